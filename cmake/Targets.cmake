@@ -1,0 +1,30 @@
+# wr_library(NAME DEPS...): one static library per source folder, from every .cpp in it.
+function(wr_library name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(wr_${name} STATIC ${_srcs})
+  target_include_directories(wr_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(wr_${name} PRIVATE ${WR_WARNINGS})
+  target_link_libraries(wr_${name} PUBLIC ${ARGN})
+endfunction()
+
+# wr_test(NAME SOURCES... LIBS ...): one GoogleTest program, registered with CTest.
+function(wr_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${WR_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "WR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WR_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    LABELS "${T_LABELS}")
+endfunction()
+
+# wr_fuzzer(NAME SOURCE LIBS...): a libFuzzer target.
+function(wr_fuzzer name source)
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE ${WR_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
