@@ -1,0 +1,228 @@
+#include "platform/Log.h"
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace wr::platform {
+namespace {
+
+constexpr std::string_view kRedacted = "[redacted]";
+constexpr std::size_t kMinSecretLength = 4;
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::string> secrets;  // longest first, so a secret inside another goes with it
+  std::vector<Log::Capture*> captures;
+  std::shared_ptr<spdlog::logger> logger;
+  std::shared_ptr<spdlog::sinks::sink> stderrSink;
+};
+
+LogState& State() {
+  static LogState* state = [] {
+    auto* s = new LogState;  // never destroyed: lines may be written during static teardown
+    s->stderrSink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    const char* debug = std::getenv("WR_DEBUG_LOG");
+    const bool debugOn = debug != nullptr && std::string_view(debug) == "1";
+    s->stderrSink->set_level(debugOn ? spdlog::level::debug : spdlog::level::info);
+    s->logger = std::make_shared<spdlog::logger>("wordrace", s->stderrSink);
+    s->logger->set_level(spdlog::level::debug);
+    s->logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+    s->logger->flush_on(spdlog::level::debug);
+    return s;
+  }();
+  return *state;
+}
+
+bool EqualsIgnoreCase(std::string_view text, std::size_t at, std::string_view word) {
+  if (at + word.size() > text.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[at + i])) !=
+        std::tolower(static_cast<unsigned char>(word[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+bool EndsBearerToken(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '"' || c == '\'' || c == ',' ||
+         c == ';' || c == '}' || c == ']';
+}
+
+bool EndsQueryValue(char c) {
+  return c == '&' || c == '#' || EndsBearerToken(c);
+}
+
+// Replaces the value after each case-insensitive `prefix` that starts a word (with blanks
+// between them when `allowBlanks`), up to a character for which `ends` is true.
+std::string RedactAfter(const std::string& line, std::string_view prefix, bool allowBlanks,
+                        bool (*ends)(char)) {
+  std::string out;
+  out.reserve(line.size());
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const bool atWordStart = i == 0 || !IsWordChar(line[i - 1]);
+    if (atWordStart && EqualsIgnoreCase(line, i, prefix)) {
+      std::size_t valueStart = i + prefix.size();
+      if (allowBlanks) {
+        std::size_t j = valueStart;
+        while (j < line.size() && (line[j] == ' ' || line[j] == '\t')) ++j;
+        if (j == valueStart) {  // "Bearer" as a plain word, not followed by a credential
+          out.append(line, i, prefix.size());
+          i = valueStart;
+          continue;
+        }
+        valueStart = j;
+      }
+      std::size_t valueEnd = valueStart;
+      while (valueEnd < line.size() && !ends(line[valueEnd])) ++valueEnd;
+      out.append(line, i, valueStart - i);
+      if (valueEnd > valueStart) out.append(kRedacted);
+      i = valueEnd;
+      continue;
+    }
+    out.push_back(line[i]);
+    ++i;
+  }
+  return out;
+}
+
+std::string ReplaceAll(std::string line, const std::string& secret) {
+  std::size_t at = 0;
+  while ((at = line.find(secret, at)) != std::string::npos) {
+    line.replace(at, secret.size(), kRedacted);
+    at += kRedacted.size();
+  }
+  return line;
+}
+
+spdlog::level::level_enum ToSpd(Log::Level level) {
+  switch (level) {
+    case Log::Level::Debug: return spdlog::level::debug;
+    case Log::Level::Info: return spdlog::level::info;
+    case Log::Level::Warn: return spdlog::level::warn;
+    case Log::Level::Error: return spdlog::level::err;
+  }
+  return spdlog::level::err;
+}
+
+}  // namespace
+
+struct Log::Capture::State {
+  mutable std::mutex mutex;
+  std::vector<Entry> entries;
+};
+
+std::string Log::Redact(std::string line) {
+  LogState& state = State();
+  {
+    std::lock_guard lock(state.mutex);
+    for (const std::string& secret : state.secrets) line = ReplaceAll(std::move(line), secret);
+  }
+  line = RedactAfter(line, "bearer", true, EndsBearerToken);
+  line = RedactAfter(line, "access_token=", false, EndsQueryValue);
+  return line;
+}
+
+void Log::AddSecret(std::string secret) {
+  if (secret.size() < kMinSecretLength) return;
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (std::find(state.secrets.begin(), state.secrets.end(), secret) != state.secrets.end()) return;
+  state.secrets.push_back(std::move(secret));
+  std::stable_sort(state.secrets.begin(), state.secrets.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+}
+
+void Log::SetFile(const std::filesystem::path& path) {
+  LogState& state = State();
+  std::vector<spdlog::sink_ptr> sinks{state.stderrSink};
+  if (!path.empty()) {
+    try {
+      auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string());
+      file->set_level(spdlog::level::debug);
+      sinks.push_back(std::move(file));
+    } catch (const std::exception& e) {
+      Error(std::string("cannot open the log file: ") + e.what());
+    }
+  }
+  auto logger = std::make_shared<spdlog::logger>("wordrace", sinks.begin(), sinks.end());
+  logger->set_level(spdlog::level::debug);
+  logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+  logger->flush_on(spdlog::level::debug);
+  std::lock_guard lock(state.mutex);
+  state.logger = std::move(logger);
+}
+
+void Log::Write(Level level, std::string_view line) {
+  const std::string text = Redact(std::string(line));
+  LogState& state = State();
+  std::shared_ptr<spdlog::logger> logger;
+  {
+    std::lock_guard lock(state.mutex);
+    for (Capture* capture : state.captures) capture->Add(level, text);
+    logger = state.logger;
+  }
+  logger->log(ToSpd(level), "{}", text);
+}
+
+void Log::Debug(std::string_view line) { Write(Level::Debug, line); }
+void Log::Info(std::string_view line) { Write(Level::Info, line); }
+void Log::Warn(std::string_view line) { Write(Level::Warn, line); }
+void Log::Error(std::string_view line) { Write(Level::Error, line); }
+
+Log::Capture::Capture() : state_(std::make_unique<State>()) {
+  LogState& state = wr::platform::State();
+  std::lock_guard lock(state.mutex);
+  state.captures.push_back(this);
+}
+
+Log::Capture::~Capture() {
+  {
+    LogState& state = wr::platform::State();
+    std::lock_guard lock(state.mutex);
+    std::erase(state.captures, this);
+  }
+}
+
+void Log::Capture::Add(Level level, const std::string& text) {
+  std::lock_guard lock(state_->mutex);
+  state_->entries.push_back(Entry{level, text});
+}
+
+std::vector<Log::Entry> Log::Capture::Entries() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->entries;
+}
+
+std::vector<std::string> Log::Capture::Lines() const {
+  std::lock_guard lock(state_->mutex);
+  std::vector<std::string> lines;
+  lines.reserve(state_->entries.size());
+  for (const Entry& entry : state_->entries) lines.push_back(entry.text);
+  return lines;
+}
+
+bool Log::Capture::Contains(std::string_view part) const {
+  std::lock_guard lock(state_->mutex);
+  return std::any_of(state_->entries.begin(), state_->entries.end(),
+                     [&](const Entry& e) { return e.text.find(part) != std::string::npos; });
+}
+
+void Log::Capture::Clear() {
+  std::lock_guard lock(state_->mutex);
+  state_->entries.clear();
+}
+
+}  // namespace wr::platform

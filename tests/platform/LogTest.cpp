@@ -1,0 +1,107 @@
+#include "platform/Log.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using wr::platform::Log;
+
+TEST(LogTest, RedactTable) {
+  Log::AddSecret("s3cr3t-token-value");
+  Log::AddSecret("abc");  // too short: ignored
+  Log::AddSecret("");
+  struct Case {
+    const char* label;
+    const char* line;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain line", "GET api/launch 200", "GET api/launch 200"},
+      {"header", "Authorization: Bearer eyJhbGciOi.x-y_z", "Authorization: Bearer [redacted]"},
+      {"lower-case scheme", "authorization: bearer abc.def", "authorization: bearer [redacted]"},
+      {"in JSON", R"({"Authorization":"Bearer abc123","x":1})",
+       R"({"Authorization":"Bearer [redacted]","x":1})"},
+      {"word alone", "Bearer", "Bearer"},
+      {"query value", "wss://h/websocket/app/websocket?access_token=ZZZ999",
+       "wss://h/websocket/app/websocket?access_token=[redacted]"},
+      {"query value then more", "u?a=1&access_token=T0K&b=2 done",
+       "u?a=1&access_token=[redacted]&b=2 done"},
+      {"empty query value", "u?access_token=&b=2", "u?access_token=&b=2"},
+      {"registered secret", "token is s3cr3t-token-value!", "token is [redacted]!"},
+      {"secret twice", "s3cr3t-token-values3cr3t-token-value", "[redacted][redacted]"},
+      {"short secret kept", "abc abc", "abc abc"},
+      {"Persian text", "سلام Bearer توکن", "سلام Bearer [redacted]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Log::Redact(c.line), c.expected) << c.label;
+  }
+}
+
+TEST(LogTest, CaptureSeesRedactedLinesOfEveryLevel) {
+  Log::AddSecret("another-secret-9876");
+  Log::Capture capture;
+  Log::Debug("debug Bearer abc");
+  Log::Info("info another-secret-9876");
+  Log::Warn("warn access_token=q");
+  Log::Error("error");
+  const auto entries = capture.Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].level, Log::Level::Debug);
+  EXPECT_EQ(entries[0].text, "debug Bearer [redacted]");
+  EXPECT_EQ(entries[1].level, Log::Level::Info);
+  EXPECT_EQ(entries[1].text, "info [redacted]");
+  EXPECT_EQ(entries[2].level, Log::Level::Warn);
+  EXPECT_EQ(entries[2].text, "warn access_token=[redacted]");
+  EXPECT_EQ(entries[3].level, Log::Level::Error);
+  EXPECT_FALSE(capture.Contains("another-secret"));
+  capture.Clear();
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST(LogTest, CaptureEndsWithItsScope) {
+  Log::Capture outer;
+  {
+    Log::Capture inner;
+    Log::Info("both");
+    EXPECT_EQ(inner.Lines().size(), 1u);
+  }
+  Log::Info("outer only");
+  EXPECT_EQ(outer.Lines(), (std::vector<std::string>{"both", "outer only"}));
+}
+
+TEST(LogTest, FileGetsDebugLinesRedacted) {
+  const wr::testing::TempDir dir;
+  const auto file = dir.path() / "debug.log";
+  Log::SetFile(file);
+  Log::Debug("frame sent Bearer file-token-1");
+  Log::SetFile({});
+  Log::Debug("after the file was closed");
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("frame sent Bearer [redacted]"), std::string::npos) << text.str();
+  EXPECT_EQ(text.str().find("file-token-1"), std::string::npos);
+  EXPECT_EQ(text.str().find("after the file"), std::string::npos);
+}
+
+TEST(LogTest, ThreadsWriteWhileSecretsAreAdded) {
+  Log::Capture capture;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < 200; ++i) {
+        Log::AddSecret("thread-secret-" + std::to_string(t) + "-" + std::to_string(i % 5));
+        Log::Debug("line " + std::to_string(i));
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(capture.Lines().size(), 800u);
+}
+
+}  // namespace
