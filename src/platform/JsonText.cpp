@@ -1,0 +1,171 @@
+#include "platform/JsonText.h"
+
+#include <charconv>
+#include <limits>
+
+namespace wr::platform {
+namespace {
+
+// The blanks that .NET's number and boolean parsers skip around a value.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<std::int64_t> ParseDecimal(std::string_view text) {
+  text = Trim(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (negative) {
+    if (magnitude > kMax + 1) return std::nullopt;
+    return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
+                                 : -static_cast<std::int64_t>(magnitude);
+  }
+  if (magnitude > kMax) return std::nullopt;
+  return static_cast<std::int64_t>(magnitude);
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char x = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+[[noreturn]] void Fail(std::string_view key, const char* what) {
+  throw JsonReadError("JSON key \"" + std::string(key) + "\" " + what);
+}
+
+// The deepest nesting of arrays and objects in the text, counted outside strings.
+bool NestingWithin(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ReadInt(const Json& value) {
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned()) {
+      const auto u = value.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return std::nullopt;
+      }
+      return static_cast<std::int64_t>(u);
+    }
+    return value.get<std::int64_t>();
+  }
+  if (value.is_string()) return ParseDecimal(value.get_ref<const std::string&>());
+  return std::nullopt;  // a fraction's text ("3.0", "1e+20") is no decimal integer
+}
+
+std::optional<std::int32_t> ReadInt32(const Json& value) {
+  const auto wide = ReadInt(value);
+  if (!wide || *wide < std::numeric_limits<std::int32_t>::min() ||
+      *wide > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(*wide);
+}
+
+std::optional<bool> ReadBool(const Json& value) {
+  if (value.is_boolean()) return value.get<bool>();
+  if (!value.is_string()) return std::nullopt;
+  const std::string_view text = Trim(value.get_ref<const std::string&>());
+  if (EqualsIgnoreCase(text, "true")) return true;
+  if (EqualsIgnoreCase(text, "false")) return false;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_boolean()) return std::string(value.get<bool>() ? "True" : "False");
+  if (value.is_number()) return value.dump();
+  return std::nullopt;
+}
+
+const Json* Find(const Json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  const auto it = obj.find(std::string(key));
+  return it == obj.end() ? nullptr : &*it;
+}
+
+const Json& At(const Json& obj, std::string_view key) {
+  if (!obj.is_object()) Fail(key, "read from a value that is not an object");
+  const Json* value = Find(obj, key);
+  if (value == nullptr) Fail(key, "is missing");
+  return *value;
+}
+
+std::int64_t IntAt(const Json& obj, std::string_view key) {
+  const auto value = ReadInt(At(obj, key));
+  if (!value) Fail(key, "is not an integer");
+  return *value;
+}
+
+std::int32_t Int32At(const Json& obj, std::string_view key) {
+  const auto value = ReadInt32(At(obj, key));
+  if (!value) Fail(key, "is not a 32-bit integer");
+  return *value;
+}
+
+bool BoolAt(const Json& obj, std::string_view key) {
+  const auto value = ReadBool(At(obj, key));
+  if (!value) Fail(key, "is not a boolean");
+  return *value;
+}
+
+std::string TextAt(const Json& obj, std::string_view key) {
+  auto value = ReadText(At(obj, key));
+  if (!value) Fail(key, "is not a text");
+  return std::move(*value);
+}
+
+std::optional<Json> ParseJson(std::string_view text) {
+  if (!NestingWithin(text, kMaxJsonDepth)) return std::nullopt;
+  try {
+    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::string WriteJson(const Json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace wr::platform
