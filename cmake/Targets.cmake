@@ -1,6 +1,13 @@
 # wr_library(NAME DEPS...): one static library per source folder, from every .cpp in it.
 function(wr_library name)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _srcs)
+    # A folder with headers only so far.
+    add_library(wr_${name} INTERFACE)
+    target_include_directories(wr_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(wr_${name} INTERFACE ${ARGN})
+    return()
+  endif()
   add_library(wr_${name} STATIC ${_srcs})
   target_include_directories(wr_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(wr_${name} PRIVATE ${WR_WARNINGS})

@@ -1,0 +1,75 @@
+#pragma once
+// What the HTTP API client calls on screens. Screens in later folders implement these;
+// the client finds them by object name and never depends on those folders.
+
+#include <string>
+
+namespace wr::net {
+
+// Any scene controller that shows the two connection panels.
+class ErrorPanels {
+public:
+  virtual ~ErrorPanels() = default;
+  virtual void OpenUI_Panel_GeneralError() = 0;
+  virtual void OpenUI_Panel_NoConnection() = 0;
+};
+
+// The loading scene controller on "Canvas-Loading".
+class LoadingCanvasPanels : public virtual ErrorPanels {
+public:
+  virtual void OpenUI_Panel_Update() = 0;
+  virtual void OpenUI_Panel_ServerDown() = 0;
+};
+
+// The header strip of the main menu (`Header` on "UI_Header").
+class HeaderView {
+public:
+  virtual ~HeaderView() = default;
+  virtual void setTextsValue() = 0;
+  virtual void SetAvatar(int avatarId) = 0;
+};
+
+// The gold number of a match header.
+class GoldView {
+public:
+  virtual ~GoldView() = default;
+  virtual void setGoldNum() = 0;
+};
+
+// The player-stats screen (`UI_State`), refreshed from the profile.
+class PlayerStatsView {
+public:
+  virtual ~PlayerStatsView() = default;
+  virtual void SetInfo() = 0;
+};
+
+// Another player's profile screen (`UI_OtherPlayerStats`).
+class OtherPlayerStatsView {
+public:
+  virtual ~OtherPlayerStatsView() = default;
+  virtual void SetInfo(int avatar, int loss, int win, const std::string& DisplayName, int level) = 0;
+};
+
+// The main menu controller on "Canvas_MainMenu".
+class MainMenuScreens : public virtual ErrorPanels {
+public:
+  virtual void OpenUI_OtherPlayerStats() = 0;
+  virtual void OpenUI_Leaderboards(int index) = 0;
+  virtual void OpenUI_Results() = 0;
+  virtual void ChangeImageNotificationStatus(int count) = 0;
+  virtual void HideLoading() = 0;   // its UI_Loading overlay
+  virtual void OpenLoading() = 0;   // back to the loading scene, long-lived objects gone
+  virtual void BackBtn() = 0;
+  virtual HeaderView* Header() = 0;                       // on its UI_Header
+  virtual PlayerStatsView* PlayerStats() = 0;             // on its UI_PlayerStats
+  virtual OtherPlayerStatsView* OtherPlayerStats() = 0;   // on its UI_OtherPlayerStats
+};
+
+// The match scene controller on "Canvas_Multiplayer" / "Canvas_Singleplayer".
+class MatchCanvasScreens : public virtual ErrorPanels {
+public:
+  virtual GoldView* HeaderGold() = 0;  // its UI_Header_Multiplayer
+  virtual void HideLoading() = 0;
+};
+
+}  // namespace wr::net

@@ -1,0 +1,40 @@
+#pragma once
+// An engine on a virtual clock with every service's test double, stepped exactly.
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/MemoryPreferenceStore.h"
+
+namespace wr::testing {
+
+class EngineHarness {
+public:
+  EngineHarness();
+
+  platform::Engine& engine() { return *engine_; }
+  platform::VirtualClock& clock() { return *clock_; }
+  platform::MemoryPreferenceStore& prefs() { return *prefs_; }
+  platform::RecordingAudio& audio() { return *audio_; }
+  platform::LatchedInput& input() { return *input_; }
+  platform::FakeDeviceBridge& device() { return *device_; }
+  platform::ScriptedRandom& random() { return *random_; }
+
+  // Advances the clock by dt and runs one frame.
+  void Frame(double dt = 1.0 / 60);
+  // Runs frames of dt until `seconds` have passed.
+  void RunFor(double seconds, double dt = 1.0 / 60);
+  // Registers a scene with the builder and runs frames until it is active.
+  void LoadScene(const std::string& name);
+
+private:
+  platform::VirtualClock* clock_;
+  platform::MemoryPreferenceStore* prefs_;
+  platform::RecordingAudio* audio_;
+  platform::LatchedInput* input_;
+  platform::FakeDeviceBridge* device_;
+  platform::ScriptedRandom* random_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace wr::testing
