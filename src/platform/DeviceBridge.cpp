@@ -5,7 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cerrno>
+#include <cctype>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -61,8 +62,10 @@ bool DesktopDeviceBridge::OpenAddress(const std::string& url) {
     return false;
   }
   // Reap it in the background so no zombie stays behind.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
   return true;
 }
 
