@@ -1,0 +1,227 @@
+#include "platform/SqlitePreferenceStore.h"
+
+#include "platform/Log.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <variant>
+
+namespace wr::platform {
+
+struct SqlitePreferenceStore::Statement {
+  sqlite3_stmt* stmt = nullptr;
+  ~Statement() { sqlite3_finalize(stmt); }
+};
+
+struct SqlitePreferenceStore::Row {
+  Type type;
+  std::variant<std::int64_t, double, std::string> value;
+};
+
+namespace {
+
+// Resets a statement and clears its bindings when the scope ends.
+struct ResetOnExit {
+  sqlite3_stmt* stmt;
+  ~ResetOnExit() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+void Exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string message = error != nullptr ? error : "unknown error";
+    sqlite3_free(error);
+    throw std::runtime_error("preference store: " + message);
+  }
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir,
+                                             std::set<std::string> secretKeys)
+    : secretKeys_(std::move(secretKeys)),
+      box_((std::filesystem::create_directories(dataDir),
+            SecretBox::FromKeyFile(dataDir / kKeyFile))) {
+  const std::filesystem::path file = dataDir / kDatabaseFile;
+  const int rc = sqlite3_open_v2(file.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                     SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close(db_);
+    throw std::runtime_error("preference store: cannot open " + file.string() + ": " + message);
+  }
+  try {
+    ::chmod(file.c_str(), 0600);  // the journal files take the database file's mode
+    sqlite3_busy_timeout(db_, 5000);
+    Exec(db_, "PRAGMA journal_mode=WAL");
+    Exec(db_, "PRAGMA synchronous=FULL");
+    Exec(db_,
+         "CREATE TABLE IF NOT EXISTS prefs ("
+         " key TEXT PRIMARY KEY NOT NULL,"
+         " type INTEGER NOT NULL,"
+         " value)");
+    auto prepare = [this](const char* sql) {
+      auto statement = std::make_unique<Statement>();
+      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement->stmt,
+                             nullptr) != SQLITE_OK) {
+        throw std::runtime_error(std::string("preference store: ") + sqlite3_errmsg(db_));
+      }
+      return statement;
+    };
+    upsert_ = prepare(
+        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+        " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    select_ = prepare("SELECT type, value FROM prefs WHERE key = ?1");
+    deleteAll_ = prepare("DELETE FROM prefs");
+  } catch (...) {
+    upsert_.reset();
+    select_.reset();
+    deleteAll_.reset();
+    sqlite3_close(db_);
+    throw;
+  }
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  upsert_.reset();
+  select_.reset();
+  deleteAll_.reset();
+  sqlite3_close(db_);
+}
+
+void SqlitePreferenceStore::Write(const std::string& key, Type type,
+                                  const std::function<void(sqlite3_stmt*)>& bind) {
+  std::lock_guard lock(mutex_);
+  sqlite3_stmt* stmt = upsert_->stmt;
+  ResetOnExit reset{stmt};
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(stmt, 2, static_cast<int>(type));
+  bind(stmt);
+  if (sqlite3_step(stmt) != SQLITE_DONE) {
+    Log::Error("preference store: cannot write \"" + key + "\": " + sqlite3_errmsg(db_));
+  }
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, std::int32_t value) {
+  Write(key, Type::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
+}
+
+void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
+  Write(key, Type::Float,
+        [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, static_cast<double>(value)); });
+}
+
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+  if (secretKeys_.count(key) == 0) {
+    Write(key, Type::Text, [&value](sqlite3_stmt* stmt) {
+      sqlite3_bind_text(stmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    });
+    return;
+  }
+  Log::AddSecret(value);
+  std::string sealed;
+  try {
+    sealed = box_.Seal(value, key);
+  } catch (const std::exception& e) {
+    Log::Error("preference store: cannot encrypt \"" + key + "\": " + e.what());
+    return;
+  }
+  Write(key, Type::Sealed, [&sealed](sqlite3_stmt* stmt) {
+    sqlite3_bind_blob(stmt, 3, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
+  });
+}
+
+std::optional<SqlitePreferenceStore::Row> SqlitePreferenceStore::Read(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  sqlite3_stmt* stmt = select_->stmt;
+  ResetOnExit reset{stmt};
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) {
+    Log::Error("preference store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
+    return std::nullopt;
+  }
+  Row row{static_cast<Type>(sqlite3_column_int(stmt, 0)), std::int64_t{0}};
+  switch (row.type) {
+    case Type::Int:
+      row.value = static_cast<std::int64_t>(sqlite3_column_int64(stmt, 1));
+      break;
+    case Type::Float:
+      row.value = sqlite3_column_double(stmt, 1);
+      break;
+    case Type::Text:
+    case Type::Sealed: {
+      const void* data = row.type == Type::Text
+                             ? static_cast<const void*>(sqlite3_column_text(stmt, 1))
+                             : sqlite3_column_blob(stmt, 1);
+      const int size = sqlite3_column_bytes(stmt, 1);
+      row.value = data != nullptr ? std::string(static_cast<const char*>(data),
+                                                static_cast<std::size_t>(size))
+                                  : std::string();
+      break;
+    }
+    default:
+      Log::Error("preference store: \"" + key + "\" has an unknown type");
+      return std::nullopt;
+  }
+  return row;
+}
+
+std::optional<std::string> SqlitePreferenceStore::Unseal(const std::string& key,
+                                                         const Row& row) const {
+  auto plain = box_.Open(std::get<std::string>(row.value), key);
+  if (!plain) {
+    Log::Error("preference store: the stored \"" + key + "\" does not decrypt; read as absent");
+    return std::nullopt;
+  }
+  Log::AddSecret(*plain);
+  return plain;
+}
+
+std::int32_t SqlitePreferenceStore::GetInt(const std::string& key) const {
+  const auto row = Read(key);
+  if (!row || row->type != Type::Int) return 0;
+  return static_cast<std::int32_t>(std::get<std::int64_t>(row->value));
+}
+
+float SqlitePreferenceStore::GetFloat(const std::string& key) const {
+  const auto row = Read(key);
+  if (!row || row->type != Type::Float) return 0.0f;
+  return static_cast<float>(std::get<double>(row->value));
+}
+
+std::string SqlitePreferenceStore::GetString(const std::string& key) const {
+  const auto row = Read(key);
+  if (!row) return {};
+  if (row->type == Type::Text) return std::get<std::string>(row->value);
+  if (row->type == Type::Sealed) return Unseal(key, *row).value_or(std::string());
+  return {};
+}
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) const {
+  const auto row = Read(key);
+  if (!row) return false;
+  // A secret that cannot be decrypted is as good as absent: the caller would otherwise act
+  // on a credential it cannot read.
+  if (row->type == Type::Sealed) return Unseal(key, *row).has_value();
+  return true;
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  sqlite3_stmt* stmt = deleteAll_->stmt;
+  ResetOnExit reset{stmt};
+  if (sqlite3_step(stmt) != SQLITE_DONE) {
+    Log::Error(std::string("preference store: cannot delete the keys: ") + sqlite3_errmsg(db_));
+  }
+}
+
+}  // namespace wr::platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/PreferenceStore.h"
+#include "platform/SecretBox.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace wr::platform {
+
+// The preference store in one SQLite file, `prefs.sqlite` in the data folder. Every write is
+// its own committed transaction (WAL, synchronous=FULL): a process killed right after a write
+// loses nothing. Text values of the secret keys are sealed with AES-256-GCM under a key kept
+// in `prefs.key` (mode 0600) beside the database, with the key's name as associated data;
+// their plain text is registered with the log's redaction and never stored. A secret value
+// that does not decrypt reads as absent (and is logged as an error). Failures of the
+// database are logged, never thrown, once the store is open.
+class SqlitePreferenceStore : public PreferenceStore {
+ public:
+  // Creates the data folder (with its parents) and the files when missing. Throws
+  // std::runtime_error when the database or the key file cannot be opened.
+  explicit SqlitePreferenceStore(const std::filesystem::path& dataDir,
+                                 std::set<std::string> secretKeys = {"Token"});
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  void SetInt(const std::string& key, std::int32_t value) override;
+  void SetFloat(const std::string& key, float value) override;
+  void SetString(const std::string& key, const std::string& value) override;
+
+  std::int32_t GetInt(const std::string& key) const override;
+  float GetFloat(const std::string& key) const override;
+  std::string GetString(const std::string& key) const override;
+
+  bool HasKey(const std::string& key) const override;
+  void DeleteAll() override;
+
+  static constexpr const char* kDatabaseFile = "prefs.sqlite";
+  static constexpr const char* kKeyFile = "prefs.key";
+
+ private:
+  struct Statement;
+  enum class Type : int { Int = 0, Float = 1, Text = 2, Sealed = 3 };
+  struct Row;
+
+  std::optional<Row> Read(const std::string& key) const;
+  std::optional<std::string> Unseal(const std::string& key, const Row& row) const;
+  void Write(const std::string& key, Type type, const std::function<void(sqlite3_stmt*)>& bind);
+
+  std::set<std::string> secretKeys_;
+  SecretBox box_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<Statement> upsert_;
+  std::unique_ptr<Statement> select_;
+  std::unique_ptr<Statement> deleteAll_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace wr::platform
