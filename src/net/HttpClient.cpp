@@ -1,0 +1,322 @@
+#include "net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace wr::net {
+namespace {
+
+// An answer larger than this is refused as if none came.
+constexpr std::size_t kMaxBodyBytes = 16u << 20;
+
+struct CurlEasyDeleter {
+  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+
+struct CurlListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
+
+struct CurlMultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string Trim(const std::string& s) {
+  const char* blanks = " \t\r\n\v\f";
+  const auto first = s.find_first_not_of(blanks);
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(blanks);
+  return s.substr(first, last - first + 1);
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+bool Append(CurlList& list, const std::string& line) {
+  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+  if (!grown) return false;
+  list.release();
+  list.reset(grown);
+  return true;
+}
+
+struct Body {
+  std::string text;
+  bool tooLarge = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<Body*>(user);
+  const size_t n = size * count;
+  if (body->text.size() + n > kMaxBodyBytes) {
+    body->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
+  body->text.append(data, n);
+  return n;
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+  HttpClientOptions options;
+  HttpHeaders headers;
+  std::atomic<int> timeoutMs{kDefaultTimeoutMs};
+  std::atomic<int> retryLimit{kDefaultRetryLimit};
+  std::atomic<std::size_t> sent{0};
+  std::atomic<int> unfinished{0};  // handed to Send, completion not yet queued
+  std::atomic<bool> stopping{false};
+
+  struct Job {
+    HttpRequest request;
+    HttpCompletion completion;
+    int timeoutMs;
+    int retryLimit;
+  };
+  std::mutex jobsMutex;
+  std::condition_variable jobsReady;
+  std::deque<Job> jobs;
+  std::vector<std::thread> workers;
+
+  struct Done {
+    HttpResponse response;
+    HttpCompletion completion;
+  };
+  mutable std::mutex doneMutex;
+  mutable std::condition_variable doneReady;
+  std::deque<Done> done;
+
+  // Each worker's multi handle, woken when the client stops so a running transfer ends
+  // at once instead of at its next poll.
+  std::mutex multisMutex;
+  std::vector<CURLM*> multis;
+
+  void Work();
+  HttpResponse Perform(CURLM* multi, CURL* h, const Job& job);
+  CURLcode PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body);
+  CURLcode Transfer(CURLM* multi, CURL* h);
+  void Queue(HttpResponse response, HttpCompletion completion) {
+    {
+      std::lock_guard lock(doneMutex);
+      done.push_back({std::move(response), std::move(completion)});
+    }
+    doneReady.notify_all();
+  }
+};
+
+namespace {
+// The request surely never reached the server: no connection was made, or the time ran
+// out before the request was sent.
+bool NeverReachedServer(CURLcode rc, CURL* h) {
+  if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY)
+    return true;
+  if (rc == CURLE_OPERATION_TIMEDOUT) {
+    curl_off_t pretransfer = 0;
+    curl_easy_getinfo(h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    return pretransfer == 0;
+  }
+  return false;
+}
+}  // namespace
+
+void HttpClient::Impl::Work() {
+  // One handle per worker, reset between requests: its connection cache lets requests to
+  // the same server reuse a TLS connection.
+  CurlEasy handle(curl_easy_init());
+  CurlMulti multi(curl_multi_init());
+  {
+    std::lock_guard lock(multisMutex);
+    if (multi) multis.push_back(multi.get());
+  }
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(jobsMutex);
+      jobsReady.wait(lock, [&] { return stopping.load() || !jobs.empty(); });
+      if (stopping) break;
+      job = std::move(jobs.front());
+      jobs.pop_front();
+    }
+    HttpResponse response = handle && multi ? Perform(multi.get(), handle.get(), job) : HttpResponse{kNoAnswer, {}};
+    if (stopping) break;
+    Queue(std::move(response), std::move(job.completion));
+    --unfinished;
+  }
+  std::lock_guard lock(multisMutex);
+  std::erase(multis, multi.get());
+}
+
+CURLcode HttpClient::Impl::Transfer(CURLM* multi, CURL* h) {
+  if (curl_multi_add_handle(multi, h) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_GOT_NOTHING;
+  for (bool finished = false; !finished;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    int queued = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &queued)) {
+      if (m->msg == CURLMSG_DONE && m->easy_handle == h) {
+        result = m->data.result;
+        finished = true;
+      }
+    }
+    if (finished || running == 0) break;
+    if (stopping) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  curl_multi_remove_handle(multi, h);
+  return result;
+}
+
+CURLcode HttpClient::Impl::PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body) {
+  curl_easy_reset(h);
+  CurlList list;
+  for (const auto& [name, value] : headers) {
+    if (HasLineBreak(name) || HasLineBreak(value)) continue;
+    Append(list, name + ": " + value);
+  }
+  const bool isGet = job.request.method == "GET";
+  if (!isGet && !job.request.contentType.empty() && !HasLineBreak(job.request.contentType))
+    Append(list, "Content-Type: " + job.request.contentType);
+  Append(list, "Expect:");
+
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(job.timeoutMs));
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  if (isGet) {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  } else {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, job.request.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.request.body.size()));
+    if (job.request.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, job.request.method.c_str());
+  }
+  return Transfer(multi, h);
+}
+
+HttpResponse HttpClient::Impl::Perform(CURLM* multi, CURL* h, const Job& job) {
+  const std::string url = Trim(job.request.url);
+  const bool isGet = job.request.method == "GET";
+  const auto started = std::chrono::steady_clock::now();
+  for (int attempt = 0;; ++attempt) {
+    Body body;
+    const CURLcode rc = PerformOnce(multi, h, job, url, body);
+    long status = 0;
+    if (rc == CURLE_OK) curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    if (rc == CURLE_OK && status > 0) {
+      platform::Log::Debug("HTTP " + job.request.method + " " + url + " -> " + std::to_string(status) + " in " +
+                           std::to_string(ms) + " ms");
+      return {static_cast<int>(status), std::move(body.text)};
+    }
+    if (stopping) return {kNoAnswer, {}};
+    const bool retry = NeverReachedServer(rc, h) || (isGet && rc == CURLE_OPERATION_TIMEDOUT);
+    platform::Log::Debug("HTTP " + job.request.method + " " + url + " attempt " + std::to_string(attempt + 1) +
+                         " failed: " + curl_easy_strerror(rc) + (body.tooLarge ? " (answer too large)" : ""));
+    if (!retry || attempt >= job.retryLimit) return {kNoAnswer, {}};
+  }
+}
+
+HttpClient::HttpClient(HttpClientOptions options, HttpHeaders defaultHeaders) : impl_(std::make_shared<Impl>()) {
+  GlobalInit();
+  impl_->options = std::move(options);
+  impl_->options.workers = std::clamp(impl_->options.workers, 1, 16);
+  impl_->headers = std::move(defaultHeaders);
+}
+
+HttpClient::~HttpClient() {
+  {
+    std::lock_guard lock(impl_->jobsMutex);
+    impl_->stopping = true;
+    impl_->jobs.clear();
+  }
+  impl_->jobsReady.notify_all();
+  {
+    std::lock_guard lock(impl_->multisMutex);
+    for (CURLM* m : impl_->multis) curl_multi_wakeup(m);
+  }
+  for (auto& t : impl_->workers) t.join();
+}
+
+void HttpClient::SetTimeoutMs(int milliseconds) {
+  impl_->timeoutMs = milliseconds > 0 ? milliseconds : kDefaultTimeoutMs;
+}
+int HttpClient::timeoutMs() const { return impl_->timeoutMs; }
+void HttpClient::SetRetryLimit(int retries) { impl_->retryLimit = std::clamp(retries, 0, kMaxRetryLimit); }
+int HttpClient::retryLimit() const { return impl_->retryLimit; }
+const HttpHeaders& HttpClient::defaultHeaders() const { return impl_->headers; }
+
+void HttpClient::Send(HttpRequest request, HttpCompletion completion) {
+  ++impl_->sent;
+  ++impl_->unfinished;
+  {
+    std::lock_guard lock(impl_->jobsMutex);
+    if (impl_->workers.empty()) {
+      for (int i = 0; i < impl_->options.workers; ++i) impl_->workers.emplace_back([impl = impl_.get()] { impl->Work(); });
+    }
+    impl_->jobs.push_back({std::move(request), std::move(completion), impl_->timeoutMs.load(), impl_->retryLimit.load()});
+  }
+  impl_->jobsReady.notify_one();
+}
+
+std::size_t HttpClient::Dispatch() { return Dispatch({}); }
+
+std::size_t HttpClient::Dispatch(const std::function<bool()>& proceed) {
+  std::deque<Impl::Done> batch;
+  {
+    std::lock_guard lock(impl_->doneMutex);
+    batch.swap(impl_->done);
+  }
+  std::size_t ran = 0;
+  for (auto& d : batch) {
+    if (proceed && !proceed()) break;
+    if (d.completion) d.completion(d.response);
+    ++ran;
+  }
+  return ran;
+}
+
+void HttpClient::Complete(HttpResponse response, HttpCompletion completion) {
+  impl_->Queue(std::move(response), std::move(completion));
+}
+
+bool HttpClient::Idle() const {
+  if (impl_->unfinished.load() != 0) return false;
+  std::lock_guard lock(impl_->doneMutex);
+  return impl_->done.empty();
+}
+
+std::size_t HttpClient::requestsSent() const { return impl_->sent; }
+
+bool HttpClient::WaitForCompletion(std::chrono::milliseconds limit) const {
+  std::unique_lock lock(impl_->doneMutex);
+  return impl_->doneReady.wait_for(lock, limit, [&] { return !impl_->done.empty(); });
+}
+
+}  // namespace wr::net

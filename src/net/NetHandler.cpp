@@ -1,0 +1,186 @@
+#include "net/NetHandler.h"
+
+#include <chrono>
+#include <locale>
+
+#include "net/ApiScreens.h"
+#include "net/NetHandlerInternal.h"
+#include "net/PrefKeys.h"
+#include "net/userInfo.h"
+#include "platform/InvariantDate.h"
+#include "platform/JsonText.h"
+#include "platform/PreferenceStore.h"
+
+namespace wr::net {
+
+using platform::Json;
+
+NetHandler::NetHandler(NetOptions options) : ServerAddress(options.ServerAddress), options_(std::move(options)) {}
+
+// The clients go with the handler: their workers are joined, running requests aborted
+// and completions still queued dropped, so no handler runs on a destroyed NetHandler.
+NetHandler::~NetHandler() = default;
+
+void NetHandler::OnCreate() {
+  if (!gameObject().parent()) engine().DontDestroyOnLoad(gameObject());
+}
+
+void NetHandler::OnFirstShow() {
+  auto& prefs = engine().preferences();
+  if (!prefs.HasKey(PrefKeys::TotPas)) return;  // the tutorial runs instead
+
+  if (auto* other = engine().Find("Gamemanager"); other && other != &gameObject()) engine().Destroy(other);
+  if (auto* socket = engine().Find("socket")) engine().Destroy(socket);
+
+  std::locale::global(std::locale::classic());
+  engine().screen().keepAwake = true;
+  engine().screen().targetFrameRate = 300;
+
+  if (engine().device().NetworkReachability() == platform::Reachability::NotReachable) {
+    if (auto* loading = Screen<LoadingCanvasPanels>("Canvas-Loading")) loading->OpenUI_Panel_NoConnection();
+    return;
+  }
+  SetHttpeClient();
+  Invoke("launch", 1.0, [this] { launch(); });
+}
+
+void NetHandler::OnAfterFrame() { DrainCompletions(); }
+
+void NetHandler::DrainCompletions() {
+  // A snapshot: a handler may replace the client; the old one lives on in retired_.
+  std::vector<std::shared_ptr<HttpClient>> clients = retired_;
+  if (client) clients.push_back(client);
+  for (auto& c : clients) {
+    if (!Alive()) return;  // a handler destroyed this object: the rest is dropped
+    c->Dispatch([this] { return Alive(); });
+  }
+  if (!Alive()) return;
+  std::erase_if(retired_, [](const std::shared_ptr<HttpClient>& c) { return c->Idle(); });
+}
+
+void NetHandler::SetHttpeClient() {
+  auto& prefs = engine().preferences();
+  if (prefs.HasKey(PrefKeys::Token)) {
+    const std::string token = prefs.GetString(PrefKeys::Token);
+    platform::Log::AddSecret(token);
+    header = HttpHeaders{{"Authorization", "Bearer " + token}};
+  }
+  auto next = std::make_shared<HttpClient>(HttpClientOptions{options_.caFile, options_.workers},
+                                           header.value_or(HttpHeaders{}));
+  next->SetTimeoutMs(HttpClient::kDefaultTimeoutMs);
+  next->SetRetryLimit(HttpClient::kDefaultRetryLimit);
+  if (client) retired_.push_back(std::move(client));  // its requests still reach their handlers
+  client = std::move(next);
+}
+
+int NetHandler::getBundelInt() const { return engine().device().VersionCode(); }
+
+int NetHandler::getSDKInt() const { return engine().device().SdkLevel().value_or(0); }
+
+void NetHandler::Send(std::string method, std::string path, std::string body, std::string contentType,
+                      HttpCompletion done) {
+  HttpRequest request{std::move(method), ServerAddress + path, std::move(body), std::move(contentType)};
+  if (sink_) {
+    sink_(request, std::move(done));
+    return;
+  }
+  if (!client) {
+    platform::Log::Warn("no HTTP client yet: " + request.method + " " + path + " not sent");
+    return;
+  }
+  client->Send(std::move(request), std::move(done));
+}
+
+void NetHandler::Send(std::string method, std::string path, std::string body, std::string contentType,
+                      void (NetHandler::*handler)(const HttpResponse&)) {
+  Send(std::move(method), std::move(path), std::move(body), std::move(contentType),
+       [this, handler](const HttpResponse& answer) { (this->*handler)(answer); });
+}
+
+void NetHandler::ParseResponse(const std::string& body) {
+  auto parsed = platform::ParseJson(body);
+  if (!parsed) throw platform::JsonReadError("the body is not JSON");
+  response = std::move(*parsed);
+}
+
+userInfo& NetHandler::Profile() const {
+  auto* profile = gameObject().GetComponent<userInfo>();
+  if (!profile) throw std::logic_error("no userInfo on this object");
+  return *profile;
+}
+
+void NetHandler::launch() {
+  Json body = Json::object();
+  body["version"] = getBundelInt();
+  ReqTime = engine().Now();
+  Send("POST", "api/launch", platform::WriteJson(body), kJson, &NetHandler::LaunchAnswer);
+}
+
+void NetHandler::LaunchAnswer(const HttpResponse& answer) {
+  ResTime = engine().Now();
+  if (IsSuccess(answer.status)) {
+    ReadAnswer("launch", [&] {
+      ParseResponse(answer.body);
+      auto serverTime = platform::ParseInvariant(platform::TextAt(response, "time"));
+      if (!serverTime) throw platform::JsonReadError("\"time\" is not a date");
+      const auto offset = (*serverTime - (ResTime - ReqTime)) - engine().Now();
+      const double offsetSeconds = std::chrono::duration<double>(offset).count();
+      auto& prefs = engine().preferences();
+      if (platform::Find(response, "clearData") && platform::BoolAt(response, "clearData")) prefs.DeleteAll();
+      prefs.SetFloat(PrefKeys::Teloranc, static_cast<float>(offsetSeconds));
+      prefs.SetString(PrefKeys::SeverTime, platform::FormatInvariant(*serverTime));
+
+      const bool maintenance = platform::BoolAt(response, "maintenance");
+      if (!maintenance && !platform::BoolAt(response, "outdated")) {
+        if (client) client->SetRetryLimit(platform::Int32At(response, "httpRetryLimit"));
+        if (client) client->SetTimeoutMs(platform::Int32At(response, "httpTimeout"));
+        if (prefs.HasKey(PrefKeys::Token)) GetUserInfo();
+        else RegisterGuest();
+      } else if (maintenance) {
+        if (auto* loading = Screen<LoadingCanvasPanels>("Canvas-Loading")) loading->OpenUI_Panel_ServerDown();
+      } else {
+        if (auto* loading = Screen<LoadingCanvasPanels>("Canvas-Loading")) loading->OpenUI_Panel_Update();
+      }
+    });
+  } else if (answer.status == 400) {
+    if (auto* loading = Screen<LoadingCanvasPanels>("Canvas-Loading")) loading->OpenUI_Panel_Update();
+  } else {
+    OpenErrorconnection();
+  }
+}
+
+void NetHandler::OpenErrorconnection() {
+  sceneName = engine().ActiveSceneName();
+  const char* canvas = nullptr;
+  if (sceneName == "Loading") canvas = "Canvas-Loading";
+  else if (sceneName == "MainMenu") canvas = "Canvas_MainMenu";
+  else if (sceneName == "Multiplayer") canvas = "Canvas_Multiplayer";
+  else if (sceneName == "Singleplayer") canvas = "Canvas_Singleplayer";
+  if (!canvas) return;
+  if (auto* panels = Screen<ErrorPanels>(canvas)) panels->OpenUI_Panel_GeneralError();
+}
+
+platform::Sequence NetHandler::ChangeScene(std::string name) {
+  co_await platform::WaitRealSeconds(0.2);
+  auto load = engine().LoadSceneAsync(name);
+  co_await platform::WaitUntil([load] { return load->isDone; });
+}
+
+std::string EncodePathSegment(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == '~';
+    if (plain) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+}  // namespace wr::net

@@ -1,0 +1,3 @@
+#include "net/News.h"
+
+// News holds data only; its answer is read by NetHandler.
