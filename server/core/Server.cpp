@@ -1,0 +1,377 @@
+#include "core/Server.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <thread>
+#include <vector>
+
+#include "core/Api.h"
+#include "core/HttpUtil.h"
+#include "core/Store.h"
+#include "game/GamePorts.h"
+
+namespace wrs {
+
+namespace beast = boost::beast;
+namespace bhttp = beast::http;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+namespace ssl = net::ssl;
+using tcp = net::ip::tcp;
+
+namespace {
+
+constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
+constexpr auto kIdleHttpTimeout = std::chrono::seconds(60);
+constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;  // a peer that stops reading is dropped
+
+struct Shared {
+  Api& api;
+  Store& store;
+  MatchService* match;
+};
+
+// One WebSocket connection carrying one STOMP session. Everything runs on the
+// connection's strand; other threads reach it through WsPeer, which posts.
+class WsSession : public std::enable_shared_from_this<WsSession> {
+public:
+  WsSession(beast::ssl_stream<beast::tcp_stream>&& stream, Shared& shared, std::string playerId)
+      : ws_(std::move(stream)), shared_(shared), playerId_(std::move(playerId)) {}
+
+  ~WsSession() { Finish(); }
+
+  void Run(bhttp::request<bhttp::string_body> req) {
+    beast::get_lowest_layer(ws_).expires_never();
+    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
+      res.set(bhttp::field::server, "wordrace-server");
+    }));
+    ws_.read_message_max(Server::kMaxMessage);
+    ws_.text(true);
+    ws_.async_accept(req, beast::bind_front_handler(&WsSession::OnAccept, shared_from_this()));
+  }
+
+  void Send(std::string frame) {
+    if (closing_ || finished_) return;
+    queuedBytes_ += frame.size();
+    if (queuedBytes_ > kMaxQueuedBytes) {
+      Abort();
+      return;
+    }
+    queue_.push_back(std::move(frame));
+    if (!writing_) DoWrite();
+  }
+
+  void RequestClose() {
+    if (closing_ || finished_) return;
+    closing_ = true;
+    if (!writing_) DoClose();
+  }
+
+  auto Executor() { return ws_.get_executor(); }
+
+private:
+  void OnAccept(beast::error_code ec);
+
+  void DoRead() {
+    ws_.async_read(buffer_, beast::bind_front_handler(&WsSession::OnRead, shared_from_this()));
+  }
+
+  void OnRead(beast::error_code ec, std::size_t) {
+    if (ec) {
+      Finish();
+      return;
+    }
+    if (!ws_.got_text()) {
+      // STOMP travels as text here; a binary message is a protocol fault.
+      buffer_.consume(buffer_.size());
+      closeCode_ = websocket::close_code::unknown_data;
+      RequestClose();
+      DoRead();
+      return;
+    }
+    std::string text = beast::buffers_to_string(buffer_.data());
+    buffer_.consume(buffer_.size());
+    if (session_ && !finished_) session_->OnText(text);
+    DoRead();
+  }
+
+  void DoWrite() {
+    writing_ = true;
+    ws_.async_write(net::buffer(queue_.front()),
+                    beast::bind_front_handler(&WsSession::OnWrite, shared_from_this()));
+  }
+
+  void OnWrite(beast::error_code ec, std::size_t) {
+    if (ec) {
+      writing_ = false;
+      Abort();
+      return;
+    }
+    queuedBytes_ -= queue_.front().size();
+    queue_.pop_front();
+    if (!queue_.empty() && !finished_) {
+      DoWrite();
+      return;
+    }
+    writing_ = false;
+    if (closing_) DoClose();
+  }
+
+  void DoClose() {
+    ws_.async_close(closeCode_, [self = shared_from_this()](beast::error_code) {});
+  }
+
+  void Abort() {
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(ws_).close();
+    Finish();
+  }
+
+  void Finish() {
+    if (finished_) return;
+    finished_ = true;
+    queue_.clear();
+    if (auto s = std::move(session_)) s->OnClosed();
+  }
+
+  websocket::stream<beast::ssl_stream<beast::tcp_stream>> ws_;
+  Shared& shared_;
+  std::string playerId_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> queue_;
+  std::size_t queuedBytes_ = 0;
+  bool writing_ = false;
+  bool closing_ = false;
+  bool finished_ = false;
+  websocket::close_code closeCode_ = websocket::close_code::normal;
+  std::shared_ptr<StompSession> session_;
+};
+
+class WsPeer final : public StompPeer {
+public:
+  explicit WsPeer(const std::shared_ptr<WsSession>& s) : session_(s), executor_(s->Executor()) {}
+
+  void SendText(std::string frame) override {
+    auto s = session_.lock();
+    if (!s) return;
+    net::post(executor_, [s = std::move(s), f = std::move(frame)]() mutable { s->Send(std::move(f)); });
+  }
+
+  void Close() override {
+    auto s = session_.lock();
+    if (!s) return;
+    net::post(executor_, [s = std::move(s)] { s->RequestClose(); });
+  }
+
+private:
+  std::weak_ptr<WsSession> session_;
+  net::any_io_executor executor_;
+};
+
+void WsSession::OnAccept(beast::error_code ec) {
+  if (ec) {
+    Finish();
+    return;
+  }
+  auto peer = std::make_shared<WsPeer>(shared_from_this());
+  try {
+    session_ = shared_.match->OpenSession(playerId_, peer);
+  } catch (const std::exception&) {
+    session_.reset();
+  }
+  if (!session_) {
+    finished_ = true;
+    DoClose();
+    return;
+  }
+  DoRead();
+}
+
+// One TLS connection speaking HTTP/1.1 until it upgrades or closes.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+  HttpSession(tcp::socket&& socket, ssl::context& ctx, Shared& shared)
+      : stream_(std::move(socket), ctx), shared_(shared) {}
+
+  void Run() {
+    net::dispatch(stream_.get_executor(),
+                  beast::bind_front_handler(&HttpSession::Start, shared_from_this()));
+  }
+
+private:
+  void Start() {
+    beast::get_lowest_layer(stream_).expires_after(kHandshakeTimeout);
+    stream_.async_handshake(ssl::stream_base::server,
+                            beast::bind_front_handler(&HttpSession::OnHandshake, shared_from_this()));
+  }
+
+  void OnHandshake(beast::error_code ec) {
+    if (ec) return;
+    DoRead();
+  }
+
+  void DoRead() {
+    parser_.emplace();
+    parser_->header_limit(16 * 1024);
+    parser_->body_limit(Api::kMaxBody);
+    beast::get_lowest_layer(stream_).expires_after(kIdleHttpTimeout);
+    bhttp::async_read(stream_, buffer_, *parser_,
+                      beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
+  }
+
+  void OnRead(beast::error_code ec, std::size_t) {
+    if (ec == bhttp::error::end_of_stream) return DoShutdown();
+    if (ec == bhttp::error::body_limit) return Reply(413, "body too large", false);
+    if (ec == bhttp::error::header_limit) return Reply(431, "header too large", false);
+    if (ec) {
+      if (ec.category() == bhttp::make_error_code(bhttp::error::bad_method).category())
+        return Reply(400, "bad request", false);
+      return;  // the connection is gone or timed out
+    }
+    auto req = parser_->release();
+    if (websocket::is_upgrade(req)) return Upgrade(std::move(req));
+
+    ApiRequest ar;
+    ar.method = std::string(req.method_string());
+    ar.target = std::string(req.target());
+    if (auto it = req.find(bhttp::field::authorization); it != req.end())
+      ar.authorization = std::string(it->value());
+    ar.body = std::move(req.body());
+    ApiResponse r = shared_.api.Handle(ar);
+    Write(r.status, std::move(r.contentType), std::move(r.body), req.keep_alive(), req.version());
+  }
+
+  void Upgrade(bhttp::request<bhttp::string_body> req) {
+    auto target = http::SplitTarget(req.target());
+    if (target.path != "/websocket/app/websocket") return Reply(404, "not found", false);
+    auto token = http::Param(target.query, "access_token");
+    auto player = token ? shared_.store.PlayerForToken(*token) : std::nullopt;
+    if (!player) return Reply(401, "unauthorized", false);
+    if (!shared_.match) return Reply(503, "match service unavailable", false);
+    std::make_shared<WsSession>(std::move(stream_), shared_, *player)->Run(std::move(req));
+  }
+
+  void Reply(int status, const char* message, bool keepAlive) {
+    std::string body = std::string("{\"error\":\"") + message + "\"}";
+    Write(status, "application/json; charset=utf-8", std::move(body), keepAlive, 11);
+  }
+
+  void Write(int status, std::string contentType, std::string body, bool keepAlive, unsigned version) {
+    res_ = {};
+    res_.version(version);
+    res_.result(static_cast<unsigned>(status));
+    res_.set(bhttp::field::server, "wordrace-server");
+    res_.set(bhttp::field::content_type, contentType);
+    res_.set(bhttp::field::cache_control, "no-store");
+    res_.set("X-Content-Type-Options", "nosniff");
+    res_.keep_alive(keepAlive);
+    res_.body() = std::move(body);
+    res_.prepare_payload();
+    bhttp::async_write(stream_, res_,
+                       beast::bind_front_handler(&HttpSession::OnWrite, shared_from_this(), keepAlive));
+  }
+
+  void OnWrite(bool keepAlive, beast::error_code ec, std::size_t) {
+    if (ec) return;
+    if (!keepAlive) return DoShutdown();
+    DoRead();
+  }
+
+  void DoShutdown() {
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+    stream_.async_shutdown([self = shared_from_this()](beast::error_code) {});
+  }
+
+  beast::ssl_stream<beast::tcp_stream> stream_;
+  Shared& shared_;
+  beast::flat_buffer buffer_;
+  std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+  bhttp::response<bhttp::string_body> res_;
+};
+
+}  // namespace
+
+struct Server::Impl {
+  Impl(ServerOptions o, Api& api, Store& store, MatchService* match)
+      : options(std::move(o)), shared{api, store, match} {}
+
+  ServerOptions options;
+  Shared shared;
+  ssl::context ctx{ssl::context::tls_server};
+  net::io_context ioc;
+  tcp::acceptor acceptor{ioc};
+  std::vector<std::thread> threads;
+  std::atomic<unsigned short> port{0};
+  bool stopped = false;
+
+  void Accept() {
+    acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+      if (ec) {
+        if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
+      } else {
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<HttpSession>(std::move(socket), ctx, shared)->Run();
+      }
+      Accept();
+    });
+  }
+};
+
+Server::Server(ServerOptions options, Api& api, Store& store, MatchService* match)
+    : impl_(std::make_unique<Impl>(std::move(options), api, store, match)) {}
+
+Server::~Server() { Stop(); }
+
+void Server::Start() {
+  auto& ctx = impl_->ctx;
+  ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                  ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
+                  ssl::context::single_dh_use);
+  SSL_CTX* native = ctx.native_handle();
+  SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
+  SSL_CTX_set_cipher_list(native, "ECDHE+AESGCM:ECDHE+CHACHA20");
+  SSL_CTX_set_mode(native, SSL_MODE_RELEASE_BUFFERS);  // idle connections keep no buffers
+  ctx.use_certificate_chain_file(impl_->options.certFile.string());
+  ctx.use_private_key_file(impl_->options.keyFile.string(), ssl::context::pem);
+
+  tcp::endpoint endpoint(net::ip::make_address(impl_->options.address), impl_->options.port);
+  auto& acc = impl_->acceptor;
+  acc.open(endpoint.protocol());
+  acc.set_option(net::socket_base::reuse_address(true));
+  acc.bind(endpoint);
+  acc.listen(net::socket_base::max_listen_connections);
+  impl_->port = acc.local_endpoint().port();
+  impl_->Accept();
+
+  int n = impl_->options.threads;
+  if (n <= 0) n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->ioc.run(); });
+}
+
+unsigned short Server::Port() const { return impl_->port; }
+
+void Server::Stop() {
+  if (impl_->stopped) return;
+  impl_->stopped = true;
+  impl_->ioc.stop();
+  for (auto& t : impl_->threads)
+    if (t.joinable()) t.join();
+  impl_->threads.clear();
+  beast::error_code ignored;
+  impl_->acceptor.close(ignored);
+}
+
+}  // namespace wrs

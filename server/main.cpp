@@ -1,0 +1,159 @@
+// wordrace-server: the development game server. One TLS port on loopback serves the HTTP
+// API and the WebSocket match endpoint; state lives in SQLite in the data folder.
+//
+//   wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS] [--min-version N]
+//                   [--maintenance] [--seed N] [--dictionary FILE] [--answers FILE]
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "core/Api.h"
+#include "core/Certs.h"
+#include "core/Server.h"
+#include "core/Store.h"
+#include "game/GamePorts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Flags {
+  unsigned short port = 0;
+  fs::path data = "wordrace-server-data";
+  double botWait = 8.0;
+  int minVersion = 0;
+  bool maintenance = false;
+  std::uint64_t seed = 0;
+  std::optional<fs::path> dictionary;
+  std::optional<fs::path> answers;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+  std::cerr << "wordrace-server: " << problem << "\n"
+            << "usage: wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS]\n"
+               "                       [--min-version N] [--maintenance] [--seed N]\n"
+               "                       [--dictionary FILE] [--answers FILE]\n";
+  std::exit(2);
+}
+
+template <typename T>
+T Number(const std::string& flag, const std::string& text) {
+  try {
+    std::size_t used = 0;
+    T value;
+    if constexpr (std::is_floating_point_v<T>) value = static_cast<T>(std::stod(text, &used));
+    else if constexpr (std::is_unsigned_v<T>) {
+      if (!text.empty() && text[0] == '-') throw std::invalid_argument("negative");
+      value = static_cast<T>(std::stoull(text, &used));
+    } else value = static_cast<T>(std::stoll(text, &used));
+    if (used != text.size()) throw std::invalid_argument("trailing");
+    return value;
+  } catch (const std::exception&) {
+    Usage("bad value for " + flag + ": " + text);
+  }
+}
+
+Flags Parse(int argc, char** argv) {
+  Flags f;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--port") {
+      auto p = Number<unsigned long>(a, value());
+      if (p > 65535) Usage("port out of range");
+      f.port = static_cast<unsigned short>(p);
+    } else if (a == "--data") f.data = value();
+    else if (a == "--bot-wait") {
+      f.botWait = Number<double>(a, value());
+      if (!(f.botWait >= 0)) Usage("--bot-wait must be 0 or more");
+    } else if (a == "--min-version") f.minVersion = Number<int>(a, value());
+    else if (a == "--maintenance") f.maintenance = true;
+    else if (a == "--seed") f.seed = Number<std::uint64_t>(a, value());
+    else if (a == "--dictionary") f.dictionary = fs::path(value());
+    else if (a == "--answers") f.answers = fs::path(value());
+    else if (a == "--help" || a == "-h") Usage("help");
+    else Usage("unknown flag " + a);
+  }
+  return f;
+}
+
+// The repository root: the first folder above the executable, then above the working
+// folder, that holds server/data or assets/words.
+fs::path RepoRoot() {
+  auto holdsRepo = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p / "server" / "main.cpp", ec) || fs::exists(p / "assets" / "words", ec);
+  };
+  std::error_code ec;
+  for (fs::path start : {fs::read_symlink("/proc/self/exe", ec).parent_path(), fs::current_path(ec)}) {
+    for (fs::path p = start; !p.empty(); p = p.parent_path()) {
+      if (holdsRepo(p)) return p;
+      if (p == p.root_path()) break;
+    }
+  }
+  return fs::current_path(ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Flags flags = Parse(argc, argv);
+  // SIGINT and SIGTERM are taken by sigwait below; block them before any thread starts.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  try {
+    fs::create_directories(flags.data);
+    fs::permissions(flags.data, fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path root = RepoRoot();
+    wrs::TlsFiles tls = wrs::EnsureCertificates(flags.data);
+    wrs::Store store((flags.data / "wordrace.db").string());
+
+    wrs::MatchServiceOptions mo;
+    mo.dictionaryPath = (flags.dictionary ? *flags.dictionary : root / "assets/words/dictionary.txt").string();
+    mo.answersPath = (flags.answers ? *flags.answers : root / "server/data/answers.txt").string();
+    mo.botWaitSeconds = flags.botWait;
+    mo.seed = flags.seed;
+    std::unique_ptr<wrs::MatchService> match = wrs::MakeMatchService(store, mo);
+
+    wrs::ApiOptions ao;
+    ao.minVersion = flags.minVersion;
+    ao.maintenance = flags.maintenance;
+    wrs::Api api(store, ao);
+
+    wrs::ServerOptions so;
+    so.port = flags.port;
+    so.certFile = tls.certFile;
+    so.keyFile = tls.keyFile;
+    wrs::Server server(so, api, store, match.get());
+    server.Start();
+
+    std::printf("ca: %s\n", fs::absolute(tls.caFile).c_str());
+    std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.Port()));
+    std::fflush(stdout);
+
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    std::printf("stopping (signal %d)\n", sig);
+    std::fflush(stdout);
+    server.Stop();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wordrace-server: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
