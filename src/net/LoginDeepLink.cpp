@@ -1,5 +1,7 @@
 #include "net/LoginDeepLink.h"
 
+#include <utility>
+
 #include "net/NetHandler.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -85,14 +87,27 @@ void LoginDeepLink::OnCreate() {
     if (alive.lock()) onDeepLinkActivated(url);
   });
   const std::string start = engine().device().StartAddress();
-  if (!start.empty()) onDeepLinkActivated(start);
-  else deeplinkURL = "[none]";
+  if (start.empty()) {
+    deeplinkURL = "[none]";
+  } else if (engine().FindComponent<NetHandler>("Gamemanager")) {
+    onDeepLinkActivated(start);
+  } else {
+    deeplinkURL = start;
+    pendingStart_ = start;
+  }
   if (!gameObject().parent()) engine().DontDestroyOnLoad(gameObject());
 }
 
 void LoginDeepLink::OnDestroy() {
   alive_.reset();
   if (Instance == this) Instance = nullptr;
+}
+
+void LoginDeepLink::OnFrame() {
+  if (pendingStart_.empty() || Instance != this) return;
+  platform::Engine& e = engine();
+  if (e.ActiveSceneName() != "MainMenu" || !e.FindComponent<NetHandler>("Gamemanager")) return;
+  onDeepLinkActivated(std::exchange(pendingStart_, {}));
 }
 
 void LoginDeepLink::onDeepLinkActivated(const std::string& url) {

@@ -1,7 +1,10 @@
 #pragma once
 // Receives the deep link that returns from the account-link consent page, takes the
 // authorisation code out of its query and hands it to the HTTP client on "Gamemanager".
-// One receiver lives for the whole run; a second one stays inert.
+// One receiver lives for the whole run; a second one stays inert. A link that started the
+// process before any game manager exists is held until the main menu is reached (the
+// handshake has then built the HTTP client); a link arriving later without a game
+// manager is ignored.
 
 #include <memory>
 #include <optional>
@@ -28,9 +31,11 @@ public:
 protected:
   void OnCreate() override;
   void OnDestroy() override;
+  void OnFrame() override;
 
 private:
   std::shared_ptr<bool> alive_;
+  std::string pendingStart_;  // the start link, waiting for the main menu
 };
 
 }  // namespace wr::net

@@ -1,0 +1,190 @@
+// The deep-link receiver and the account recovery panel.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/AccountRecoverPanel.h"
+#include "net/LoginDeepLink.h"
+#include "net/NetHandler.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "support/EngineHarness.h"
+
+namespace wr::net {
+namespace {
+
+TEST(DeepLinkCode, TakesThePercentDecodedTextBetweenTheFirstTwoQuestionMarks) {
+  struct Case { const char* name; const char* url; std::optional<std::string> code; };
+  const Case cases[] = {
+      {"encoded slash", "wordrace://auth?4%2F0AbC", "4/0AbC"},
+      {"two question marks", "wordrace://auth?first?second", "first"},
+      {"no question mark", "wordrace://auth/code", std::nullopt},
+      {"nothing after it", "wordrace://auth?", std::nullopt},
+      {"empty between two", "wordrace://auth??code", std::nullopt},
+      {"plus is not a blank", "x?a+b", "a+b"},
+      {"broken escape kept", "x?a%ZZ%4", "a%ZZ%4"},
+      {"lower-case hex", "x?%2f%3d", "/="},
+      {"Persian letters", "x?%D8%B3%D9%84%D8%A7%D9%85", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"},
+      {"control byte refused", "x?ab%00cd", std::nullopt},
+      {"line break refused", "x?ab%0Acd", std::nullopt},
+      {"broken UTF-8 refused", "x?%C3%28", std::nullopt},
+      {"overlong UTF-8 refused", "x?%C0%AF", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoginDeepLink::CodeFromLink(c.url), c.code);
+  }
+}
+
+class DeepLink : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // The previous test's engine released its receiver when it went.
+    ASSERT_EQ(LoginDeepLink::Instance, nullptr);
+    h.engine().RegisterScene("Loading", [](platform::Engine&, auto&) {});
+    h.engine().RegisterScene("MainMenu", [](platform::Engine&, auto&) {});
+    h.engine().RegisterScene("01-LoadingScene", [](platform::Engine&, auto&) {});
+  }
+
+  // "Gamemanager" with a NetHandler whose requests are recorded instead of sent.
+  void AddGameManager() {
+    platform::GameObject& gm = h.engine().Instantiate(
+        [this](platform::GameObject& g) {
+          auto& api = g.AddComponent<NetHandler>(NetOptions{"https://game.test/", "", 1});
+          api.SetRequestSink([this](const HttpRequest& r, HttpCompletion) { sent.push_back(r); });
+        },
+        "Gamemanager");
+    h.engine().DontDestroyOnLoad(gm);
+  }
+  LoginDeepLink& AddReceiver(const std::string& name = "DeepLink") {
+    platform::GameObject& o = h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<LoginDeepLink>(); }, name);
+    return *o.GetComponent<LoginDeepLink>();
+  }
+  std::vector<std::string> GmailBodies() const {
+    std::vector<std::string> bodies;
+    for (auto& r : sent)
+      if (r.url.find("api/google-authenticate") != std::string::npos) bodies.push_back(r.body);
+    return bodies;
+  }
+
+  wr::testing::EngineHarness h;
+  std::vector<HttpRequest> sent;
+};
+
+TEST_F(DeepLink, AStartAddressIsHandledWhenTheReceiverIsCreated) {
+  h.LoadScene("MainMenu");
+  AddGameManager();
+  h.device().startAddress = "wordrace://auth?4%2F0Ab";
+  LoginDeepLink& r = AddReceiver();
+  EXPECT_EQ(LoginDeepLink::Instance, &r);
+  EXPECT_EQ(r.deeplinkURL, "wordrace://auth?4%2F0Ab");
+  EXPECT_EQ(GmailBodies(), (std::vector<std::string>{R"({"authCode":"4/0Ab"})"}));
+}
+
+TEST_F(DeepLink, AStartAddressBeforeAnyGameManagerWaitsForTheMainMenu) {
+  h.LoadScene("Loading");
+  h.device().startAddress = "wordrace://auth?early";
+  LoginDeepLink& r = AddReceiver();
+  h.Frame();
+  AddGameManager();
+  h.Frame();
+  EXPECT_TRUE(GmailBodies().empty()) << "the handshake has not finished in the loading scene";
+  h.LoadScene("MainMenu");
+  h.Frame();
+  EXPECT_EQ(GmailBodies(), (std::vector<std::string>{R"({"authCode":"early"})"}));
+  h.LoadScene("Loading");
+  h.LoadScene("MainMenu");
+  h.Frame();
+  EXPECT_EQ(GmailBodies().size(), 1u) << "the start link is used once per process";
+  EXPECT_EQ(r.deeplinkURL, "wordrace://auth?early");
+}
+
+TEST_F(DeepLink, WithoutAStartAddressLaterLinksAreHandledByTheOneReceiver) {
+  h.LoadScene("MainMenu");
+  AddGameManager();
+  LoginDeepLink& r = AddReceiver();
+  EXPECT_EQ(r.deeplinkURL, "[none]");
+  LoginDeepLink& second = AddReceiver("DeepLink2");
+  EXPECT_EQ(LoginDeepLink::Instance, &r) << "a second receiver stays inert";
+
+  h.device().DeliverDeepLink("wordrace://auth?one?two");
+  EXPECT_EQ(GmailBodies(), (std::vector<std::string>{R"({"authCode":"one"})"}));
+  EXPECT_EQ(r.deeplinkURL, "wordrace://auth?one?two");
+  EXPECT_EQ(second.deeplinkURL, "");
+
+  h.device().DeliverDeepLink("wordrace://auth");  // no code: ignored
+  EXPECT_EQ(GmailBodies().size(), 1u);
+
+  h.LoadScene("Loading");  // the receiver survives scene changes
+  EXPECT_EQ(LoginDeepLink::Instance, &r);
+  h.engine().Destroy(h.engine().Find("Gamemanager"));
+  h.Frame();
+  h.device().DeliverDeepLink("wordrace://auth?late");  // no game manager: ignored
+  EXPECT_EQ(GmailBodies().size(), 1u);
+
+  h.engine().Destroy(h.engine().Find("DeepLink"));
+  h.engine().Destroy(h.engine().Find("DeepLink2"));
+  h.Frame();
+  h.device().DeliverDeepLink("wordrace://auth?gone");  // a destroyed receiver is not called
+}
+
+TEST_F(DeepLink, TheCodeNeverReachesTheLog) {
+  h.LoadScene("MainMenu");
+  AddGameManager();
+  AddReceiver();
+  platform::Log::Capture log;
+  h.device().DeliverDeepLink("wordrace://auth?secret-code-123");
+  EXPECT_FALSE(log.Contains("secret-code-123"));
+  h.engine().Destroy(h.engine().Find("DeepLink"));
+}
+
+TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
+  h.LoadScene("MainMenu");
+  AddGameManager();
+  h.prefs().SetString("Token", "old-token");
+  platform::GameObject& panel = h.engine().Instantiate(
+      [](platform::GameObject& g) {
+        auto& p = g.AddComponent<AccountRecoverPanel>();
+        p.RtlTextName = &g.AddChild("RtlTextName");
+        p.RtlTextName->text.emplace();
+        p.Level = &g.AddChild("Level");
+        p.Level->text.emplace();
+      },
+      "UI_AccountRecover");
+  auto* p = panel.GetComponent<AccountRecoverPanel>();
+
+  p->NoThanks();
+  EXPECT_EQ(p->sceneName, "MainMenu");
+  EXPECT_EQ(h.prefs().GetString("Token"), "old-token");
+
+  p->OkBtn();  // no candidate yet: the stored token is kept
+  EXPECT_EQ(h.prefs().GetString("Token"), "old-token");
+
+  h.LoadScene("MainMenu");
+  AddGameManager();
+  p = h.engine().Instantiate(
+            [](platform::GameObject& g) {
+              auto& q = g.AddComponent<AccountRecoverPanel>();
+              q.RtlTextName = &g.AddChild("RtlTextName");
+              q.RtlTextName->text.emplace();
+              q.Level = &g.AddChild("Level");
+              q.Level->text.emplace();
+            },
+            "UI_AccountRecover")
+          .GetComponent<AccountRecoverPanel>();
+  p->setInfo("adopted-token", "Sara", "12");
+  EXPECT_EQ(p->RtlTextName->text->text, "Sara");
+  EXPECT_EQ(p->Level->text->text, "12");
+  p->OkBtn();
+  EXPECT_EQ(h.prefs().GetString("Token"), "adopted-token");
+  EXPECT_EQ(h.engine().Find("Gamemanager"), nullptr);
+  for (int i = 0; i < 3; ++i) h.Frame();
+  EXPECT_EQ(h.engine().ActiveSceneName(), "01-LoadingScene");
+  EXPECT_TRUE(h.engine().SurvivingRoots().empty());
+}
+
+}  // namespace
+}  // namespace wr::net
