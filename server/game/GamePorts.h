@@ -112,9 +112,16 @@ struct MatchServiceOptions {
   std::string answersPath;         // curated answers (server/data/answers.txt)
   double botWaitSeconds = 8.0;     // matchmaking wait before a bot joins
   std::uint64_t seed = 0;          // 0: random
+  double botMinRowSeconds = 7.0;   // a bot's pause before each row: uniform in [min, max]
+  double botMaxRowSeconds = 18.0;
+  double graceSeconds = 1.0;       // the server's clock runs this much past the match end
+  int botAvatarCount = 12;         // bots wear avatars 0 .. count-1
 };
 
-// Made by server/game; runs its own timers on an internal thread.
+// Made by server/game; runs its own timers on an internal thread. Loads both word lists
+// and throws std::runtime_error when they cannot be read.
+// Order of teardown for the core: stop feeding sessions (OnClosed for each), then destroy
+// the service, then the store. A session that outlives the service ignores its frames.
 std::unique_ptr<MatchService> MakeMatchService(GameStore& store, const MatchServiceOptions& options);
 
 }  // namespace wrs
