@@ -1,0 +1,224 @@
+// The loading scene's boot, its panels and store page, the busy-overlay watchdog, the
+// header strip and the safe area.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "boot/FakeScreens.h"
+#include "menu/Canvas_Loading.h"
+#include "menu/Header.h"
+#include "menu/LoadingPanel.h"
+#include "menu/SafeArea.h"
+#include "net/userInfo.h"
+#include "platform/Engine.h"
+#include "support/EngineHarness.h"
+
+namespace wr::menu {
+namespace {
+
+constexpr double kDt = 1.0 / 64;
+using Roots = std::vector<std::unique_ptr<platform::GameObject>>;
+
+class LoadingScene : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::Engine& e = h.engine();
+    e.RegisterScene("Loading", [this](platform::Engine&, Roots& roots) {
+      auto canvas = std::make_unique<platform::GameObject>("Canvas-Loading");
+      auto& c = canvas->AddComponent<Canvas_Loading>();
+      auto add = [&](const char* name) {
+        platform::GameObject& o = canvas->AddChild(name);
+        o.SetActive(false);
+        return &o;
+      };
+      c.UI_Panel_NoConnection = add("UI_Panel_NoConnection");
+      c.UI_Panel_GeneralError = add("UI_Panel_GeneralError");
+      c.UI_Panel_Update = add("UI_Panel_Update");
+      c.UI_Panel_ServerDown = add("UI_Panel_ServerDown");
+      c.UI_SceneChange = add("UI_SceneChange");
+      c.ExitAnim = add("ExitAnim");
+      c.StoreWebHost = storeHost;
+      platform::GameObject* loading = add("UI_Loading");
+      loading->AddComponent<LoadingPanel>();
+      canvas_ = &c;
+      roots.push_back(std::move(canvas));
+    });
+    e.RegisterScene("Tutorial", [](platform::Engine&, Roots&) {});
+    e.RegisterTemplate("Gamemanager", [this](platform::GameObject& g) {
+      ++managersMade;
+      auto& p = g.AddComponent<net::userInfo>();
+      p.Gold = 1250;
+      p.level = 7;
+      p.Displayname = "سارا";
+      p.Avatar = 4;
+    });
+  }
+  platform::GameObject* Path(const std::string& p) { return h.engine().FindPath(p); }
+  int Survivors(const std::string& name) {
+    int n = 0;
+    for (auto& r : h.engine().SurvivingRoots()) n += r->name() == name && !r->Destroyed();
+    return n;
+  }
+
+  wr::testing::EngineHarness h;
+  Canvas_Loading* canvas_ = nullptr;
+  std::string storeHost = "https://store.test/";
+  int managersMade = 0;
+};
+
+TEST_F(LoadingScene, WithoutTheTutorialFlagTheBootGoesToTheTutorialAfterOneSecond) {
+  h.LoadScene("Loading");
+  h.Frame(kDt);
+  EXPECT_EQ(managersMade, 0) << "no game manager, so no request";
+  EXPECT_TRUE(Path("Canvas-Loading/UI_SceneChange")->activeSelf());
+  EXPECT_TRUE(Path("Canvas-Loading/ExitAnim")->activeSelf());
+  EXPECT_EQ(h.engine().screen().targetFrameRate, 300);
+  h.RunFor(1 - 2 * kDt, kDt);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Loading");
+  h.RunFor(3 * kDt, kDt);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Tutorial");
+  EXPECT_EQ(h.engine().Find("Gamemanager"), nullptr);
+}
+
+TEST_F(LoadingScene, TheBootMakesOneLongLivedGameManager) {
+  h.prefs().SetInt("TotPas", 1);
+  h.LoadScene("Loading");
+  h.Frame(kDt);
+  EXPECT_EQ(Survivors("Gamemanager"), 1);
+  canvas_->ResetScene();
+  canvas_->ResetScene();  // a second press does not queue a second load
+  h.RunFor(1.5, kDt);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Loading");
+  EXPECT_EQ(managersMade, 1) << "the surviving game manager is kept";
+  EXPECT_EQ(Survivors("Gamemanager"), 1);
+}
+
+TEST_F(LoadingScene, ThePanelOpenersOnlyShowTheirPanel) {
+  h.prefs().SetInt("TotPas", 1);
+  h.LoadScene("Loading");
+  canvas_->OpenUI_Panel_NoConnection();
+  canvas_->OpenUI_Panel_GeneralError();
+  canvas_->OpenUI_Panel_Update();
+  canvas_->OpenUI_Panel_ServerDown();
+  for (const char* p : {"UI_Panel_NoConnection", "UI_Panel_GeneralError", "UI_Panel_Update", "UI_Panel_ServerDown"})
+    EXPECT_TRUE(Path(std::string("Canvas-Loading/") + p)->activeSelf()) << p;
+  canvas_->ExitGame();
+  EXPECT_TRUE(h.engine().QuitRequested());
+}
+
+TEST_F(LoadingScene, TheStorePageOpensOnlyAsAWebAddress) {
+  struct Case { const char* name; const char* host; std::vector<std::string> opened; };
+  const Case cases[] = {
+      {"host with slash", "https://store.test/", {"https://store.test/app/com.quarnel.wordgame"}},
+      {"bare host gets https", "store.test", {"https://store.test/app/com.quarnel.wordgame"}},
+      {"blanks trimmed", " http://s.test ", {"http://s.test/app/com.quarnel.wordgame"}},
+      {"not a web address", "file:///etc", {}},
+      {"no host set", "", {}},
+  };
+  h.prefs().SetInt("TotPas", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.device().opened.clear();
+    storeHost = c.host;
+    h.LoadScene("Loading");
+    canvas_->UpdateBtn();
+    EXPECT_EQ(h.device().opened, c.opened);
+  }
+}
+
+TEST_F(LoadingScene, TheBusyOverlayOpensTheNoConnectionPanelAfterThirtySeconds) {
+  h.prefs().SetInt("TotPas", 1);
+  h.LoadScene("Loading");
+  platform::GameObject* overlay = Path("Canvas-Loading/UI_Loading");
+  platform::GameObject* panel = Path("Canvas-Loading/UI_Panel_NoConnection");
+  overlay->SetActive(true);
+  h.RunFor(29.9, kDt);
+  overlay->SetActive(false);
+  h.RunFor(5, kDt);
+  EXPECT_FALSE(panel->activeSelf()) << "hidden before the time: nothing";
+  overlay->SetActive(true);  // counts 30 seconds anew
+  h.RunFor(29.9, kDt);
+  EXPECT_FALSE(panel->activeSelf());
+  h.RunFor(0.2, kDt);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(overlay->activeSelf()) << "the loading scene leaves the overlay up";
+}
+
+TEST_F(LoadingScene, TheBusyOverlayAsksTheActiveScenesController) {
+  boot::testing::Journal j;
+  boot::testing::RegisterFakeScenes(h.engine(), j);  // fakes replace the loading scene
+  for (const char* scene : {"MainMenu", "Multiplayer", "Singleplayer", "Loading", "Tutorial"}) {
+    SCOPED_TRACE(scene);
+    h.LoadScene(scene);
+    platform::GameObject& overlay =
+        h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<LoadingPanel>(); }, "UI_Loading");
+    j.clear();
+    h.RunFor(30 + 2 * kDt, kDt);
+    const std::string s = scene;
+    const std::string expected = s == "MainMenu"       ? "menu.NoConnection"
+                                 : s == "Multiplayer"  ? "multi.NoConnection"
+                                 : s == "Singleplayer" ? "single.NoConnection"
+                                 : s == "Loading"      ? "loading.NoConnection"
+                                                       : "";
+    if (expected.empty()) {
+      EXPECT_TRUE(j.empty());
+    } else {
+      ASSERT_FALSE(j.empty());
+      EXPECT_EQ(j.front(), expected);
+      EXPECT_GE(j.size(), 2u) << "asked again every frame while the overlay stays";
+    }
+    h.engine().Destroy(&overlay);
+  }
+}
+
+TEST_F(LoadingScene, TheHeaderShowsTheProfile) {
+  h.prefs().SetInt("TotPas", 1);
+  h.LoadScene("Loading");
+  platform::GameObject& strip = h.engine().Instantiate(
+      [](platform::GameObject& g) {
+        g.SetActive(false);
+        auto& hd = g.AddComponent<Header>();
+        for (auto* slot : {&hd.TextCoinNumber, &hd.PlayerName, &hd.Level}) {
+          *slot = &g.AddChild("t" + std::to_string(g.children().size()));
+          (*slot)->text.emplace();
+        }
+      },
+      "UI_Header");
+  strip.SetActive(true);
+  auto* hd = strip.GetComponent<Header>();
+  EXPECT_EQ(hd->TextCoinNumber->text->text, "1250");
+  EXPECT_EQ(hd->Level->text->text, "7");
+  EXPECT_EQ(hd->PlayerName->text->text, "سارا");
+  hd->userInfo->Gold = -3;
+  hd->setTextsValue();
+  EXPECT_EQ(hd->TextCoinNumber->text->text, "-3");
+}
+
+TEST(SafeAreaFit, ResolutionFollowsTheAspectAndTheRectTheSafeArea) {
+  struct Case { const char* name; int w, hgt; platform::ScreenRect safe; int resH; platform::Vec2 min, max; };
+  const Case cases[] = {
+      {"9:16 full", 1080, 1920, {0, 0, 1080, 1920}, 1280, {0, 0}, {1, 1}},
+      {"notch and bar", 1080, 2400, {0, 96, 1080, 2208}, 1600, {0, 0.04f}, {1, 0.96f}},
+      {"landscape", 1920, 1080, {80, 0, 1760, 1080}, 405, {80.f / 1920, 0}, {1840.f / 1920, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wr::testing::EngineHarness h;
+    h.engine().screen().width = c.w;
+    h.engine().screen().height = c.hgt;
+    h.engine().screen().safeArea = c.safe;
+    platform::GameObject& o = h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<SafeArea>(); }, "SafeArea");
+    h.Frame();
+    EXPECT_EQ(h.engine().screen().resolutionWidth, 720);
+    EXPECT_EQ(h.engine().screen().resolutionHeight, c.resH);
+    EXPECT_TRUE(h.engine().screen().fullScreen);
+    EXPECT_NEAR(o.rect.anchorMin.x, c.min.x, 1e-5);
+    EXPECT_NEAR(o.rect.anchorMin.y, c.min.y, 1e-5);
+    EXPECT_NEAR(o.rect.anchorMax.x, c.max.x, 1e-5);
+    EXPECT_NEAR(o.rect.anchorMax.y, c.max.y, 1e-5);
+  }
+}
+
+}  // namespace
+}  // namespace wr::menu

@@ -1,0 +1,243 @@
+// Starting matches from the main menu: entry fee, single-player tries and their refill,
+// the server-time freshness rule, and the scene changes into the match scenes.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "match/SocketHandler.h"
+#include "menu/MenuScene.h"
+#include "net/userInfo.h"
+#include "platform/InvariantDate.h"
+
+namespace wr::menu::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MatchStart : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::Engine& e = h.engine();
+    RegisterMenuScene(e, o);
+    for (const char* scene : {"Multiplayer", "Singleplayer", "Loading"})
+      e.RegisterScene(scene, [](platform::Engine&, auto&) {});
+    e.RegisterTemplate("socket", [](platform::GameObject& g) { AddTestSocket(g); });
+    // The long-lived profile, as the loading scene leaves it.
+    platform::GameObject& gm = e.Instantiate(
+        [](platform::GameObject& g) {
+          auto& p = g.AddComponent<net::userInfo>();
+          p.Gold = 100;
+          p.LeaguesEnteryGold = {10, 50, 100, 0};
+          p.SingleTryNumber = 5;
+        },
+        "Gamemanager");
+    e.DontDestroyOnLoad(gm);
+    profile = gm.GetComponent<net::userInfo>();
+  }
+  void Enter() {
+    h.LoadScene("MainMenu");
+    h.Frame(kDt);
+    m = o.menu;
+  }
+  void Anim() { h.RunFor(kAnim + kDt, kDt); }
+  std::string Ago(std::chrono::seconds s) const { return platform::FormatInvariant(h.engine().Now() - s); }
+  std::string Ahead(std::chrono::seconds s) const { return platform::FormatInvariant(h.engine().Now() + s); }
+  int League() {
+    int league = -1;
+    h.engine().FindComponent<match::SocketHandler>("socket")->WithState([&](auto& s) { league = s.ActiveLeagueIndex; });
+    return league;
+  }
+  std::vector<std::string> Stack() const {
+    std::vector<std::string> names;
+    for (auto* p : m->OpenPanelStack) names.push_back(p->name());
+    return names;
+  }
+
+  static void AddTestSocket(platform::GameObject& g);
+
+  mutable wr::testing::EngineHarness h;
+  MenuObjects o;
+  MainMenuHandler* m = nullptr;
+  net::userInfo* profile = nullptr;
+};
+
+// A match link that never connects: no host.
+void MatchStart::AddTestSocket(platform::GameObject& g) { g.AddComponent<match::SocketHandler>(match::LinkOptions{}); }
+
+TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
+  struct Case {
+    const char* name;
+    std::optional<int> tries;
+    std::optional<std::chrono::seconds> serverAgo;  // nullopt: "SeverTime" unreadable
+    std::optional<std::chrono::seconds> lastAgo;    // nullopt: never entered
+    int triesAfter;
+    bool labelShown;
+  };
+  const Case cases[] = {
+      {"no tries stored", std::nullopt, 1h, 25h, 5, true},
+      {"never entered", 2, 1h, std::nullopt, 5, true},
+      {"a day passed, clock trusted", 2, 1h, 25h, 5, true},
+      {"a day passed, clock untrusted", 2, 4h, 25h, 2, false},
+      {"exactly 3 h and exactly 24 h", 2, 3h, 24h, 5, true},
+      {"3 h and a second", 2, 3h + 1s, 24h, 2, false},
+      {"a second short of 24 h", 2, 1h, 24h - 1s, 2, true},
+      {"refill restores, never adds", 4, 1h, 30h, 5, true},
+      {"no tries left, same day", 0, 1h, 2h, 0, false},
+      {"device clock behind the server", 2, -2h, 25h, 5, true},
+      {"unreadable server time", 2, std::nullopt, 25h, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.prefs().DeleteAll();
+    if (c.tries) h.prefs().SetInt("SinglePlayTry", *c.tries);
+    h.prefs().SetString("SeverTime", c.serverAgo ? Ago(*c.serverAgo) : "13/45/2024 99:00:00");
+    if (c.lastAgo) h.prefs().SetString("LastEnterSinglePlayTime", Ago(*c.lastAgo));
+    Enter();
+    EXPECT_EQ(h.prefs().GetInt("SinglePlayTry"), c.triesAfter);
+    EXPECT_EQ(o["RtlText_Tries"]->activeSelf(), c.labelShown);
+    if (c.labelShown) {
+      EXPECT_EQ(o["TryNumber"]->text->text, std::to_string(c.triesAfter));
+    }
+    EXPECT_FALSE(o["UI_Loading"]->activeSelf());
+  }
+}
+
+TEST_F(MatchStart, EntryFeeEqualToGoldIsEnough) {
+  h.prefs().SetString("SeverTime", Ago(1h));
+  Enter();
+  profile->Gold = 100;
+  m->StartMatchReq(2);
+  Anim();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Matchmaking"}));
+  EXPECT_EQ(League(), 2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(m->MatchMakingPanels[i]->activeSelf(), i == 2) << i;
+}
+
+TEST_F(MatchStart, GoldBelowTheFeeOffersNothingButTheNoCoinPanel) {
+  h.prefs().SetString("SeverTime", Ago(1h));
+  Enter();
+  profile->Gold = 99;
+  m->StartMatchReq(2);
+  Anim();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_PanelNoCoin"}));
+  EXPECT_EQ(League(), 0) << "no start request";
+  for (auto* p : m->MatchMakingPanels) EXPECT_FALSE(p->activeSelf());
+}
+
+TEST_F(MatchStart, ALeagueRequestIsSentEvenWhileAPushIsInFlight) {
+  h.prefs().SetString("SeverTime", Ago(1h));
+  Enter();
+  m->OpenUI_Results();
+  m->StartMatchReq(1);
+  Anim();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results"}));
+  EXPECT_EQ(League(), 1);
+}
+
+TEST_F(MatchStart, SinglePlayerNeedsTriesAndATrustedClock) {
+  struct Case { const char* name; int tries; std::chrono::seconds serverAgo; const char* panel; int league; };
+  const Case cases[] = {
+      {"no tries: the video offer", 0, 1h, "UI_PanelVideoforTry", 0},
+      {"one try: the match", 1, 1h, "UI_Matchmaking", 3},
+      {"exactly 3 h: still trusted", 1, 3h, "UI_Matchmaking", 3},
+      {"stale server time", 1, 3h + 1s, "UI_Panel_TimeError", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.prefs().DeleteAll();
+    h.prefs().SetInt("SinglePlayTry", c.tries);
+    h.prefs().SetString("LastEnterSinglePlayTime", Ago(1h));
+    h.prefs().SetString("SeverTime", Ago(c.serverAgo));
+    h.engine().Destroy(h.engine().Find("socket"));
+    Enter();
+    m->StartMatchReq(3);
+    Anim();
+    EXPECT_EQ(Stack(), (std::vector<std::string>{c.panel}));
+    EXPECT_EQ(League(), c.league);
+    EXPECT_TRUE(m->MatchMakingPanels[3]->activeSelf());
+  }
+}
+
+TEST_F(MatchStart, ATryIsSpentWhenTheSinglePlayerSceneOpens) {
+  h.prefs().SetInt("SinglePlayTry", 1);
+  h.prefs().SetString("LastEnterSinglePlayTime", Ago(2h));
+  h.prefs().SetString("SeverTime", Ago(1h));
+  Enter();
+  m->StartMatchReq(3);
+  EXPECT_EQ(h.prefs().GetInt("SinglePlayTry"), 1);
+  m->OpenSingleplayer();
+  EXPECT_EQ(h.prefs().GetInt("SinglePlayTry"), 0);
+  EXPECT_EQ(h.prefs().GetString("LastEnterSinglePlayTime"), platform::FormatInvariant(h.engine().Now()));
+  EXPECT_TRUE(o["UI_SceneChange"]->activeSelf());
+  EXPECT_TRUE(o["ExitAnim"]->activeSelf());
+  h.RunFor(kAnim - kDt, kDt);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "MainMenu");
+  h.RunFor(4 * kDt, kDt);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Singleplayer");
+}
+
+TEST_F(MatchStart, TheSceneChangeWaitsRealTimeAndHappensOnce) {
+  h.prefs().SetString("SeverTime", Ago(1h));
+  Enter();
+  h.engine().SetTimeScale(0);  // game time stopped: the change still runs on real time
+  m->OpenMultiPlayScene();
+  m->OpenSingleplayer();  // a second change while one runs is ignored
+  h.RunFor(kAnim + 4 * kDt, kDt);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Multiplayer");
+  h.RunFor(0.5, kDt);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Multiplayer");
+}
+
+TEST_F(MatchStart, BackToLoadingLeavesNoLongLivedObject) {
+  h.prefs().SetString("SeverTime", Ago(1h));
+  Enter();
+  ASSERT_NE(h.engine().Find("socket"), nullptr);
+  m->OpenLoading();
+  EXPECT_EQ(h.engine().Find("Gamemanager"), nullptr);
+  EXPECT_EQ(h.engine().Find("socket"), nullptr);
+  h.RunFor(kAnim + 4 * kDt, kDt);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Loading");
+  EXPECT_TRUE(h.engine().SurvivingRoots().empty());
+}
+
+TEST_F(MatchStart, TheMenuMakesTheMatchLinkOnlyWhenMissing) {
+  h.prefs().SetString("SeverTime", Ago(1h));
+  Enter();
+  platform::GameObject* first = h.engine().Find("socket");
+  ASSERT_NE(first, nullptr);
+  Enter();
+  EXPECT_EQ(h.engine().Find("socket"), first);
+  int sockets = 0;
+  for (auto& r : h.engine().SurvivingRoots()) sockets += r->name() == "socket" && !r->Destroyed();
+  EXPECT_EQ(sockets, 1);
+}
+
+TEST_F(MatchStart, RatingPromptOpensAtFiveMatchesThenEveryTenMore) {
+  struct Case { const char* name; int played; std::optional<int> lastSeen; int rate; bool opens; };
+  const Case cases[] = {
+      {"4 played", 4, std::nullopt, 0, false},
+      {"5 played", 5, std::nullopt, 0, true},
+      {"9 after the last", 14, 5, 0, false},
+      {"10 after the last", 15, 5, 0, true},
+      {"answered before", 50, std::nullopt, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.prefs().DeleteAll();
+    h.prefs().SetString("SeverTime", Ago(1h));
+    if (c.lastSeen) h.prefs().SetInt("LastSeenRatePanel", *c.lastSeen);
+    h.prefs().SetInt("Rate", c.rate);
+    profile->win = c.played;
+    profile->loss = 0;
+    Enter();
+    h.RunFor(1.0 + kAnim + 2 * kDt, kDt);
+    EXPECT_EQ(o["UI_PanelRating"]->activeSelf(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(h.prefs().GetInt("LastSeenRatePanel"), c.played);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wr::menu::testing
