@@ -1,0 +1,261 @@
+#include "app/App.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "app/AutomationDriver.h"
+#include "app/EmbeddedServer.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SqlitePreferenceStore.h"
+#include "scenes/Scenes.h"
+
+#ifdef WR_HAVE_FRONTEND
+#include "render/FrontEnd.h"
+#include "render/SingleInstance.h"
+#endif
+
+#ifndef WR_DEFAULT_ASSETS_DIR
+#define WR_DEFAULT_ASSETS_DIR "assets"
+#endif
+
+namespace wr::app {
+
+namespace fs = std::filesystem;
+using platform::GameObject;
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+extern "C" void OnStopSignal(int) { gStop = 1; }
+
+bool TracedPanel(const std::string& name) {
+  if (name.rfind("UI_", 0) != 0) return false;
+  // The busy overlay, the scene-change veil and the header strip come and go with every
+  // request and scene; they would drown the panels.
+  return name != "UI_Loading" && name != "UI_SceneChange" && name.rfind("UI_Header", 0) != 0;
+}
+
+}  // namespace
+
+void Trace::Collect(const GameObject& o, int depth, std::set<std::string>& open) const {
+  if (o.Destroyed() || !o.activeSelf() || depth > 6) return;
+  if (TracedPanel(o.name())) open.insert(o.name());
+  for (auto& child : o.children()) Collect(*child, depth + 1, open);
+}
+
+void Trace::Observe(const platform::Engine& engine) {
+  if (engine.ActiveSceneName() != scene_) {
+    scene_ = engine.ActiveSceneName();
+    out_ << "scene: " << scene_ << std::endl;
+  }
+  std::set<std::string> open;
+  for (auto& root : engine.SurvivingRoots()) Collect(*root, 0, open);
+  for (auto& root : engine.SceneRoots()) Collect(*root, 0, open);
+  for (auto& name : open)
+    if (!open_.count(name)) out_ << "panel: " << name << std::endl;
+  for (auto& name : open_)
+    if (!open.count(name)) out_ << "panel closed: " << name << std::endl;
+  open_ = std::move(open);
+}
+
+std::string AssetsDir() {
+  if (const char* env = std::getenv("WORDRACE_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = self.parent_path().parent_path() / "share" / "wordrace" / "assets";
+    if (fs::exists(installed, ec)) return installed.string();
+  }
+  return WR_DEFAULT_ASSETS_DIR;
+}
+
+App::App(Settings settings, std::ostream& out, std::ostream& err)
+    : settings_(std::move(settings)), out_(out), err_(err) {}
+
+App::~App() = default;
+
+int App::Run() {
+  if (settings_.help) {
+    out_ << Usage();
+    return 0;
+  }
+
+  bool window = false;
+#ifdef WR_HAVE_FRONTEND
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  window = !settings_.headless && ((display && *display) || (wayland && *wayland));
+  // One windowed game per user: a later start hands its link over and ends.
+  std::unique_ptr<render::SingleInstance> instance;
+  if (window) {
+    instance = std::make_unique<render::SingleInstance>();
+    if (!instance->Acquire()) {
+      if (!settings_.deeplink.empty()) {
+        if (render::SingleInstance::SendLink(instance->socketPath(), settings_.deeplink)) {
+          out_ << "the link went to the running game" << std::endl;
+          return 0;
+        }
+        err_ << "the running game did not take the link" << std::endl;
+        return 1;
+      }
+      err_ << "wordrace is already running" << std::endl;
+      return 1;
+    }
+  }
+#endif
+  settings_.headless = !window;
+
+  std::error_code ec;
+  fs::create_directories(settings_.dataDir, ec);
+  if (ec) {
+    err_ << "cannot make the data folder " << settings_.dataDir << ": " << ec.message() << std::endl;
+    return 2;
+  }
+
+  // No server configured: the development server runs beside the game.
+  EmbeddedServer server;
+  if (settings_.serverAddress.empty()) {
+    auto binary = EmbeddedServer::Locate();
+    if (!binary) {
+      err_ << "no game server is configured (--server) and wordrace-server was not found "
+              "(set WORDRACE_SERVER_BIN)"
+           << std::endl;
+      return 2;
+    }
+    EmbeddedServer::Options options;
+    options.binary = *binary;
+    options.dataDir = settings_.dataDir / "server";
+    if (!server.Start(options)) {
+      err_ << "the embedded server did not start: " << server.error() << std::endl;
+      return 2;
+    }
+    settings_.serverAddress = server.baseAddress();
+    settings_.host = server.host();
+    settings_.caFile = server.caFile();
+    if (settings_.headless) out_ << "server: " << settings_.serverAddress << " (embedded)" << std::endl;
+  }
+
+  platform::Log::SetFile(settings_.dataDir / "wordrace.log");
+
+  std::unique_ptr<platform::PreferenceStore> prefs;
+  try {
+    prefs = std::make_unique<platform::SqlitePreferenceStore>(settings_.dataDir);
+  } catch (const std::exception& e) {
+    err_ << "cannot open the preferences: " << e.what() << std::endl;
+    return 2;
+  }
+
+  auto input = std::make_unique<platform::LatchedInput>();
+  platform::LatchedInput& inputRef = *input;
+  auto device = std::make_unique<platform::DesktopDeviceBridge>(settings_.versionCode, settings_.deeplink);
+  platform::DesktopDeviceBridge& deviceRef = *device;
+  std::unique_ptr<platform::Audio> audio;
+  const std::string assets = AssetsDir();
+#ifdef WR_HAVE_FRONTEND
+  if (window) audio = render::FrontEnd::MakeAudio(assets);
+#endif
+  if (!audio) audio = std::make_unique<platform::SilentAudio>();
+
+  platform::Engine engine(platform::Services{std::make_unique<platform::SystemClock>(), std::move(prefs),
+                                             std::move(audio), std::move(input), std::move(device),
+                                             std::make_unique<platform::SystemRandom>()});
+  scenes::SceneContext context;
+  context.serverAddress = settings_.serverAddress;
+  context.host = settings_.host;
+  context.caFile = settings_.caFile;
+  context.storeWebHost = settings_.storeHost;
+  context.avatarCount = settings_.avatarCount;
+  scenes::RegisterAll(engine, context);
+
+#ifdef WR_HAVE_FRONTEND
+  std::unique_ptr<render::FrontEnd> frontEnd;
+  if (window) {
+    render::FrontEndOptions options;
+    options.assetsDir = assets;
+    options.highContrast = settings_.highContrast;
+    options.screenshotKeyPath = settings_.screenshot.empty() ? "wordrace.png" : settings_.screenshot;
+    frontEnd = std::make_unique<render::FrontEnd>(engine, inputRef, options);
+    if (!frontEnd->ok()) {
+      err_ << "no window could be made; running headless" << std::endl;
+      frontEnd.reset();
+      settings_.headless = true;
+    } else {
+      frontEnd->ListenForLinks(instance.get());
+      engine.SetRenderer([fe = frontEnd.get()](platform::Engine&) { fe->Render(); });
+    }
+  }
+#endif
+
+  std::unique_ptr<AutomationDriver> driver;
+  if (!settings_.script.empty()) {
+    std::unique_ptr<ScriptSource> source =
+        settings_.script == "-" ? ScriptSource::FromStream(std::cin) : ScriptSource::FromFile(settings_.script);
+    if (!source) {
+      err_ << "cannot read the script " << settings_.script << std::endl;
+      return 2;
+    }
+    AutomationDriver::Hooks hooks;
+    hooks.network = [&deviceRef](bool on) { deviceRef.ForceNetwork(on); };
+#ifdef WR_HAVE_FRONTEND
+    if (frontEnd) hooks.screenshot = [fe = frontEnd.get()](const std::string& file) { return fe->Screenshot(file); };
+#endif
+    driver = std::make_unique<AutomationDriver>(engine, inputRef, std::move(source), std::move(hooks), out_);
+  }
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  engine.LoadSceneAsync(scenes::kStartScene);
+  std::unique_ptr<Trace> trace;
+  if (settings_.headless) trace = std::make_unique<Trace>(out_);
+
+  using SteadyClock = std::chrono::steady_clock;
+  auto next = SteadyClock::now();
+  int status = 0;
+  for (;;) {
+    if (gStop) break;
+    if (driver) {
+      driver->Step();
+      if (driver->finished()) {
+        if (driver->failed()) status = 1;
+        // A window stays open after its script; a headless run ends with it.
+        if (driver->failed() || driver->quitRequested() || settings_.headless) break;
+        driver.reset();
+      }
+    }
+#ifdef WR_HAVE_FRONTEND
+    if (frontEnd && !frontEnd->PumpEvents()) break;
+#endif
+    engine.Tick();
+    if (trace) trace->Observe(engine);
+    if (engine.QuitRequested()) break;
+
+    int fps = engine.screen().targetFrameRate;
+    if (fps <= 0) fps = 60;
+    if (settings_.headless) fps = std::min(fps, kHeadlessMaxFrameRate);
+    next += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto now = SteadyClock::now();
+    // After a long frame the pace restarts from now instead of racing to catch up.
+    if (next < now - std::chrono::milliseconds(250)) next = now;
+    std::this_thread::sleep_until(next);
+  }
+
+#ifdef WR_HAVE_FRONTEND
+  if (frontEnd && !settings_.screenshot.empty() && !frontEnd->Screenshot(settings_.screenshot)) {
+    err_ << "the screenshot " << settings_.screenshot << " was not written" << std::endl;
+    if (status == 0) status = 1;
+  }
+#endif
+  if (!engine.QuitRequested()) engine.Quit();
+  return status;
+}
+
+}  // namespace wr::app

@@ -1,0 +1,358 @@
+#include "app/AutomationDriver.h"
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/PreferenceStore.h"
+
+namespace wr::app {
+
+using platform::GameObject;
+
+namespace {
+
+constexpr double kDefaultWait = 10.0;
+
+class TextSource final : public ScriptSource {
+public:
+  explicit TextSource(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines_.push_back(line);
+  }
+  std::optional<std::string> Next() override {
+    if (lines_.empty()) return std::nullopt;
+    std::string line = std::move(lines_.front());
+    lines_.pop_front();
+    return line;
+  }
+  bool ended() const override { return lines_.empty(); }
+
+private:
+  std::deque<std::string> lines_;
+};
+
+// Standard input blocks, so a thread reads it and hands lines over under a lock. The
+// thread is detached at exit: a blocked read of a terminal cannot be interrupted, and
+// the process ends right after.
+class StreamSource final : public ScriptSource {
+public:
+  explicit StreamSource(std::istream& in) : state_(std::make_shared<State>()) {
+    std::thread([state = state_, &in] {
+      for (std::string line; std::getline(in, line);) {
+        std::lock_guard lock(state->mutex);
+        state->lines.push_back(line);
+      }
+      std::lock_guard lock(state->mutex);
+      state->eof = true;
+    }).detach();
+  }
+  std::optional<std::string> Next() override {
+    std::lock_guard lock(state_->mutex);
+    if (state_->lines.empty()) return std::nullopt;
+    std::string line = std::move(state_->lines.front());
+    state_->lines.pop_front();
+    return line;
+  }
+  bool ended() const override {
+    std::lock_guard lock(state_->mutex);
+    return state_->eof && state_->lines.empty();
+  }
+
+private:
+  struct State {
+    mutable std::mutex mutex;
+    std::deque<std::string> lines;
+    bool eof = false;
+  };
+  std::shared_ptr<State> state_;
+};
+
+std::optional<double> ParseSeconds(const std::string& text) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+  return v;
+}
+
+std::string OneLine(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+std::string Fixed(double v) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(2);
+  s << v;
+  return s.str();
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptSource> ScriptSource::FromText(const std::string& text) { return std::make_unique<TextSource>(text); }
+
+std::unique_ptr<ScriptSource> ScriptSource::FromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::stringstream all;
+  all << in.rdbuf();
+  return FromText(all.str());
+}
+
+std::unique_ptr<ScriptSource> ScriptSource::FromStream(std::istream& in) { return std::make_unique<StreamSource>(in); }
+
+std::vector<std::string> SplitCommand(const std::string& line, std::size_t maxWords) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    if (i >= line.size()) break;
+    if (words.size() + 1 == maxWords) {
+      std::size_t end = line.size();
+      while (end > i && blank(line[end - 1])) --end;
+      words.push_back(line.substr(i, end - i));
+      break;
+    }
+    std::size_t j = i;
+    while (j < line.size() && !blank(line[j])) ++j;
+    words.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+AutomationDriver::AutomationDriver(platform::Engine& engine, platform::LatchedInput& input,
+                                   std::unique_ptr<ScriptSource> source, Hooks hooks, std::ostream& out)
+    : engine_(engine), input_(input), source_(std::move(source)), hooks_(std::move(hooks)), out_(out) {}
+
+AutomationDriver::~AutomationDriver() = default;
+
+double AutomationDriver::Now() const { return engine_.clock().RealSeconds(); }
+
+void AutomationDriver::Ok(const std::string& text) { out_ << "ok " << text << std::endl; }
+
+void AutomationDriver::Fail(const std::string& text) {
+  out_ << "error " << text << std::endl;
+  failed_ = true;
+  finished_ = true;
+  waiting_.reset();
+}
+
+GameObject* AutomationDriver::Resolve(const std::string& path) const {
+  GameObject* o = engine_.FindPath(path);
+  return o && !o->Destroyed() ? o : nullptr;
+}
+
+void AutomationDriver::Step() {
+  while (!finished_) {
+    if (waiting_ && !Poll()) return;
+    if (finished_) return;
+    std::optional<std::string> line = source_ ? source_->Next() : std::nullopt;
+    if (!line) {
+      if (!source_ || source_->ended()) finished_ = true;
+      return;
+    }
+    Run(*line);
+  }
+}
+
+bool AutomationDriver::Poll() {
+  const Waiting& w = *waiting_;
+  const double now = Now();
+  bool done = false;
+  switch (w.kind) {
+    case Waiting::Kind::Scene:
+      done = engine_.ActiveSceneName() == w.target;
+      break;
+    case Waiting::Kind::Active: {
+      GameObject* o = Resolve(w.target);
+      done = o && o->ActiveInHierarchy();
+      break;
+    }
+    case Waiting::Kind::Sleep:
+      done = now >= w.deadline;
+      break;
+  }
+  const std::string what = w.kind == Waiting::Kind::Scene ? "wait-scene" : w.kind == Waiting::Kind::Active ? "wait-active" : "sleep";
+  if (done) {
+    Ok(what + (w.target.empty() ? "" : " " + w.target) + " " + Fixed(now - w.started) + "s");
+    waiting_.reset();
+    return true;
+  }
+  if (now >= w.deadline) {
+    std::string state = w.kind == Waiting::Kind::Scene ? " (active scene: " + engine_.ActiveSceneName() + ")" : "";
+    Fail(what + " " + w.target + " timed out after " + Fixed(now - w.started) + "s" + state);
+    return false;
+  }
+  return false;
+}
+
+void AutomationDriver::Run(const std::string& raw) {
+  std::string line = raw;
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  const auto first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') return;
+  const std::vector<std::string> head = SplitCommand(line, 2);
+  const std::string& cmd = head[0];
+  const double now = Now();
+
+  if (cmd == "wait-scene" || cmd == "wait-active") {
+    auto w = SplitCommand(line, 4);
+    if (w.size() < 2 || w.size() > 3) return Fail(cmd + ": expected " + cmd + " NAME [SECONDS]");
+    double seconds = kDefaultWait;
+    if (w.size() == 3) {
+      auto s = ParseSeconds(w[2]);
+      if (!s) return Fail(cmd + ": not a number of seconds: " + w[2]);
+      seconds = *s;
+    }
+    waiting_ = Waiting{cmd == "wait-scene" ? Waiting::Kind::Scene : Waiting::Kind::Active, w[1], now + seconds, now};
+    Poll();
+    return;
+  }
+  if (cmd == "sleep") {
+    auto w = SplitCommand(line, 3);
+    auto s = w.size() == 2 ? ParseSeconds(w[1]) : std::nullopt;
+    if (!s) return Fail("sleep: expected sleep SECONDS");
+    waiting_ = Waiting{Waiting::Kind::Sleep, "", now + *s, now};
+    return;
+  }
+  if (cmd == "tap") {
+    auto w = SplitCommand(line, 2);
+    if (w.size() != 2) return Fail("tap: expected tap PATH");
+    GameObject* o = Resolve(w[1]);
+    if (!o) return Fail("tap " + w[1] + ": no such object");
+    if (!o->ActiveInHierarchy()) return Fail("tap " + w[1] + ": not active");
+    if (!o->button) return Fail("tap " + w[1] + ": not a button");
+    if (!o->button->interactable) return Fail("tap " + w[1] + ": not interactable");
+    // Copied: the click may destroy the button.
+    auto onClick = o->button->onClick;
+    Ok("tap " + w[1]);
+    if (onClick) onClick();
+    return;
+  }
+  if (cmd == "back") {
+    input_.PressBack();
+    return Ok("back");
+  }
+  if (cmd == "type") {
+    auto w = SplitCommand(line, 3);
+    if (w.size() < 2) return Fail("type: expected type PATH TEXT");
+    GameObject* o = Resolve(w[1]);
+    if (!o) return Fail("type " + w[1] + ": no such object");
+    if (!o->input) return Fail("type " + w[1] + ": not a text field");
+    o->input->text = w.size() == 3 ? w[2] : std::string{};
+    return Ok("type " + w[1]);
+  }
+  if (cmd == "network") {
+    auto w = SplitCommand(line, 3);
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return Fail("network: expected network on|off");
+    if (!hooks_.network) return Fail("network: not available");
+    hooks_.network(w[1] == "on");
+    return Ok("network " + w[1]);
+  }
+  if (cmd == "deeplink") {
+    auto w = SplitCommand(line, 2);
+    if (w.size() != 2) return Fail("deeplink: expected deeplink URL");
+    engine_.device().DeliverDeepLink(w[1]);
+    return Ok("deeplink");
+  }
+  if (cmd == "text") {
+    auto w = SplitCommand(line, 2);
+    if (w.size() != 2) return Fail("text: expected text PATH");
+    GameObject* o = Resolve(w[1]);
+    if (!o) return Fail("text " + w[1] + ": no such object");
+    if (o->text) return Ok("text " + w[1] + " = " + OneLine(o->text->text));
+    if (o->input) return Ok("text " + w[1] + " = " + OneLine(o->input->text));
+    return Fail("text " + w[1] + ": no text");
+  }
+  if (cmd == "dump") {
+    out_ << "scene " << engine_.ActiveSceneName() << "\n";
+    std::size_t n = 0;
+    for (auto& root : engine_.SurvivingRoots())
+      if (!root->Destroyed()) Dump(*root, 1, out_), ++n;
+    for (auto& root : engine_.SceneRoots())
+      if (!root->Destroyed()) Dump(*root, 1, out_), ++n;
+    return Ok("dump " + std::to_string(n) + " roots");
+  }
+  if (cmd == "pref") {
+    auto w = SplitCommand(line, 3);
+    if (w.size() != 2) return Fail("pref: expected pref KEY");
+    const platform::PreferenceStore& prefs = engine_.preferences();
+    const std::string& key = w[1];
+    if (!prefs.HasKey(key)) return Ok("pref " + key + " = (absent)");
+    // The token is a credential: its presence is told, never its value.
+    if (key == "Token") return Ok("pref " + key + " = (hidden)");
+    if (std::string s = prefs.GetString(key); !s.empty()) return Ok("pref " + key + " = " + OneLine(s));
+    if (int i = prefs.GetInt(key); i != 0) return Ok("pref " + key + " = " + std::to_string(i));
+    if (float f = prefs.GetFloat(key); f != 0) {
+      std::ostringstream s;
+      s << f;
+      return Ok("pref " + key + " = " + s.str());
+    }
+    return Ok("pref " + key + " = 0");
+  }
+  if (cmd == "set-pref") {
+    auto w = SplitCommand(line, 4);
+    if (w.size() != 4) return Fail("set-pref: expected set-pref KEY int|float|text VALUE");
+    platform::PreferenceStore& prefs = engine_.preferences();
+    if (w[2] == "int") {
+      int v = 0;
+      auto [end, ec] = std::from_chars(w[3].data(), w[3].data() + w[3].size(), v);
+      if (ec != std::errc{} || end != w[3].data() + w[3].size()) return Fail("set-pref: not an integer: " + w[3]);
+      prefs.SetInt(w[1], v);
+    } else if (w[2] == "float") {
+      float v = 0;
+      auto [end, ec] = std::from_chars(w[3].data(), w[3].data() + w[3].size(), v);
+      if (ec != std::errc{} || end != w[3].data() + w[3].size() || !std::isfinite(v))
+        return Fail("set-pref: not a number: " + w[3]);
+      prefs.SetFloat(w[1], v);
+    } else if (w[2] == "text") {
+      prefs.SetString(w[1], w[3]);
+    } else {
+      return Fail("set-pref: type must be int, float or text");
+    }
+    return Ok("set-pref " + w[1]);
+  }
+  if (cmd == "screenshot") {
+    auto w = SplitCommand(line, 2);
+    if (w.size() != 2) return Fail("screenshot: expected screenshot FILE");
+    if (!hooks_.screenshot) return Fail("screenshot: needs the window");
+    if (!hooks_.screenshot(w[1])) return Fail("screenshot " + w[1] + ": not written");
+    return Ok("screenshot " + w[1]);
+  }
+  if (cmd == "quit") {
+    Ok("quit");
+    quit_ = true;
+    finished_ = true;
+    return;
+  }
+  Fail("unknown command: " + cmd);
+}
+
+void AutomationDriver::Dump(const GameObject& o, int depth, std::ostream& out) {
+  out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << o.name() << (o.activeSelf() ? "" : " [inactive]");
+  if (o.text) out << " text=\"" << OneLine(o.text->text) << "\"";
+  if (o.input) out << " input=\"" << OneLine(o.input->text) << "\"";
+  if (o.button) out << " [button]";
+  if (o.image && !o.image->picture.empty()) out << " image=" << o.image->picture;
+  out << "\n";
+  for (auto& child : o.children())
+    if (!child->Destroyed()) Dump(*child, depth + 1, out);
+}
+
+}  // namespace wr::app

@@ -1,0 +1,107 @@
+#pragma once
+// Runs automation commands against a running engine, one command a line:
+//
+//   wait-scene NAME [SECONDS]     until NAME is the active scene (default 10 s)
+//   wait-active PATH [SECONDS]    until the object at PATH is active in its hierarchy
+//   tap PATH                      clicks the button at PATH (it must be active)
+//   back                          the device back key
+//   type PATH TEXT                sets the text of the input field at PATH
+//   network on|off                forces the device's network reachability
+//   deeplink URL                  delivers a deep link
+//   text PATH                     prints the text of the object at PATH
+//   dump                          prints the active scene's tree
+//   pref KEY                      prints a preference, or "(absent)"
+//   set-pref KEY int|float|text VALUE
+//   sleep SECONDS
+//   screenshot FILE               (with the front end)
+//   quit
+//
+// PATH is object names joined with "/" from a root (a surviving object or a scene root).
+// Blank lines and lines starting with "#" are skipped. Each command prints one result
+// line ("ok ..." or "error ..."); dump prints the tree before its line. The first failing
+// command ends the script with a failure.
+
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace wr::platform {
+class Engine;
+class GameObject;
+class LatchedInput;
+}  // namespace wr::platform
+
+namespace wr::app {
+
+// Lines of a script: all of a file at once, or standard input as it is typed.
+class ScriptSource {
+public:
+  virtual ~ScriptSource() = default;
+  // The next line when one is available; nullopt with ended() false means "not yet".
+  virtual std::optional<std::string> Next() = 0;
+  virtual bool ended() const = 0;
+
+  static std::unique_ptr<ScriptSource> FromText(const std::string& text);
+  // nullptr when the file cannot be read.
+  static std::unique_ptr<ScriptSource> FromFile(const std::string& path);
+  // Reads the stream on a thread of its own (standard input blocks).
+  static std::unique_ptr<ScriptSource> FromStream(std::istream& in);
+};
+
+class AutomationDriver {
+public:
+  struct Hooks {
+    std::function<void(bool reachable)> network;             // network on|off
+    std::function<bool(const std::string& file)> screenshot;  // empty: not available
+  };
+
+  AutomationDriver(platform::Engine& engine, platform::LatchedInput& input, std::unique_ptr<ScriptSource> source,
+                   Hooks hooks, std::ostream& out);
+  ~AutomationDriver();
+
+  // Runs commands until one has to wait for a later frame. Call before each frame.
+  void Step();
+
+  bool finished() const { return finished_; }  // the script ended, quit, or a command failed
+  bool failed() const { return failed_; }
+  bool quitRequested() const { return quit_; }
+
+  // One line of the tree of `object` and its children, with active flags and texts.
+  static void Dump(const platform::GameObject& object, int depth, std::ostream& out);
+
+private:
+  struct Waiting {
+    enum class Kind { Scene, Active, Sleep } kind;
+    std::string target;
+    double deadline;
+    double started;
+  };
+
+  void Run(const std::string& line);
+  bool Poll();  // true when the current wait is over
+  void Ok(const std::string& text);
+  void Fail(const std::string& text);
+  platform::GameObject* Resolve(const std::string& path) const;
+  double Now() const;
+
+  platform::Engine& engine_;
+  platform::LatchedInput& input_;
+  std::unique_ptr<ScriptSource> source_;
+  Hooks hooks_;
+  std::ostream& out_;
+  std::optional<Waiting> waiting_;
+  bool finished_ = false;
+  bool failed_ = false;
+  bool quit_ = false;
+};
+
+// Splits a command line into words; the last word of `type` keeps its blanks.
+std::vector<std::string> SplitCommand(const std::string& line, std::size_t maxWords);
+
+}  // namespace wr::app

@@ -1,0 +1,234 @@
+#include "app/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace wr::app {
+
+namespace fs = std::filesystem;
+
+EnvLookup ProcessEnvironment() {
+  return [](const std::string& name) -> std::optional<std::string> {
+    const char* v = std::getenv(name.c_str());
+    if (!v) return std::nullopt;
+    return std::string(v);
+  };
+}
+
+namespace {
+
+std::string Trim(std::string s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  std::size_t used = 0;
+  try {
+    long v = std::stol(text, &used, 10);
+    if (used != text.size() || v < 0 || v > 2147483647L) return std::nullopt;
+    return static_cast<int>(v);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// "host:port" with a non-empty host and a port 1..65535.
+bool ValidHost(const std::string& text) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  auto port = ParseInt(text.substr(colon + 1));
+  if (!port || *port < 1 || *port > 65535) return false;
+  for (char c : text.substr(0, colon))
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '[' || c == ']' || c == ':'))
+      return false;
+  return true;
+}
+
+fs::path HomeRelative(const EnvLookup& env, const char* xdgName, const char* fallback) {
+  if (auto v = env(xdgName); v && !v->empty()) return fs::path(*v);
+  if (auto home = env("HOME"); home && !home->empty()) return fs::path(*home) / fallback;
+  return fs::path(".") / fallback;
+}
+
+struct Layer {
+  std::optional<std::string> server, host, ca, data, store;
+};
+
+std::string ApplyServer(Settings& s, const std::string& value, const std::string& source) {
+  auto base = NormalizeServerAddress(value);
+  if (!base) return source + ": not an http or https address: " + value;
+  s.serverAddress = *base;
+  return {};
+}
+
+std::string ReadConfig(const fs::path& file, bool required, Settings& s) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return required ? "cannot read the config file " + file.string() : std::string{};
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return "the config file " + file.string() + " is not a JSON object";
+  const fs::path dir = file.parent_path();
+  auto pathValue = [&](const std::string& v) { return fs::path(v).is_absolute() ? fs::path(v) : dir / v; };
+  for (auto& [key, value] : doc.items()) {
+    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    if (key == "server") {
+      if (auto err = ApplyServer(s, text, "config \"server\""); !err.empty()) return err;
+    } else if (key == "host") {
+      if (!ValidHost(text)) return "config \"host\": expected HOST:PORT, got " + text;
+      s.host = text;
+    } else if (key == "ca") {
+      s.caFile = pathValue(text).string();
+    } else if (key == "data") {
+      s.dataDir = pathValue(text);
+    } else if (key == "store") {
+      s.storeHost = text;
+    } else if (key == "versionCode") {
+      auto v = ParseInt(text);
+      if (!v) return "config \"versionCode\": not a number: " + text;
+      s.versionCode = *v;
+    } else if (key == "avatarCount") {
+      auto v = ParseInt(text);
+      if (!v || *v < 1) return "config \"avatarCount\": not a positive number: " + text;
+      s.avatarCount = *v;
+    } else if (key == "highContrast") {
+      if (!value.is_boolean()) return "config \"highContrast\": expected true or false";
+      s.highContrast = value.get<bool>();
+    } else {
+      s.extra[key] = text;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> NormalizeServerAddress(const std::string& raw) {
+  std::string text = Trim(raw);
+  std::string rest;
+  if (text.rfind("https://", 0) == 0) rest = text.substr(8);
+  else if (text.rfind("http://", 0) == 0) rest = text.substr(7);
+  else return std::nullopt;
+  if (rest.empty() || rest.front() == '/' || rest.front() == ':') return std::nullopt;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '?' || c == '#') return std::nullopt;
+  if (text.back() != '/') text += '/';
+  return text;
+}
+
+std::string HostOfAddress(const std::string& base) {
+  std::string rest = base.substr(base.find("://") + 3);
+  rest = rest.substr(0, rest.find('/'));
+  if (rest.find(':') == std::string::npos || (rest.front() == '[' && rest.back() == ']'))
+    rest += base.rfind("https://", 0) == 0 ? ":443" : ":80";
+  return rest;
+}
+
+std::string Usage() {
+  return "usage: wordrace [options]\n"
+         "  --server URL        game server base address (default: start the embedded server)\n"
+         "  --host HOST:PORT    match link host (default: the server's)\n"
+         "  --ca FILE           trust this CA file for the game server\n"
+         "  --data DIR          preferences and key file (default $XDG_DATA_HOME/wordrace)\n"
+         "  --config FILE       settings file (default $XDG_CONFIG_HOME/wordrace/config.json)\n"
+         "  --store HOST        the store's web host for the update page\n"
+         "  --deeplink URL      start as if opened by this link\n"
+         "  --headless          no window; a trace of scenes and panels on stdout\n"
+         "  --script FILE|-     run automation commands from a file or standard input\n"
+         "  --screenshot FILE   write the last frame as PNG at exit (window only)\n"
+         "  --version-code N    the version code sent to the server\n"
+         "  --high-contrast     the colour-blind theme\n"
+         "environment: WORDRACE_SERVER WORDRACE_HOST WORDRACE_CA WORDRACE_DATA WORDRACE_STORE\n";
+}
+
+SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLookup& env) {
+  Settings s;
+  std::optional<std::string> explicitConfig;
+  // Flags are read first into a list, so that --config is known before the file is read,
+  // and applied last, so that they win over the file and the environment.
+  std::vector<std::pair<std::string, std::string>> flags;
+  static const char* withValue[] = {"--server", "--host", "--ca", "--data", "--config", "--store",
+                                    "--deeplink", "--script", "--screenshot", "--version-code"};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+    }
+    bool needsValue = false;
+    for (const char* f : withValue) needsValue |= flag == f;
+    if (needsValue) {
+      std::string value;
+      if (inlineValue) value = *inlineValue;
+      else if (i + 1 < args.size()) value = args[++i];
+      else return {std::nullopt, flag + " needs a value"};
+      if (flag == "--config") explicitConfig = value;
+      else flags.emplace_back(flag, value);
+    } else if (flag == "--headless" || flag == "--high-contrast" || flag == "--help" || flag == "-h") {
+      if (inlineValue) return {std::nullopt, flag + " takes no value"};
+      flags.emplace_back(flag, "");
+    } else {
+      return {std::nullopt, "unknown option " + args[i] + " (see --help)"};
+    }
+  }
+
+  s.configFile = explicitConfig ? fs::path(*explicitConfig)
+                                : HomeRelative(env, "XDG_CONFIG_HOME", ".config") / "wordrace" / "config.json";
+  if (auto err = ReadConfig(s.configFile, explicitConfig.has_value(), s); !err.empty()) return {std::nullopt, err};
+
+  if (auto v = env("WORDRACE_SERVER"); v && !v->empty())
+    if (auto err = ApplyServer(s, *v, "WORDRACE_SERVER"); !err.empty()) return {std::nullopt, err};
+  if (auto v = env("WORDRACE_HOST"); v && !v->empty()) {
+    if (!ValidHost(*v)) return {std::nullopt, "WORDRACE_HOST: expected HOST:PORT, got " + *v};
+    s.host = *v;
+  }
+  if (auto v = env("WORDRACE_CA"); v && !v->empty()) s.caFile = *v;
+  if (auto v = env("WORDRACE_DATA"); v && !v->empty()) s.dataDir = *v;
+  if (auto v = env("WORDRACE_STORE"); v && !v->empty()) s.storeHost = *v;
+
+  for (auto& [flag, value] : flags) {
+    if (flag == "--server") {
+      if (auto err = ApplyServer(s, value, "--server"); !err.empty()) return {std::nullopt, err};
+    } else if (flag == "--host") {
+      if (!ValidHost(value)) return {std::nullopt, "--host: expected HOST:PORT, got " + value};
+      s.host = value;
+    } else if (flag == "--ca") {
+      s.caFile = value;
+    } else if (flag == "--data") {
+      s.dataDir = value;
+    } else if (flag == "--store") {
+      s.storeHost = value;
+    } else if (flag == "--deeplink") {
+      s.deeplink = value;
+    } else if (flag == "--script") {
+      s.script = value;
+    } else if (flag == "--screenshot") {
+      s.screenshot = value;
+    } else if (flag == "--version-code") {
+      auto v = ParseInt(value);
+      if (!v) return {std::nullopt, "--version-code: not a number: " + value};
+      s.versionCode = *v;
+    } else if (flag == "--headless") {
+      s.headless = true;
+    } else if (flag == "--high-contrast") {
+      s.highContrast = true;
+    } else {
+      s.help = true;
+    }
+  }
+
+  if (s.dataDir.empty()) s.dataDir = HomeRelative(env, "XDG_DATA_HOME", ".local/share") / "wordrace";
+  if (!s.serverAddress.empty() && s.host.empty()) s.host = HostOfAddress(s.serverAddress);
+  return {std::move(s), {}};
+}
+
+}  // namespace wr::app

@@ -1,0 +1,62 @@
+#pragma once
+// The program's settings: defaults, then the config file (the user's config folder or
+// --config), then environment variables, then command-line flags, each layer overriding
+// the one before.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wr::app {
+
+struct Settings {
+  // The game server. An empty serverAddress means: start the embedded development server.
+  std::string serverAddress;  // "https://host:port/" (always ends with "/")
+  std::string host;           // "host:port" of the match link
+  std::string caFile;         // PEM file of the CA to trust; empty: the system store
+
+  std::filesystem::path dataDir;     // preferences, key file, embedded server data
+  std::filesystem::path configFile;  // the file that was read (or would have been)
+  std::string storeHost;             // the store's web host for the update page
+  std::string deeplink;              // the start address
+
+  bool headless = false;
+  std::string script;      // automation script file, "-" for standard input, empty for none
+  std::string screenshot;  // write the last frame here at exit (front end only)
+  int versionCode = 1;
+  bool highContrast = false;
+  int avatarCount = 12;
+
+  // Keys of the later services (ad networks, push, analytics) and anything else the file
+  // holds that is not one of the fields above, as text.
+  std::map<std::string, std::string> extra;
+
+  bool help = false;
+};
+
+// Looks an environment variable up; nullopt when unset.
+using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
+EnvLookup ProcessEnvironment();
+
+struct SettingsResult {
+  std::optional<Settings> settings;
+  std::string error;  // set when settings is empty
+};
+
+// Reads every layer. Errors: an unknown flag, a flag without its value, an unreadable or
+// malformed config file named explicitly, a malformed value.
+SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLookup& env);
+
+// The usage text for --help.
+std::string Usage();
+
+// "https://h:p" or "https://h:p/path" to a base address ending in "/"; nullopt when the
+// text is not an http or https address with a host.
+std::optional<std::string> NormalizeServerAddress(const std::string& text);
+// "host:port" from a base address.
+std::string HostOfAddress(const std::string& baseAddress);
+
+}  // namespace wr::app

@@ -1,0 +1,77 @@
+#include "scenes/LoadingSceneBuilder.h"
+
+#include "match/ConnectionError.h"
+#include "menu/Canvas_Loading.h"
+#include "menu/LoadingPanel.h"
+#include "menu/SafeArea.h"
+#include "scenes/Templates.h"
+#include "scenes/UiKit.h"
+
+namespace wr::scenes {
+
+using ui::GameObject;
+namespace colors = ui::colors;
+
+namespace {
+
+// The retry of a boot panel restarts from the start scene without any long-lived object:
+// reloading "Loading" while "Gamemanager" lives would not run the start-up again.
+GameObject& RetryPanel(GameObject& parent, std::string name, std::string title, std::string message,
+                       menu::Canvas_Loading& canvas) {
+  GameObject* box = nullptr;
+  GameObject& panel = ui::Dialog(parent, std::move(name), std::move(title), std::move(message), false, &box);
+  auto& restart = panel.AddComponent<match::ConnectionError>();
+  ui::DialogButton(*box, "Button_Retry", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 2);
+  ui::DialogButton(*box, "Button_Exit", "خروج", [&canvas] { canvas.ExitGame(); }, 1, 2, colors::Danger);
+  return panel;
+}
+
+}  // namespace
+
+void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots, const SceneContext& context) {
+  GameObject& root = ui::Canvas(roots, "Canvas-Loading", colors::Header);
+  auto& canvas = root.AddComponent<menu::Canvas_Loading>();
+  canvas.GameManager = kGameManagerTemplate;
+  canvas.StoreWebHost = context.storeWebHost;
+
+  GameObject& safe = ui::Group(root, "SafeArea");
+  safe.AddComponent<menu::SafeArea>();
+
+  GameObject& logo = ui::Image(safe, "Logo", "logo");
+  ui::Place(logo, {0.5f, 0.5f}, {0, 120}, {320, 320});
+  GameObject& title = ui::RtlText(safe, "RtlText_Title", "مسابقه کلمات", 64, colors::LightText);
+  title.text->bold = true;
+  ui::Place(title, {0.5f, 0.5f}, {0, -110}, {600, 100});
+
+  // The busy overlay of the boot: a spinner and a line of text; after 30 s without the
+  // main menu the no-connection panel opens.
+  GameObject& busy = ui::Group(safe, "UI_Loading");
+  busy.AddComponent<menu::LoadingPanel>();
+  GameObject& spinner = ui::Image(busy, "Spinner", "spinner", colors::LightText);
+  ui::Place(spinner, {0.5f, 0}, {0, 260}, {96, 96});
+  GameObject& wait = ui::RtlText(busy, "RtlText_Loading", "در حال بارگذاری...", 32, colors::LightText);
+  ui::Place(wait, {0.5f, 0}, {0, 170}, {600, 60});
+
+  canvas.UI_Panel_NoConnection =
+      &RetryPanel(safe, "UI_Panel_NoConnection", "اتصال به اینترنت برقرار نیست",
+                  "لطفا اتصال اینترنت دستگاه را بررسی کنید و دوباره تلاش کنید", canvas);
+  canvas.UI_Panel_GeneralError =
+      &RetryPanel(safe, "UI_Panel_GeneralError", "خطا در اتصال", "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", canvas);
+  canvas.UI_Panel_ServerDown = &RetryPanel(safe, "UI_Panel_ServerDown", "سرور در حال بروزرسانی است",
+                                           "لطفا کمی بعد دوباره وارد بازی شوید", canvas);
+
+  GameObject* box = nullptr;
+  GameObject& update = ui::Dialog(safe, "UI_Panel_Update", "نسخه جدید",
+                                  "نسخه جدید بازی منتشر شده است. برای ادامه بازی را بروزرسانی کنید", false, &box);
+  ui::DialogButton(*box, "Button_Update", "بروزرسانی", [&canvas] { canvas.UpdateBtn(); }, 0, 2);
+  ui::DialogButton(*box, "Button_Exit", "خروج", [&canvas] { canvas.ExitGame(); }, 1, 2, colors::Danger);
+  canvas.UI_Panel_Update = &update;
+
+  canvas.UI_SceneChange = &ui::Overlay(root, "UI_SceneChange", colors::Veil);
+  canvas.ExitAnim = &ui::Overlay(root, "ExitAnim", colors::Header);
+  canvas.ExitAnim->animator = platform::Animator{};
+  canvas.EnterAnim = &ui::Overlay(root, "EnterAnim", colors::Header);
+  canvas.EnterAnim->animator = platform::Animator{};
+}
+
+}  // namespace wr::scenes

@@ -1,0 +1,272 @@
+#include "scenes/MainMenuSceneBuilder.h"
+
+#include <array>
+
+#include "match/ConnectionError.h"
+#include "menu/Header.h"
+#include "menu/LoadingPanel.h"
+#include "menu/MainMenuHandler.h"
+#include "menu/SafeArea.h"
+#include "net/LoginDeepLink.h"
+#include "scenes/AvatarImage.h"
+#include "scenes/Templates.h"
+#include "scenes/UiKit.h"
+
+namespace wr::scenes {
+
+using ui::GameObject;
+using ui::Vec2;
+namespace colors = ui::colors;
+
+namespace {
+
+const std::array<const char*, 4> kMatchNames = {"لیگ برنز", "لیگ نقره", "لیگ طلا", "بازی تک نفره"};
+
+// The header strip: avatar, name, level and gold.
+GameObject& BuildHeader(GameObject& parent, menu::MainMenuHandler& menu) {
+  GameObject& header = ui::Image(parent, "UI_Header", "header", colors::Header);
+  ui::Strip(header, true, 150);
+  header.animator = platform::Animator{};
+  auto& view = header.AddComponent<menu::Header>();
+
+  GameObject& avatar = ui::Button(header, "Avatar", "", [&menu] { menu.OpenUI_PlayerStats(); }, colors::Card);
+  avatar.image->picture = "avatar_0";
+  avatar.image->cornerRadius = 60;
+  avatar.AddComponent<AvatarImage>();
+  ui::Place(avatar, {1, 0.5f}, {-20, 0}, {120, 120});
+  view.Avatar = &avatar;
+
+  GameObject& name = ui::RtlText(header, "PlayerName", "", 36, colors::LightText);
+  name.text->align = platform::TextAlign::Right;
+  ui::Place(name, {1, 0.5f}, {-160, 25}, {300, 56});
+  view.PlayerName = &name;
+
+  GameObject& levelLabel = ui::RtlText(header, "RtlText_Level", "سطح", 28, colors::LightText);
+  levelLabel.text->align = platform::TextAlign::Right;
+  ui::Place(levelLabel, {1, 0.5f}, {-160, -30}, {80, 44});
+  GameObject& level = ui::Text(header, "Level", "", 28, colors::LightText);
+  level.text->align = platform::TextAlign::Right;
+  ui::Place(level, {1, 0.5f}, {-250, -30}, {80, 44});
+  view.Level = &level;
+
+  GameObject& coins = ui::Image(header, "Coins", "", colors::Card);
+  coins.image->cornerRadius = 30;
+  ui::Place(coins, {0, 0.5f}, {20, 0}, {220, 70});
+  GameObject& coin = ui::Image(coins, "Coin", "coin", colors::GoldColor);
+  coin.image->cornerRadius = 25;
+  ui::Place(coin, {1, 0.5f}, {-10, 0}, {50, 50});
+  GameObject& gold = ui::Text(coins, "TextCoinNumber", "0", 32, colors::Text);
+  ui::Place(gold, {0, 0.5f}, {10, 0}, {140, 56});
+  view.TextCoinNumber = &gold;
+
+  menu.UI_Header = &header;
+  return header;
+}
+
+// The main panel: leagues, single player, tries, and the menu bar.
+GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
+  GameObject& main = ui::Group(parent, "MainPanel");
+  main.rect.sizeDelta = {0, -150};
+  main.rect.anchoredPosition = {0, -75};
+  main.animator = platform::Animator{};
+  menu.MainPanel = &main;
+
+  GameObject& leagues = ui::Group(main, "Leagues");
+  menu.Leagues = &leagues;
+  const std::array<ui::Color, 3> leagueColors = {colors::Bronze, colors::Silver, colors::GoldColor};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& b = ui::Button(leagues, "Button_League" + std::to_string(i), kMatchNames[static_cast<size_t>(i)],
+                               [&menu, i] { menu.StartMatchReq(i); }, leagueColors[static_cast<size_t>(i)], 38);
+    ui::Place(b, {0.5f, 1}, {0, -60.f - 140.f * static_cast<float>(i)}, {520, 120});
+  }
+
+  GameObject& single = ui::Button(main, "Button_Singleplayer", kMatchNames[3], [&menu] { menu.StartMatchReq(3); },
+                                  colors::Primary, 38);
+  ui::Place(single, {0.5f, 1}, {0, -500}, {520, 120});
+
+  GameObject& tries = ui::RtlText(main, "RtlText_Tries", "فرصت باقی‌مانده:", 30, colors::Text);
+  ui::Place(tries, {0.5f, 1}, {40, -635}, {360, 50});
+  tries.SetActive(false);
+  GameObject& tryNumber = ui::Text(tries, "TryNumber", "", 30, colors::Text);
+  ui::Place(tryNumber, {0, 0.5f}, {-70, 0}, {60, 50});
+  menu.RtlText_Tries = &tries;
+  menu.TryNumber = &tryNumber;
+
+  // The menu bar along the bottom, right to left.
+  GameObject& bar = ui::Image(main, "MenuBar", "", colors::Card);
+  ui::Strip(bar, false, 150);
+  struct Item { const char* name; const char* label; std::function<void()> click; };
+  const std::array<Item, 5> items = {{
+      {"Button_Leaderboard", "رتبه‌ها", [&menu] { menu.reqLeaderBoard(); }},
+      {"Button_History", "تاریخچه", [&menu] { menu.HistoriReq(); }},
+      {"Button_Shop", "فروشگاه", [&menu] { menu.OpenUI_Shop(); }},
+      {"Button_Stats", "پروفایل", [&menu] { menu.OpenUI_PlayerStats(); }},
+      {"Button_Exit", "خروج", [&menu] { menu.OpenUI_PanelExit(); }},
+  }};
+  for (size_t i = 0; i < items.size(); ++i) {
+    GameObject& b = ui::Button(bar, items[i].name, items[i].label, items[i].click, colors::Header, 26);
+    ui::Place(b, {1, 0.5f}, {-12.f - 140.f * static_cast<float>(i), 0}, {128, 120});
+    if (std::string(items[i].name) == "Button_History") {
+      GameObject& badge = ui::Image(b, "ImageNotification", "badge", colors::Danger);
+      badge.image->cornerRadius = 14;
+      ui::Place(badge, {1, 1}, {4, 4}, {28, 28});
+      badge.SetActive(false);
+      menu.ImageNotification = &badge;
+    }
+  }
+
+  GameObject& muteButton = ui::Button(main, "Button_Mute", "", [&menu] { menu.mute(); }, colors::Neutral);
+  muteButton.image->picture = "sound_on";
+  ui::Place(muteButton, {0, 0}, {20, 170}, {90, 90});
+  menu.Button_Mute = &muteButton;
+  GameObject& unmuteButton = ui::Button(main, "Button_Unmute", "", [&menu] { menu.unmute(); }, colors::Neutral);
+  unmuteButton.image->picture = "sound_off";
+  ui::Place(unmuteButton, {0, 0}, {20, 170}, {90, 90});
+  unmuteButton.SetActive(false);
+  menu.Button_Unmute = &unmuteButton;
+
+  GameObject& news = ui::Button(main, "Button_News", "اخبار", [&menu] { menu.OpenUI_PanelNews(); }, colors::Secondary, 28);
+  ui::Place(news, {1, 0}, {-20, 170}, {140, 90});
+  return main;
+}
+
+// A full-screen panel with a title bar and a back button.
+GameObject& Screen(GameObject& parent, std::string name, std::string title, bool animated, menu::MainMenuHandler& menu) {
+  GameObject& panel = ui::Panel(parent, std::move(name), animated);
+  ui::TitleBar(panel, std::move(title), [&menu] { menu.BackBtn(); });
+  return panel;
+}
+
+// A dialog with one button that goes back.
+GameObject& Notice(GameObject& parent, std::string name, std::string title, std::string message, bool animated,
+                   menu::MainMenuHandler& menu, std::string button = "باشه") {
+  GameObject* box = nullptr;
+  GameObject& panel = ui::Dialog(parent, std::move(name), std::move(title), std::move(message), animated, &box);
+  ui::DialogButton(*box, "Button_Back", std::move(button), [&menu] { menu.BackBtn(); }, 0, 1);
+  return panel;
+}
+
+void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
+  GameObject* box = nullptr;
+
+  // Matchmaking: one waiting variant per MatchType, and the cancel control (the panel
+  // closes when the server confirms the cancel).
+  GameObject& matchmaking = ui::Dialog(parent, "UI_Matchmaking", "در انتظار حریف...", "", false, &box);
+  for (int i = 0; i < 4; ++i) {
+    GameObject& variant = ui::RtlText(*box, "MatchMaking_" + std::to_string(i), kMatchNames[static_cast<size_t>(i)], 36);
+    ui::Place(variant, {0.5f, 0.5f}, {0, 60}, {500, 70});
+    variant.SetActive(false);
+    menu.MatchMakingPanels.push_back(&variant);
+  }
+  GameObject& spinner = ui::Image(*box, "Spinner", "spinner", colors::Primary);
+  ui::Place(spinner, {0.5f, 0.5f}, {0, -40}, {90, 90});
+  ui::DialogButton(*box, "Button_Cancel", "انصراف", [&menu] { menu.Cancel(); }, 0, 1, colors::Danger);
+  menu.UI_Matchmaking = &matchmaking;
+
+  // Panels of the later screens: their contents come with those screens.
+  GameObject& shop = Screen(parent, "UI_Shop", "فروشگاه", true, menu);
+  ui::Group(shop, "AvatarPage");
+  menu.UI_Shop = &shop;
+  menu.UI_PlayerStats = &Screen(parent, "UI_PlayerStats", "پروفایل", true, menu);
+  menu.UI_OtherPlayerStats = &Screen(parent, "UI_OtherPlayerStats", "پروفایل بازیکن", true, menu);
+  GameObject& boards = Screen(parent, "UI_Leaderboards", "رتبه‌ها", false, menu);
+  ui::Group(boards, "List");
+  menu.UI_Leaderboards = &boards;
+  GameObject& results = Screen(parent, "UI_Results", "تاریخچه بازی‌ها", true, menu);
+  ui::Group(results, "List");
+  menu.UI_Results = &results;
+
+  GameObject& news = Notice(parent, "UI_PanelNews", "اخبار", "", true, menu);
+  menu.UI_PanelNews = &news;
+  menu.UI_PanelRating = &Notice(parent, "UI_PanelRating", "به بازی امتیاز دهید",
+                                "اگر از بازی لذت می‌برید با امتیاز دادن از ما حمایت کنید", true, menu, "بعدا");
+  menu.UI_PanelBuyAvatar = &Notice(parent, "UI_PanelBuyAvatar", "خرید آواتار", "", true, menu, "انصراف");
+  menu.UI_PanelNoCoin = &Notice(parent, "UI_PanelNoCoin", "سکه کافی نیست",
+                                "برای ورود به این لیگ سکه بیشتری لازم است", true, menu);
+  menu.UI_Panel_GeneralError =
+      &Notice(parent, "UI_Panel_GeneralError", "خطا در اتصال", "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", false, menu);
+
+  // No connection: its OK restarts the client from the start scene.
+  GameObject& offline = ui::Dialog(parent, "UI_Panel_NoConnection", "اتصال به اینترنت برقرار نیست",
+                                   "لطفا اتصال اینترنت دستگاه را بررسی کنید", false, &box);
+  auto& restart = offline.AddComponent<match::ConnectionError>();
+  ui::DialogButton(*box, "Button_Ok", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 1);
+  menu.UI_Panel_NoConnection = &offline;
+
+  GameObject& exit = ui::Dialog(parent, "UI_PanelExit", "خروج", "از بازی خارج می‌شوید؟", true, &box);
+  ui::DialogButton(*box, "Button_Quit", "خروج", [&menu] { menu.QuitGame(); }, 0, 2, colors::Danger);
+  ui::DialogButton(*box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
+  menu.UI_PanelExit = &exit;
+
+  GameObject& video = ui::Dialog(parent, "UI_PanelVideoforTry", "فرصت بازی تمام شد",
+                                 "با دیدن یک ویدیو فرصت‌های بازی تک نفره را پر کنید", true, &box);
+  ui::DialogButton(*box, "Button_Video", "دیدن ویدیو", [&menu] { menu.reqRewardVideo(); }, 0, 2);
+  ui::DialogButton(*box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
+  menu.UI_PanelVideoforTry = &video;
+
+  // The device clock is off: a fresh start-up rewrites the server time.
+  GameObject& timeError = ui::Dialog(parent, "UI_Panel_TimeError", "ساعت دستگاه درست نیست",
+                                     "ساعت دستگاه را تنظیم کنید و دوباره وارد شوید", true, &box);
+  ui::DialogButton(*box, "Button_Retry", "تلاش دوباره", [&menu] { menu.OpenLoading(); }, 0, 2);
+  ui::DialogButton(*box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
+  menu.UI_Panel_TimeError = &timeError;
+
+  // The match-result notification: outside the stack; its own control closes it.
+  GameObject& notification = ui::Dialog(parent, "UI_MatchNotification", "نتیجه بازی", "", false, &box);
+  const std::array<std::pair<const char*, const char*>, 3> badges = {
+      {{"NotifWin", "بردی!"}, {"NotifLoss", "باختی"}, {"NotifDraw", "مساوی"}}};
+  std::array<GameObject*, 3> made{};
+  for (size_t i = 0; i < badges.size(); ++i) {
+    GameObject& badge = ui::RtlText(*box, badges[i].first, badges[i].second, 48,
+                                    i == 0 ? colors::Primary : i == 1 ? colors::Danger : colors::Neutral);
+    ui::Place(badge, {0.5f, 0.5f}, {0, 40}, {500, 80});
+    badge.SetActive(false);
+    made[i] = &badge;
+  }
+  menu.NotifWin = made[0];
+  menu.NotifLoss = made[1];
+  menu.NotifDraw = made[2];
+  ui::DialogButton(*box, "Button_Close", "باشه", [&notification] { notification.SetActive(false); }, 0, 1);
+  menu.UI_MatchNotification = &notification;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots) {
+  GameObject& root = ui::Canvas(roots, "Canvas_MainMenu");
+  auto& menu = root.AddComponent<menu::MainMenuHandler>();
+  menu.socketObject = kSocketTemplate;
+  menu.AnimTime = 0.3f;
+
+  GameObject& safe = ui::Group(root, "SafeArea");
+  safe.AddComponent<menu::SafeArea>();
+  BuildMainPanel(safe, menu);
+  BuildHeader(safe, menu);
+  BuildPanels(safe, menu);
+
+  GameObject& busy = ui::Overlay(safe, "UI_Loading");
+  busy.AddComponent<menu::LoadingPanel>();
+  GameObject& spinner = ui::Image(busy, "Spinner", "spinner", colors::LightText);
+  ui::Place(spinner, {0.5f, 0.5f}, {0, 0}, {110, 110});
+  menu.UI_Loading = &busy;
+
+  // The menu enters with its input blocker and enter animation up; DisableEnterAnim
+  // lifts them after a second. Both are clear, so the menu is seen at once.
+  menu.UI_SceneChange = &ui::Overlay(root, "UI_SceneChange", {0, 0, 0, 0});
+  menu.UI_SceneChange->SetActive(true);
+  menu.EnterAnim = &ui::Overlay(root, "EnterAnim", {58, 73, 99, 0});
+  menu.EnterAnim->animator = platform::Animator{};
+  menu.EnterAnim->SetActive(true);
+  menu.ExitAnim = &ui::Overlay(root, "ExitAnim", colors::Header);
+  menu.ExitAnim->animator = platform::Animator{};
+
+  // The deep-link receiver lives for the whole run; it is made with the first menu, when
+  // the HTTP client that takes its code exists, so a start address is not lost.
+  if (!net::LoginDeepLink::Instance) {
+    auto receiver = std::make_unique<GameObject>("DeepLink");
+    receiver->AddComponent<net::LoginDeepLink>();
+    roots.push_back(std::move(receiver));
+  }
+}
+
+}  // namespace wr::scenes

@@ -1,0 +1,55 @@
+#include "scenes/MatchSceneBuilder.h"
+
+#include "menu/LoadingPanel.h"
+#include "menu/SafeArea.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiKit.h"
+
+namespace wr::scenes {
+
+using ui::GameObject;
+namespace colors = ui::colors;
+
+void MatchScenePlaceholder::BackToMenu() {
+  if (leaving_) return;
+  leaving_ = true;
+  StartSequence(Leave());
+}
+
+platform::Sequence MatchScenePlaceholder::Leave() {
+  auto load = engine().LoadSceneAsync(kMainMenuScene);
+  co_await platform::WaitUntil([load] { return load->isDone; });
+}
+
+void BuildMatchScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots, bool singleplayer) {
+  GameObject& root = ui::Canvas(roots, singleplayer ? "Canvas_Singleplayer" : "Canvas_Multiplayer");
+  auto& scene = root.AddComponent<MatchScenePlaceholder>();
+  GameObject& safe = ui::Group(root, "SafeArea");
+  safe.AddComponent<menu::SafeArea>();
+
+  GameObject& header = ui::Image(safe, singleplayer ? "UI_Header_Singleplayer" : "UI_Header_Multiplayer", "header",
+                                 colors::Header);
+  ui::Strip(header, true, 150);
+  GameObject& title = ui::RtlText(header, "RtlText_Title", singleplayer ? "بازی تک نفره" : "مسابقه", 44,
+                                  colors::LightText);
+  title.text->bold = true;
+  ui::Place(title, {0.5f, 0.5f}, {0, 0}, {500, 80});
+  GameObject& gold = ui::Text(header, "TextCoinNumber", "", 30, colors::LightText);
+  ui::Place(gold, {0, 0.5f}, {30, 0}, {160, 56});
+
+  GameObject& board = ui::Group(safe, "GameHandler");
+  board.rect.sizeDelta = {0, -300};
+  GameObject& note = ui::RtlText(board, "RtlText_Soon", "صفحه بازی به زودی", 36);
+  ui::Place(note, {0.5f, 0.5f}, {0, 0}, {600, 80});
+
+  GameObject& back = ui::Button(safe, "Button_BackToMenu", "بازگشت به منو", [&scene] { scene.BackToMenu(); },
+                                colors::Neutral);
+  ui::Place(back, {0.5f, 0}, {0, 60}, {460, 110});
+
+  GameObject& busy = ui::Overlay(safe, "UI_Loading");
+  busy.AddComponent<menu::LoadingPanel>();
+  GameObject& spinner = ui::Image(busy, "Spinner", "spinner", colors::LightText);
+  ui::Place(spinner, {0.5f, 0.5f}, {0, 0}, {110, 110});
+}
+
+}  // namespace wr::scenes

@@ -1,0 +1,31 @@
+#pragma once
+// Every scene and object template of the game, registered with an engine.
+
+#include <string>
+
+namespace wr::platform { class Engine; }
+
+namespace wr::scenes {
+
+// What the scenes and templates need from the program's settings.
+struct SceneContext {
+  std::string serverAddress;  // the HTTP API base address, ending in "/"
+  std::string host;           // "host:port" of the match link
+  std::string caFile;         // PEM file of the CA to trust; empty: the system store
+  std::string storeWebHost;   // the store's web host for the update page
+  int avatarCount = 12;       // entries of the avatar catalogue
+  int httpWorkers = 2;        // worker threads of the HTTP client
+};
+
+// Scene names.
+inline constexpr char kStartScene[] = "01-LoadingScene";
+inline constexpr char kLoadingScene[] = "Loading";
+inline constexpr char kTutorialScene[] = "Tutorial";
+inline constexpr char kMainMenuScene[] = "MainMenu";
+inline constexpr char kMultiplayerScene[] = "Multiplayer";
+inline constexpr char kSingleplayerScene[] = "Singleplayer";
+
+// Registers the templates ("Gamemanager", "socket") and every scene.
+void RegisterAll(platform::Engine& engine, const SceneContext& context);
+
+}  // namespace wr::scenes

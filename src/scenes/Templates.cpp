@@ -1,0 +1,40 @@
+#include "scenes/Templates.h"
+
+#include "match/CheckInternetConnection.h"
+#include "match/SocketHandler.h"
+#include "match/WebsocktResposeAction.h"
+#include "net/AvatarsStatus.h"
+#include "net/HistoryLists.h"
+#include "net/NetHandler.h"
+#include "net/News.h"
+#include "net/leaderboards.h"
+#include "net/userInfo.h"
+#include "platform/Engine.h"
+
+namespace wr::scenes {
+
+void RegisterTemplates(platform::Engine& engine, const SceneContext& context) {
+  engine.RegisterTemplate(kGameManagerTemplate, [context](platform::GameObject& gm) {
+    net::NetOptions options;
+    options.ServerAddress = context.serverAddress;
+    options.caFile = context.caFile;
+    options.workers = context.httpWorkers;
+    gm.AddComponent<net::NetHandler>(options).SetEnabled(false);
+    gm.AddComponent<net::userInfo>();
+    gm.AddComponent<net::leaderboards>();
+    gm.AddComponent<net::HistoryLists>();
+    gm.AddComponent<net::News>();
+    gm.AddComponent<net::AvatarsStatus>(static_cast<std::size_t>(context.avatarCount > 0 ? context.avatarCount : 1));
+    gm.AddComponent<match::CheckInternetConnection>();
+  });
+  engine.RegisterTemplate(kSocketTemplate, [context](platform::GameObject& socket) {
+    match::LinkOptions options;
+    options.host = context.host;
+    options.caFile = context.caFile;
+    auto& link = socket.AddComponent<match::SocketHandler>(options);
+    auto& dispatcher = socket.AddComponent<match::WebsocktResposeAction>();
+    dispatcher.socket = &link;
+  });
+}
+
+}  // namespace wr::scenes
