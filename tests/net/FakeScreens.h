@@ -1,0 +1,89 @@
+#pragma once
+// Screen doubles implementing the interfaces the HTTP API client calls; each records
+// what was asked of it.
+
+#include <string>
+#include <vector>
+
+#include "net/ApiScreens.h"
+#include "platform/Component.h"
+
+namespace wr::nettest {
+
+struct PanelCounts {
+  int generalError = 0;
+  int noConnection = 0;
+  int update = 0;
+  int serverDown = 0;
+  int total() const { return generalError + noConnection + update + serverDown; }
+};
+
+class FakeLoadingCanvas : public platform::Component, public net::LoadingCanvasPanels {
+public:
+  PanelCounts panels;
+  void OpenUI_Panel_GeneralError() override { ++panels.generalError; }
+  void OpenUI_Panel_NoConnection() override { ++panels.noConnection; }
+  void OpenUI_Panel_Update() override { ++panels.update; }
+  void OpenUI_Panel_ServerDown() override { ++panels.serverDown; }
+};
+
+class FakeHeader : public platform::Component, public net::HeaderView, public net::GoldView {
+public:
+  int texts = 0, gold = 0;
+  std::vector<int> avatars;
+  void setTextsValue() override { ++texts; }
+  void SetAvatar(int avatarId) override { avatars.push_back(avatarId); }
+  void setGoldNum() override { ++gold; }
+};
+
+class FakePlayerStats : public net::PlayerStatsView {
+public:
+  int refreshed = 0;
+  void SetInfo() override { ++refreshed; }
+};
+
+class FakeOtherStats : public net::OtherPlayerStatsView {
+public:
+  struct Info { int avatar, loss, win; std::string name; int level; };
+  std::vector<Info> shown;
+  void SetInfo(int avatar, int loss, int win, const std::string& DisplayName, int level) override {
+    shown.push_back({avatar, loss, win, DisplayName, level});
+  }
+};
+
+class FakeMainMenu : public platform::Component, public net::MainMenuScreens {
+public:
+  PanelCounts panels;
+  int otherStatsOpened = 0, resultsOpened = 0, loadingHidden = 0, loadingOpened = 0, back = 0;
+  std::vector<int> leaderboardsOpened;
+  std::vector<int> badge;
+  FakeHeader header;  // not attached: reached through Header()
+  FakePlayerStats stats;
+  FakeOtherStats other;
+
+  void OpenUI_Panel_GeneralError() override { ++panels.generalError; }
+  void OpenUI_Panel_NoConnection() override { ++panels.noConnection; }
+  void OpenUI_OtherPlayerStats() override { ++otherStatsOpened; }
+  void OpenUI_Leaderboards(int index) override { leaderboardsOpened.push_back(index); }
+  void OpenUI_Results() override { ++resultsOpened; }
+  void ChangeImageNotificationStatus(int count) override { badge.push_back(count); }
+  void HideLoading() override { ++loadingHidden; }
+  void OpenLoading() override { ++loadingOpened; }
+  void BackBtn() override { ++back; }
+  net::HeaderView* Header() override { return &header; }
+  net::PlayerStatsView* PlayerStats() override { return &stats; }
+  net::OtherPlayerStatsView* OtherPlayerStats() override { return &other; }
+};
+
+class FakeMatchCanvas : public platform::Component, public net::MatchCanvasScreens {
+public:
+  PanelCounts panels;
+  int loadingHidden = 0;
+  FakeHeader header;
+  void OpenUI_Panel_GeneralError() override { ++panels.generalError; }
+  void OpenUI_Panel_NoConnection() override { ++panels.noConnection; }
+  net::GoldView* HeaderGold() override { return &header; }
+  void HideLoading() override { ++loadingHidden; }
+};
+
+}  // namespace wr::nettest

@@ -1,0 +1,103 @@
+#include "NetFixture.h"
+
+#include <stdexcept>
+
+#include "platform/Engine.h"
+
+namespace wr::nettest {
+
+std::string SentRequest::Line() const {
+  const std::string base = "https://game.test/";
+  std::string path = request.url.rfind(base, 0) == 0 ? request.url.substr(base.size()) : request.url;
+  return request.method + " " + path;
+}
+
+NetWorld::NetWorld() {
+  auto& e = h.engine();
+  e.RegisterScene("Loading", [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
+    auto canvas = std::make_unique<platform::GameObject>("Canvas-Loading");
+    canvas->AddComponent<FakeLoadingCanvas>();
+    roots.push_back(std::move(canvas));
+  });
+  e.RegisterScene("MainMenu", [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
+    auto canvas = std::make_unique<platform::GameObject>("Canvas_MainMenu");
+    canvas->AddComponent<FakeMainMenu>();
+    canvas->AddChild("UI_Header").AddComponent<FakeHeader>();
+    roots.push_back(std::move(canvas));
+  });
+  for (std::string scene : {"Multiplayer", "Singleplayer"}) {
+    e.RegisterScene(scene, [scene](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
+      auto canvas = std::make_unique<platform::GameObject>("Canvas_" + scene);
+      canvas->AddComponent<FakeMatchCanvas>();
+      canvas->AddChild("UI_Header_" + scene).AddComponent<FakeHeader>();
+      roots.push_back(std::move(canvas));
+    });
+  }
+  e.RegisterScene("Tutorial", [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
+    roots.push_back(std::make_unique<platform::GameObject>("Canvas_Tutorial"));
+  });
+  Load("Loading");
+}
+
+NetWorld::~NetWorld() = default;
+
+void NetWorld::Load(const std::string& scene) {
+  h.LoadScene(scene);
+  if (h.engine().ActiveSceneName() != scene) throw std::runtime_error("scene did not load: " + scene);
+}
+
+net::NetHandler& NetWorld::MakeGameManager(net::NetOptions options, bool useSink) {
+  auto fill = [this, options, useSink](platform::GameObject& o) {
+    o.AddComponent<net::userInfo>();
+    o.AddComponent<net::AvatarsStatus>(9);
+    o.AddComponent<net::leaderboards>();
+    o.AddComponent<net::HistoryLists>();
+    o.AddComponent<net::News>();
+    auto& n = o.AddComponent<net::NetHandler>(options);
+    n.SetEnabled(false);
+    if (useSink) n.SetRequestSink([this](const net::HttpRequest& r, net::HttpCompletion done) {
+      sent.push_back({r, std::move(done)});
+    });
+  };
+  h.engine().Instantiate(fill, "Gamemanager");
+  return net();
+}
+
+void NetWorld::Start() { net().SetEnabled(true); }
+
+net::NetHandler& NetWorld::net() {
+  auto* o = gm();
+  auto* n = o ? o->GetComponent<net::NetHandler>() : nullptr;
+  if (!n) throw std::runtime_error("no NetHandler");
+  return *n;
+}
+
+net::userInfo& NetWorld::profile() { return *gm()->GetComponent<net::userInfo>(); }
+
+FakeLoadingCanvas* NetWorld::loading() { return h.engine().FindComponent<FakeLoadingCanvas>("Canvas-Loading"); }
+FakeMainMenu* NetWorld::menu() { return h.engine().FindComponent<FakeMainMenu>("Canvas_MainMenu"); }
+FakeMatchCanvas* NetWorld::match(const std::string& canvas) { return h.engine().FindComponent<FakeMatchCanvas>(canvas); }
+
+FakeHeader* NetWorld::uiHeader() {
+  if (auto* x = h.engine().FindComponent<FakeHeader>("UI_Header")) return x;
+  return h.engine().FindComponent<FakeHeader>("UI_Header_Singleplayer");
+}
+
+std::vector<std::string> NetWorld::Lines() const {
+  std::vector<std::string> lines;
+  for (auto& s : sent) lines.push_back(s.Line());
+  return lines;
+}
+
+void NetWorld::Answer(const std::string& line, int status, const std::string& body) {
+  for (auto& s : sent) {
+    if (s.answered || s.Line() != line) continue;
+    s.answered = true;
+    auto done = s.done;
+    done({status, body});
+    return;
+  }
+  throw std::runtime_error("no unanswered request " + line);
+}
+
+}  // namespace wr::nettest
