@@ -1,0 +1,143 @@
+// The server as a child process: its first start makes the CA and certificate, a SIGKILL
+// right after writes loses none of them, a restart keeps the CA, nothing is applied
+// twice, and SIGTERM stops it cleanly.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "TestSupport.h"
+
+extern char** environ;
+
+namespace wrs::test {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class ServerProcess {
+public:
+  explicit ServerProcess(const std::filesystem::path& data) {
+    const char* bin = std::getenv("WR_BINARY_DIR");
+    std::string exe = std::string(bin ? bin : ".") + "/server/wordrace-server";
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string dataArg = data.string();
+    std::vector<char*> argv = {exe.data(), const_cast<char*>("--port"), const_cast<char*>("0"),
+                               const_cast<char*>("--data"), dataArg.data(), nullptr};
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+      throw std::runtime_error("spawn " + exe);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fds[0];
+    // Wait (bounded) for the two start-up lines.
+    std::string text;
+    std::smatch m;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::regex_search(text, m, std::regex(R"(listening on 127\.0\.0\.1:(\d+)\n)"))) {
+      pollfd p{out_, POLLIN, 0};
+      if (std::chrono::steady_clock::now() > deadline || poll(&p, 1, 200) < 0) break;
+      if (!(p.revents & (POLLIN | POLLHUP))) continue;
+      char buf[256];
+      ssize_t n = read(out_, buf, sizeof buf);
+      if (n <= 0) break;
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+    if (m.size() > 1) port = static_cast<unsigned short>(std::stoi(m[1]));
+    if (std::regex_search(text, m, std::regex(R"(ca: (.+)\n)"))) caFile = m[1].str();
+  }
+
+  ~ServerProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_);
+  }
+
+  void Kill() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  // Sends SIGTERM and returns the exit status, or -1 when it does not end in time.
+  int Terminate() {
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+  unsigned short port = 0;
+  std::string caFile;
+
+private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+TEST(ServerRestart, WritesSurviveSigkillAndApplyOnce) {
+  TempDir dir;
+  std::string token, caPem;
+  {
+    ServerProcess server(dir.path());
+    ASSERT_NE(server.port, 0) << "the server did not report its port";
+    ASSERT_EQ(std::filesystem::path(server.caFile), std::filesystem::absolute(dir.path() / "ca.pem"));
+    struct stat st{};
+    ASSERT_EQ(stat((dir.path() / "server.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    caPem = ReadAll(server.caFile);
+
+    HttpsClient c(server.port, server.caFile);
+    token = c.Register();
+    ASSERT_EQ(c.Post("/api/account", R"({"name":"Kill"})", token).status, 200);
+    ASSERT_EQ(c.Post("/api/assets/unlock?assetId=3", "{}", token).status, 200);
+    ASSERT_EQ(c.Post("/api/assets/unlock?assetId=4", "{}", token).status, 200);
+    ASSERT_EQ(c.Post("/api/account", R"({"avatar":4})", token).status, 200);
+    server.Kill();  // right after the last answer
+  }
+
+  ServerProcess server(dir.path());
+  ASSERT_NE(server.port, 0);
+  EXPECT_EQ(ReadAll(server.caFile), caPem) << "a restart keeps the CA the clients trust";
+  HttpsClient c(server.port, server.caFile);
+  auto profile = c.Get("/api/account", token).Json();
+  EXPECT_EQ(profile["name"], "Kill");
+  EXPECT_EQ(profile["gold"], 500 - 100 - 150);
+  EXPECT_EQ(profile["avatar"], 4);
+  auto list = c.Post("/api/assets/list", "[1]", token).Json();
+  EXPECT_EQ(list[3]["unlock"], true);
+  EXPECT_EQ(list[4]["unlock"], true);
+  EXPECT_EQ(c.Post("/api/assets/unlock?assetId=3", "{}", token).status, 200) << "a retried purchase";
+  EXPECT_EQ(c.Get("/api/account", token).Json()["gold"], 250) << "is not charged twice";
+  EXPECT_EQ(server.Terminate(), 0) << "SIGTERM stops cleanly";
+
+  Store store((dir.path() / "wordrace.db").string());
+  auto id = *store.PlayerForToken(token);
+  EXPECT_EQ(store.LedgerSum(id), 250) << "the gold ledger agrees with the balance";
+}
+
+}  // namespace
+}  // namespace wrs::test

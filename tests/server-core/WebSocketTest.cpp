@@ -1,0 +1,166 @@
+// The WebSocket side of the TLS port: the upgrade is refused without a valid token; a
+// session gets every text frame in order, writes from many threads arrive whole, an
+// oversized message is refused, and OnClosed comes once.
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <set>
+
+#include "TestSupport.h"
+
+namespace wrs::test {
+namespace {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+namespace ssl = net::ssl;
+using tcp = net::ip::tcp;
+
+// A blocking WebSocket client that trusts only the server's CA and checks the host name.
+class WsClient {
+public:
+  WsClient(unsigned short port, const std::filesystem::path& ca) : ctx_(ssl::context::tls_client) {
+    ctx_.load_verify_file(ca.string());
+    ctx_.set_verify_mode(ssl::verify_peer);
+    ws_ = std::make_unique<websocket::stream<beast::ssl_stream<tcp::socket>>>(ioc_, ctx_);
+    auto& tls = ws_->next_layer();
+    SSL_set_tlsext_host_name(tls.native_handle(), "localhost");
+    SSL_set1_host(tls.native_handle(), "localhost");
+    beast::get_lowest_layer(*ws_).connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    tls.handshake(ssl::stream_base::client);
+  }
+
+  // The HTTP status of the upgrade answer (101 when accepted).
+  unsigned Upgrade(const std::string& token) {
+    websocket::response_type res;
+    beast::error_code ec;
+    ws_->handshake(res, "localhost", "/websocket/app/websocket?access_token=" + token, ec);
+    return res.result_int();
+  }
+
+  void Send(const std::string& text) { ws_->write(net::buffer(text)); }
+
+  // The next text message, or empty with `closed` set when the server closed.
+  std::string Read(bool* closed = nullptr) {
+    beast::flat_buffer b;
+    beast::error_code ec;
+    ws_->read(b, ec);
+    if (closed) *closed = bool(ec);
+    return ec ? std::string() : beast::buffers_to_string(b.data());
+  }
+
+  websocket::stream<beast::ssl_stream<tcp::socket>>& ws() { return *ws_; }
+
+private:
+  net::io_context ioc_;
+  ssl::context ctx_;
+  std::unique_ptr<websocket::stream<beast::ssl_stream<tcp::socket>>> ws_;
+};
+
+struct WebSocketTest : ::testing::Test {
+  LiveServer live;
+  std::string token = live.Client().Register();
+  WsClient Connect() { return WsClient(live.server->Port(), live.tls.caFile); }
+};
+
+TEST_F(WebSocketTest, UpgradeNeedsAValidToken) {
+  struct Case {
+    const char* label;
+    std::string token;
+    unsigned status;
+  };
+  const Case cases[] = {
+      {"no token", "", 401},
+      {"unknown token", "bogus", 401},
+      {"percent-encoded bogus", "%ZZ", 401},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Connect().Upgrade(c.token), c.status) << c.label;
+  EXPECT_TRUE(live.match.openedFor.empty());
+
+  // A token with its URL-safe characters escaped is decoded before the lookup.
+  std::string escaped;
+  for (char ch : token) escaped += ch == '-' ? std::string("%2D") : ch == '_' ? std::string("%5F") : std::string(1, ch);
+  WsClient ws = Connect();
+  EXPECT_EQ(ws.Upgrade(escaped), 101u);
+  ASSERT_TRUE(live.match.WaitFor([&] { return live.match.openedFor.size() == 1; }));
+  EXPECT_EQ(live.match.openedFor[0], *live.store->PlayerForToken(token));
+}
+
+TEST_F(WebSocketTest, FramesArriveInOrderAndRepliesComeBackWhole) {
+  WsClient ws = Connect();
+  ASSERT_EQ(ws.Upgrade(token), 101u);
+  for (int i = 0; i < 50; ++i) ws.Send("f" + std::to_string(i));
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(ws.Read(), "echo:f" + std::to_string(i));
+  {
+    std::lock_guard lock(live.match.mu);
+    ASSERT_EQ(live.match.received.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(live.match.received[i], "f" + std::to_string(i));
+  }
+
+  ws.Send("burst 32");  // 32 threads call SendText at once
+  std::set<std::string> got;
+  for (int i = 0; i < 32; ++i) got.insert(ws.Read());
+  EXPECT_EQ(got.size(), 32u);
+  for (int i = 0; i < 32; ++i) EXPECT_TRUE(got.count("frame " + std::to_string(i))) << i;
+}
+
+TEST_F(WebSocketTest, CloseFlushesPendingFramesAndOnClosedComesOnce) {
+  WsClient ws = Connect();
+  ASSERT_EQ(ws.Upgrade(token), 101u);
+  ws.Send("close");
+  EXPECT_EQ(ws.Read(), "bye") << "written before the close";
+  bool closed = false;
+  ws.Read(&closed);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 1; }));
+}
+
+TEST_F(WebSocketTest, AMessageOverSixtyFourKibIsRefused) {
+  WsClient ws = Connect();
+  ASSERT_EQ(ws.Upgrade(token), 101u);
+  ws.Send(std::string(Server::kMaxMessage, 'a'));
+  EXPECT_EQ(ws.Read(), "echo:" + std::string(Server::kMaxMessage, 'a')) << "64 KiB exactly is fine";
+  beast::error_code ec;
+  ws.ws().write(net::buffer(std::string(Server::kMaxMessage + 1, 'b')), ec);
+  bool closed = false;
+  ws.Read(&closed);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ws.ws().reason().code, websocket::close_code::too_big);
+  EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 1; }));
+  std::lock_guard lock(live.match.mu);
+  EXPECT_EQ(live.match.received.size(), 1u) << "the oversized message never reached the session";
+}
+
+TEST_F(WebSocketTest, ABinaryMessageClosesTheConnection) {
+  WsClient ws = Connect();
+  ASSERT_EQ(ws.Upgrade(token), 101u);
+  ws.ws().binary(true);
+  ws.Send("CONNECT\n\n");
+  bool closed = false;
+  ws.Read(&closed);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ws.ws().reason().code, websocket::close_code::unknown_data);
+  EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 1; }));
+}
+
+TEST_F(WebSocketTest, ADroppedClientEndsTheSession) {
+  {
+    WsClient ws = Connect();
+    ASSERT_EQ(ws.Upgrade(token), 101u);
+    ws.Send("hello");
+    EXPECT_EQ(ws.Read(), "echo:hello");
+    beast::get_lowest_layer(ws.ws()).close();  // no close frame, no TLS shutdown
+  }
+  EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 1; }));
+}
+
+}  // namespace
+}  // namespace wrs::test
