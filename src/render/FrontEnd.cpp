@@ -1,0 +1,573 @@
+#include "render/FrontEnd.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Log.h"
+#include "render/BidiText.h"
+#include "render/Painter.h"
+#include "render/SdlAudio.h"
+#include "render/SingleInstance.h"
+#include "render/TextRenderer.h"
+
+namespace wr::render {
+
+using platform::Color;
+using platform::GameObject;
+
+namespace {
+
+constexpr float kDragThreshold = 12;  // canvas pixels before a press becomes a drag
+constexpr float kWheelStep = 80;      // canvas pixels per wheel notch
+
+float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+
+Color Shade(Color c, float k) {
+  auto f = [k](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v * k, 0.f, 255.f)); };
+  return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+bool HasArabic(const std::string& s) {
+  for (char32_t c : DecodeUtf8(s))
+    if (IsArabicScript(c)) return true;
+  return false;
+}
+
+}  // namespace
+
+FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, FrontEndOptions options)
+    : engine_(engine), input_(input), options_(std::move(options)), theme_(MakeTheme(options_.highContrast)) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    platform::Log::Error(std::string("SDL video: ") + SDL_GetError());
+    return;
+  }
+  sdlStarted_ = true;
+  IMG_Init(IMG_INIT_PNG);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.windowWidth, options_.windowHeight, flags);
+  if (!window_) {
+    platform::Log::Error(std::string("SDL window: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  if (!options_.softwareRenderer)
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    platform::Log::Error(std::string("SDL renderer: ") + SDL_GetError());
+    return;
+  }
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+  if (!canvas_) {
+    platform::Log::Error(std::string("SDL canvas: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
+  painter_ = std::make_unique<Painter>(renderer_, options_.assetsDir);
+  text_ = std::make_unique<TextRenderer>(renderer_, options_.assetsDir + "/fonts");
+  SDL_StopTextInput();  // on only while a text field has the focus
+  ok_ = text_->ok();
+}
+
+FrontEnd::~FrontEnd() {
+  text_.reset();
+  painter_.reset();
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (keepAwake_ == 1) SDL_EnableScreenSaver();
+  if (sdlStarted_) {
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+
+std::unique_ptr<platform::Audio> FrontEnd::MakeAudio(const std::string& assetsDir) {
+  return std::make_unique<SdlAudio>(assetsDir + "/sounds");
+}
+
+const char* FrontEnd::rendererName() const {
+  SDL_RendererInfo info;
+  return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "none";
+}
+
+double FrontEnd::FrameInterval() const {
+  const int target = engine_.screen().targetFrameRate;
+  return target > 0 ? 1.0 / target : 1.0 / 60;
+}
+
+// ---- Tree walk ---------------------------------------------------------------------
+
+bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& parent, Node& out) const {
+  if (!o.activeSelf() || o.Destroyed()) return false;
+  out.layout = layout;
+  out.xf = parent.xf;
+  out.alpha = parent.alpha;
+  if (o.animator) {
+    const auto& a = *o.animator;
+    const double now = engine_.time().realTime;
+    const double span = std::max(1e-3, options_.animTime);
+    const bool open = a.GetBool("Open"), exit = a.GetBool("Exit");
+    float scale = 1, alpha = 1;
+    if (exit && (!open || a.ChangedAt("Exit") >= a.ChangedAt("Open"))) {
+      const float t = static_cast<float>(std::clamp((now - a.ChangedAt("Exit")) / span, 0.0, 1.0));
+      if (t >= 1) return false;  // closed: neither drawn nor touchable
+      const float e = EaseOut(t);
+      scale = 1 - 0.1f * e;
+      alpha = 1 - e;
+    } else if (open) {
+      const float t = static_cast<float>(std::clamp((now - a.ChangedAt("Open")) / span, 0.0, 1.0));
+      const float e = EaseOut(t);
+      scale = 0.9f + 0.1f * e;
+      alpha = e;
+    }
+    if (scale != 1) out.xf = parent.xf.ScaledAbout(scale, layout.x + layout.w / 2, layout.y + layout.h / 2);
+    out.alpha *= alpha;
+  }
+  return out.alpha > 0.002f;
+}
+
+template <class Visit>
+void FrontEnd::Walk(const Node& root, Visit&& visit) const {
+  auto rec = [&](auto& self, GameObject& o, const RectF& layout, const Node& parent) -> void {
+    Node n;
+    if (!Prepare(o, layout, parent, n)) return;
+    visit.Visit(o, n);
+    const auto& kids = o.children();
+    if (kids.empty()) return;
+    if (o.scroll) {
+      visit.PushClip(n.xf.Apply(n.layout));
+      for (std::size_t i = 0; i < kids.size(); ++i) {
+        RectF child = ResolveRect(kids[i]->rect, n.layout);
+        if (i == 0) child = ScrolledContent(*o.scroll, n.layout, child);
+        self(self, *kids[i], child, n);
+      }
+      visit.PopClip();
+    } else {
+      for (auto& k : kids) self(self, *k, ResolveRect(k->rect, n.layout), n);
+    }
+  };
+  for (auto* roots : {&engine_.SceneRoots(), &engine_.SurvivingRoots()})
+    for (auto& r : *roots) rec(rec, *r, ResolveRect(r->rect, root.layout), root);
+}
+
+namespace {
+const RectF kCanvas{0, 0, kCanvasWidth, kCanvasHeight};
+}
+
+std::optional<FrontEnd::Node> FrontEnd::Locate(const GameObject* target) const {
+  struct V {
+    const GameObject* target;
+    std::optional<Node> found;
+    void Visit(GameObject& o, const Node& n) { if (&o == target) found = n; }
+    void PushClip(const RectF&) {}
+    void PopClip() {}
+  } v{target, std::nullopt};
+  if (target) Walk(Node{kCanvas, {}, 1}, v);
+  return v.found;
+}
+
+std::optional<RectF> FrontEnd::CanvasRectOf(const GameObject& object) const {
+  auto n = Locate(&object);
+  if (!n) return std::nullopt;
+  return n->xf.Apply(n->layout);
+}
+
+FrontEnd::Hit FrontEnd::HitTest(float x, float y) const {
+  struct V {
+    float x, y;
+    std::vector<RectF> clips{kCanvas};
+    GameObject* top = nullptr;
+    void Visit(GameObject& o, const Node& n) {
+      if (!(o.image || o.button || o.input || o.scroll || o.slider)) return;
+      const RectF r = n.xf.Apply(n.layout);
+      if (r.Contains(x, y) && clips.back().Contains(x, y)) top = &o;
+    }
+    void PushClip(const RectF& r) { clips.push_back(Intersect(clips.back(), r)); }
+    void PopClip() { clips.pop_back(); }
+  } v{x, y};
+  Walk(Node{kCanvas, {}, 1}, v);
+  Hit hit;
+  hit.target = v.top;
+  for (GameObject* o = v.top; o; o = o->parent()) {
+    if (!hit.button && o->button) hit.button = o;
+    if (!hit.scroll && o->scroll) hit.scroll = o;
+    if (!hit.input && o->input && !hit.button) hit.input = o;
+  }
+  return hit;
+}
+
+GameObject* FrontEnd::ButtonAt(float x, float y) const { return HitTest(x, y).button; }
+
+GameObject* FrontEnd::focusedInput() const { return focused_ && Locate(focused_) ? focused_ : nullptr; }
+
+// ---- Drawing -----------------------------------------------------------------------
+
+void FrontEnd::DrawImage(GameObject& o, const Node& n, const RectF& screen) {
+  const auto& img = *o.image;
+  Color c = theme_.Remap(img.color);
+  if (o.button && !o.button->interactable) c = Painter::Fade(Shade(c, 0.78f), 0.5f);
+  else if (o.button && &o == pressedButton_ && overPressed_ && !dragging_) c = Shade(c, 0.8f);
+  c = Painter::Fade(c, n.alpha);
+  if (c.a == 0) return;
+  const Picture* pic = img.picture.empty() ? nullptr : &painter_->PictureFor(img.picture);
+  if (pic && !pic->texture) pic = nullptr;
+  const float radius = img.cornerRadius * n.xf.scale;
+  const float amount = std::clamp(img.fillAmount, 0.f, 1.f);
+  auto whole = [&] {
+    if (pic) painter_->DrawPicture(*pic, screen, c);
+    else painter_->FillRounded(screen, radius, c);
+  };
+  switch (img.fill) {
+    case platform::FillMethod::None: whole(); break;
+    case platform::FillMethod::Horizontal:
+      if (amount <= 0) break;
+      painter_->PushClip({screen.x, screen.y, screen.w * amount, screen.h});
+      whole();
+      painter_->PopClip();
+      break;
+    case platform::FillMethod::Vertical:
+      if (amount <= 0) break;
+      painter_->PushClip({screen.x, screen.bottom() - screen.h * amount, screen.w, screen.h * amount});
+      whole();
+      painter_->PopClip();
+      break;
+    case platform::FillMethod::Radial: {
+      const bool ellipse = radius >= std::min(screen.w, screen.h) / 2 - 0.5f;
+      painter_->FillRadial(screen, amount, ellipse, c, pic);
+      break;
+    }
+  }
+}
+
+void FrontEnd::DrawSlider(const GameObject& o, const Node& n, const RectF& screen) {
+  const auto& s = *o.slider;
+  const float span = s.maxValue - s.minValue;
+  const float t = span > 0 ? std::clamp((s.value - s.minValue) / span, 0.f, 1.f) : 0;
+  const float th = std::max(6.f, screen.h * 0.35f);
+  const RectF track{screen.x, screen.y + (screen.h - th) / 2, screen.w, th};
+  painter_->FillRounded(track, th / 2, Painter::Fade(theme_.unscored, n.alpha));
+  if (t > 0) painter_->FillRounded({track.x, track.y, track.w * t, th}, th / 2, Painter::Fade(theme_.accent, n.alpha));
+  const float d = std::min(screen.h, screen.w);
+  const RectF knob{screen.x + track.w * t - d / 2, screen.y + (screen.h - d) / 2, d, d};
+  painter_->FillRounded(knob, d / 2, Painter::Fade(Color{255, 255, 255, 255}, n.alpha));
+}
+
+void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& content, Color color, const Node& n,
+                        bool caret) {
+  const RectF& box = n.layout;
+  TextStyle style{static_cast<int>(std::lround(t.fontSize)), t.bold, t.rightToLeft, t.align};
+  const int boxW = static_cast<int>(std::lround(box.w)), boxH = static_cast<int>(std::lround(box.h));
+  const TextBlock& block = text_->Layout(content, style, boxW, boxH);
+  float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
+  if (w > 0 && boxW > 0 && w > box.w) {  // still too wide at half size: squeeze to the box
+    h *= box.w / w;
+    w = box.w;
+  }
+  float x = box.x + (box.w - w) / 2;
+  if (t.align == platform::TextAlign::Left) x = box.x;
+  if (t.align == platform::TextAlign::Right) x = box.right() - w;
+  const RectF placed{x, box.y + (box.h - h) / 2, w, h};
+  const RectF screen = n.xf.Apply(placed);
+  if (block.texture && Intersect(screen, painter_->clip()).w > 0)
+    painter_->DrawTexture(block.texture, screen, Painter::Fade(theme_.Remap(color), n.alpha));
+  if (caret) {
+    const float ch = std::max(t.fontSize, 12.f) * n.xf.scale;
+    const float cy = n.xf.Apply(box).y + (n.xf.Apply(box).h - ch) / 2;
+    float cx = t.rightToLeft ? screen.x - 4 * n.xf.scale : screen.right() + 2 * n.xf.scale;
+    if (content.empty()) cx = screen.x;
+    painter_->FillRect({cx, cy, std::max(2.f, 3 * n.xf.scale), ch}, Painter::Fade(theme_.accent, n.alpha));
+  }
+}
+
+void FrontEnd::DrawNode(GameObject& o, const Node& n) {
+  const RectF screen = n.xf.Apply(n.layout);
+  const bool visible = Intersect(screen, painter_->clip()).w > 0 && Intersect(screen, painter_->clip()).h > 0;
+  if (o.image && visible) DrawImage(o, n, screen);
+  if (o.slider && visible) DrawSlider(o, n, screen);
+  if (o.input) {
+    platform::TextWidget style = o.text ? *o.text : platform::TextWidget{};
+    if (!o.text) {
+      style.color = theme_.text;
+      style.rightToLeft = HasArabic(o.input->text.empty() ? o.input->placeholder : o.input->text);
+    }
+    const bool focused = &o == focused_;
+    const bool blinkOn = std::fmod(engine_.time().realTime, 1.0) < 0.6;
+    if (o.input->text.empty() && !focused)
+      DrawText(style, o.input->placeholder, Painter::Fade(style.color, 0.45f), n, false);
+    else
+      DrawText(style, o.input->text, style.color, n, focused && blinkOn);
+  } else if (o.text && !o.text->text.empty()) {
+    DrawText(*o.text, o.text->text, o.text->color, n, false);
+  }
+}
+
+void FrontEnd::DrawCanvas() {
+  if (!ok_) return;
+  SDL_SetRenderTarget(renderer_, canvas_);
+  painter_->PopClip();  // back to the whole canvas: a new target starts unclipped
+  const Color bg = theme_.background;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+  struct V {
+    FrontEnd* self;
+    void Visit(GameObject& o, const Node& n) { self->DrawNode(o, n); }
+    void PushClip(const RectF& r) { self->painter_->PushClip(r); }
+    void PopClip() { self->painter_->PopClip(); }
+  } v{this};
+  Walk(Node{kCanvas, {}, 1}, v);
+  if (focused_ && !Locate(focused_)) Focus(nullptr);
+  text_->EndFrame();
+  drawnOnce_ = true;
+}
+
+void FrontEnd::Render() {
+  if (!ok_) return;
+  const bool awake = engine_.screen().keepAwake;
+  if (keepAwake_ != static_cast<int>(awake)) {
+    awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    keepAwake_ = awake;
+  }
+  DrawCanvas();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const float s = std::min(ow / kCanvasWidth, oh / kCanvasHeight);
+  const SDL_FRect dst{(ow - kCanvasWidth * s) / 2, (oh - kCanvasHeight * s) / 2, kCanvasWidth * s, kCanvasHeight * s};
+  SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+bool FrontEnd::Screenshot(const std::string& pngPath) {
+  if (!ok_) return false;
+  if (!drawnOnce_) DrawCanvas();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight),
+                                                  32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  SDL_SetRenderTarget(renderer_, canvas_);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  bool saved = false;
+  if (read) {
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;  // the canvas is opaque
+    }
+    saved = IMG_SavePNG(s, pngPath.c_str()) == 0;
+    if (!saved) platform::Log::Warn("cannot write the screenshot " + pngPath + ": " + IMG_GetError());
+  }
+  SDL_FreeSurface(s);
+  return saved;
+}
+
+// ---- Input -------------------------------------------------------------------------
+
+void FrontEnd::WindowToCanvas(float wx, float wy, float& cx, float& cy) const {
+  int ww = 1, wh = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  const float s = std::max(1e-6f, std::min(ww / kCanvasWidth, wh / kCanvasHeight));
+  cx = (wx - (ww - kCanvasWidth * s) / 2) / s;
+  cy = (wy - (wh - kCanvasHeight * s) / 2) / s;
+}
+
+void FrontEnd::CanvasToWindow(float cx, float cy, int& wx, int& wy) const {
+  int ww = 1, wh = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  const float s = std::min(ww / kCanvasWidth, wh / kCanvasHeight);
+  wx = static_cast<int>(std::lround((ww - kCanvasWidth * s) / 2 + cx * s));
+  wy = static_cast<int>(std::lround((wh - kCanvasHeight * s) / 2 + cy * s));
+}
+
+bool FrontEnd::ScrollBy(GameObject* scroll, float dx, float dy) {
+  auto n = Locate(scroll);
+  if (!n || !scroll->scroll || scroll->children().empty()) return false;
+  auto& s = *scroll->scroll;
+  const RectF content = ResolveRect(scroll->children()[0]->rect, n->layout);
+  // Canvas pixels to layout units of this subtree.
+  dx /= n->xf.scale;
+  dy /= n->xf.scale;
+  bool moved = false;
+  if (s.vertical && content.h > n->layout.h) {
+    s.normalizedPosition.y = std::clamp(s.normalizedPosition.y + dy / (content.h - n->layout.h), 0.f, 1.f);
+    moved = true;
+  }
+  if (s.horizontal && content.w > n->layout.w) {
+    s.normalizedPosition.x = std::clamp(s.normalizedPosition.x - dx / (content.w - n->layout.w), 0.f, 1.f);
+    moved = true;
+  }
+  return moved;
+}
+
+void FrontEnd::Focus(GameObject* input) {
+  if (input == focused_) return;
+  focused_ = input;
+  if (input) {
+    if (auto r = CanvasRectOf(*input)) {
+      int x = 0, y = 0, x1 = 0, y1 = 0;
+      CanvasToWindow(r->x, r->y, x, y);
+      CanvasToWindow(r->right(), r->bottom(), x1, y1);
+      SDL_Rect area{x, y, x1 - x, y1 - y};
+      SDL_SetTextInputRect(&area);
+    }
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+void FrontEnd::PointerDown(float x, float y) {
+  pointerDown_ = true;
+  pressX_ = lastX_ = x;
+  pressY_ = lastY_ = y;
+  dragging_ = false;
+  const Hit hit = HitTest(x, y);
+  pressedButton_ = hit.button && hit.button->button->interactable ? hit.button : nullptr;
+  overPressed_ = pressedButton_ != nullptr;
+  dragScroll_ = hit.scroll;
+  Focus(hit.input);
+}
+
+void FrontEnd::PointerMove(float x, float y) {
+  mouseX_ = x;
+  mouseY_ = y;
+  if (!pointerDown_) return;
+  if (dragScroll_ && !dragging_ && std::hypot(x - pressX_, y - pressY_) > kDragThreshold) {
+    dragging_ = true;
+    lastX_ = pressX_;
+    lastY_ = pressY_;
+  }
+  if (dragging_) {
+    if (!ScrollBy(dragScroll_, x - lastX_, y - lastY_) && !Locate(dragScroll_)) dragScroll_ = nullptr;
+  } else if (pressedButton_) {
+    overPressed_ = HitTest(x, y).button == pressedButton_;
+  }
+  lastX_ = x;
+  lastY_ = y;
+}
+
+void FrontEnd::PointerUp(float x, float y) {
+  if (!pointerDown_) return;
+  pointerDown_ = false;
+  input_.ReleasePointer();
+  GameObject* pressed = pressedButton_;
+  const bool wasDrag = dragging_;
+  pressedButton_ = nullptr;
+  dragScroll_ = nullptr;
+  dragging_ = false;
+  overPressed_ = false;
+  if (!pressed || wasDrag) return;
+  // The object under the pointer now is alive; the one pressed only counts if it is it.
+  GameObject* now = HitTest(x, y).button;
+  if (now != pressed || !now->button->interactable) return;
+  if (!now->button->sound.empty()) engine_.audio().Play("Button", now->button->sound);
+  if (auto onClick = now->button->onClick) onClick();
+}
+
+void FrontEnd::HandleText(const char* utf8) {
+  GameObject* f = focusedInput();
+  if (!f || !f->input) return;
+  auto& in = *f->input;
+  for (char32_t c : DecodeUtf8(utf8)) {
+    if (c < 0x20 || c == 0x7F || c == U'\uFFFD') continue;
+    if (in.maxLength > 0 && CodePointCount(in.text) >= static_cast<std::size_t>(in.maxLength)) break;
+    in.text += EncodeUtf8(std::u32string(1, c));
+  }
+}
+
+void FrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode k = key.keysym.sym;
+  GameObject* f = focusedInput();
+  if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+    if (key.repeat) return;
+    if (f) Focus(nullptr);  // the back key first closes the keyboard
+    else input_.PressBack();
+    return;
+  }
+  if (k == SDLK_F12 && !options_.screenshotKeyPath.empty() && !key.repeat) {
+    Screenshot(options_.screenshotKeyPath);
+    return;
+  }
+  if (!f || !f->input) return;
+  if (k == SDLK_BACKSPACE) PopLastCodePoint(f->input->text);
+  if (k == SDLK_RETURN || k == SDLK_KP_ENTER) Focus(nullptr);
+  if (k == SDLK_v && (key.keysym.mod & KMOD_CTRL)) {
+    if (char* clip = SDL_GetClipboardText()) {
+      HandleText(clip);
+      SDL_free(clip);
+    }
+  }
+}
+
+bool FrontEnd::PumpEvents() {
+  if (links_)
+    for (auto& url : links_->Poll()) engine_.device().DeliverDeepLink(url);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: closed_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        float x, y;
+        WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+        if (e.type == SDL_MOUSEBUTTONDOWN) PointerDown(x, y);
+        else PointerUp(x, y);
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        float x, y;
+        WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
+        PointerMove(x, y);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        if (GameObject* s = HitTest(mouseX_, mouseY_).scroll)
+          ScrollBy(s, static_cast<float>(-e.wheel.x) * kWheelStep, static_cast<float>(e.wheel.y) * kWheelStep);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+          fingerDown_ = true;
+          finger_ = e.tfinger.fingerId;
+        } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+          break;  // only the primary finger points
+        }
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        float x, y;
+        WindowToCanvas(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
+        if (e.type == SDL_FINGERDOWN) PointerDown(x, y);
+        else if (e.type == SDL_FINGERMOTION) PointerMove(x, y);
+        else {
+          PointerUp(x, y);
+          fingerDown_ = false;
+        }
+        break;
+      }
+      case SDL_KEYDOWN: HandleKey(e.key); break;
+      case SDL_TEXTINPUT: HandleText(e.text.text); break;
+      default: break;
+    }
+  }
+  return !closed_;
+}
+
+}  // namespace wr::render

@@ -1,0 +1,146 @@
+#pragma once
+// The desktop front end: an SDL2 window in portrait showing a 720 x 1280 canvas scaled to
+// fit and letterboxed. Each frame draws the active objects of the active scene, then the
+// surviving objects, in tree and sibling order; SDL events become button clicks, scroll
+// drags, text entry, the back key and the pointer release.
+//
+// Use: engine.SetRenderer([&](platform::Engine&) { frontEnd.Render(); }); then loop
+// { if (!frontEnd.PumpEvents()) break; engine.Tick(); wait FrameInterval() }.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "render/Layout.h"
+#include "render/Theme.h"
+
+namespace wr::render {
+
+class Painter;
+class TextRenderer;
+class SingleInstance;
+
+struct FrontEndOptions {
+  std::string assetsDir;  // fonts/, sounds/, avatars/, art/
+  int windowWidth = 450, windowHeight = 800;
+  bool highContrast = false;   // colour-blind theme: orange and blue for correct/included
+  bool hidden = false;         // no visible window (tests, screenshots)
+  bool softwareRenderer = false;
+  double animTime = 0.25;      // seconds a panel takes to ease in or out
+  std::string screenshotKeyPath;  // F12 writes the frame here when set
+  std::string title = "wordrace";
+};
+
+class FrontEnd {
+public:
+  FrontEnd(platform::Engine& engine, platform::LatchedInput& input, FrontEndOptions options);
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  // False when the window or the fonts could not be made.
+  bool ok() const { return ok_; }
+
+  // Handles the SDL events that arrived, and the deep links of the instance socket;
+  // false once the window was closed.
+  bool PumpEvents();
+  // Draws the frame and shows it in the window.
+  void Render();
+  // Draws the frame on the canvas only (what Render shows).
+  void DrawCanvas();
+  // Writes the last frame as a 720 x 1280 PNG.
+  bool Screenshot(const std::string& pngPath);
+
+  // SDL2_mixer sound for the engine's services (made before the engine and this window).
+  static std::unique_ptr<platform::Audio> MakeAudio(const std::string& assetsDir);
+  std::unique_ptr<platform::Audio> MakeAudio() const { return MakeAudio(options_.assetsDir); }
+
+  const Theme& theme() const { return theme_; }
+  void SetHighContrast(bool on) { theme_ = MakeTheme(on); }
+  // Seconds between frames that the scenes asked for (a target of 300 gives 1/300).
+  double FrameInterval() const;
+  // Deep links that later starts hand over are delivered to the engine in PumpEvents.
+  void ListenForLinks(SingleInstance* instance) { links_ = instance; }
+
+  // The canvas rectangle an object is drawn in (after animations), if it is drawn.
+  std::optional<RectF> CanvasRectOf(const platform::GameObject& object) const;
+  // The topmost object that takes the pointer at a canvas point, and the button it
+  // belongs to (nullptr when none).
+  platform::GameObject* ButtonAt(float x, float y) const;
+  // Window point (in SDL window coordinates) that shows the canvas point.
+  void CanvasToWindow(float cx, float cy, int& wx, int& wy) const;
+  void WindowToCanvas(float wx, float wy, float& cx, float& cy) const;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  TextRenderer& text() { return *text_; }
+  platform::GameObject* focusedInput() const;
+  const char* rendererName() const;
+
+private:
+  struct Node {
+    RectF layout;   // before the subtree's animation transform
+    Xform xf;
+    float alpha = 1;
+  };
+  struct Hit {
+    platform::GameObject* target = nullptr;
+    platform::GameObject* button = nullptr;
+    platform::GameObject* scroll = nullptr;
+    platform::GameObject* input = nullptr;
+  };
+
+  bool Prepare(const platform::GameObject& o, const RectF& layout, const Node& parent, Node& out) const;
+  template <class Visit>
+  void Walk(const Node& root, Visit&& visit) const;
+  void DrawNode(platform::GameObject& o, const Node& n);
+  void DrawImage(platform::GameObject& o, const Node& n, const RectF& screen);
+  void DrawSlider(const platform::GameObject& o, const Node& n, const RectF& screen);
+  void DrawText(const platform::TextWidget& t, const std::string& content, platform::Color color, const Node& n,
+                bool caret);
+  Hit HitTest(float x, float y) const;
+  std::optional<Node> Locate(const platform::GameObject* target) const;
+  bool ScrollBy(platform::GameObject* scroll, float dx, float dy);
+
+  void PointerDown(float x, float y);
+  void PointerMove(float x, float y);
+  void PointerUp(float x, float y);
+  void Focus(platform::GameObject* input);
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void HandleText(const char* utf8);
+
+  platform::Engine& engine_;
+  platform::LatchedInput& input_;
+  FrontEndOptions options_;
+  Theme theme_;
+  bool ok_ = false;
+  bool closed_ = false;
+  bool sdlStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* canvas_ = nullptr;
+  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<TextRenderer> text_;
+  SingleInstance* links_ = nullptr;
+  bool drawnOnce_ = false;
+  int keepAwake_ = -1;
+
+  // Pointer state. The objects are only compared, or found again in the live tree
+  // before use: a press may outlive the object it began on.
+  bool pointerDown_ = false;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+  float pressX_ = 0, pressY_ = 0, lastX_ = 0, lastY_ = 0;
+  float mouseX_ = 0, mouseY_ = 0;
+  platform::GameObject* pressedButton_ = nullptr;
+  bool overPressed_ = false;
+  platform::GameObject* dragScroll_ = nullptr;
+  bool dragging_ = false;
+  platform::GameObject* focused_ = nullptr;
+};
+
+}  // namespace wr::render

@@ -1,0 +1,312 @@
+#include "render/Painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/Log.h"
+
+namespace wr::render {
+
+using platform::Color;
+
+namespace {
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+SDL_Rect ToSdl(const RectF& r) {
+  const int x0 = Round(r.x), y0 = Round(r.y), x1 = Round(r.right()), y1 = Round(r.bottom());
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+float Coverage(float distanceInside) { return std::clamp(distanceInside + 0.5f, 0.f, 1.f); }
+
+float Disc(float px, float py, float cx, float cy, float r) {
+  return Coverage(r - std::hypot(px - cx, py - cy));
+}
+
+struct Rgb { float r, g, b; };
+
+Rgb Hsv(float h, float s, float v) {
+  h = std::fmod(h, 360.f) / 60.f;
+  const float c = v * s, x = c * (1 - std::fabs(std::fmod(h, 2.f) - 1)), m = v - c;
+  Rgb o{0, 0, 0};
+  switch (static_cast<int>(h)) {
+    case 0: o = {c, x, 0}; break;
+    case 1: o = {x, c, 0}; break;
+    case 2: o = {0, c, x}; break;
+    case 3: o = {0, x, c}; break;
+    case 4: o = {x, 0, c}; break;
+    default: o = {c, 0, x}; break;
+  }
+  return {o.r + m, o.g + m, o.b + m};
+}
+
+Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+std::uint64_t SplitMix(std::uint64_t& s) {
+  std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+bool IsSafePictureId(const std::string& id) {
+  if (id.empty() || id.size() > 128 || id.find("..") != std::string::npos || id[0] == '.') return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+  });
+}
+
+SDL_Surface* MakeAvatarSurface(int seed, int size) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  std::uint64_t state = static_cast<std::uint64_t>(seed) * 7919u + 17u;
+  auto pick = [&](int n) { return static_cast<int>(SplitMix(state) % static_cast<std::uint64_t>(n)); };
+
+  static const float kHues[] = {4, 28, 45, 95, 150, 175, 200, 222, 260, 290, 320, 340};
+  static const Rgb kSkins[] = {{0.98f, 0.86f, 0.74f}, {0.94f, 0.78f, 0.63f}, {0.86f, 0.66f, 0.50f},
+                               {0.74f, 0.54f, 0.39f}, {0.58f, 0.40f, 0.28f}, {0.45f, 0.31f, 0.22f}};
+  static const Rgb kHair[] = {{0.12f, 0.09f, 0.07f}, {0.33f, 0.20f, 0.11f}, {0.60f, 0.40f, 0.18f},
+                              {0.85f, 0.70f, 0.40f}, {0.55f, 0.20f, 0.12f}, {0.30f, 0.30f, 0.34f}};
+  const float hue = kHues[pick(12)];
+  const Rgb back = Hsv(hue, 0.45f, 0.92f);
+  const Rgb pattern = Hsv(hue, 0.30f, 1.0f);
+  const Rgb shirt = Hsv(hue + 150 + static_cast<float>(pick(60)), 0.55f, 0.75f);
+  const Rgb skin = kSkins[pick(6)];
+  const Rgb hair = kHair[pick(6)];
+  const int patternKind = pick(4), hairKind = pick(4);
+  const bool cheeks = pick(2) == 0;
+
+  const float R = size / 2.f, cx = R, cy = R;
+  const float hx = cx, hy = cy - 0.08f * R, hr = 0.36f * R;
+  auto* px = static_cast<std::uint32_t*>(s->pixels);
+  const int stride = s->pitch / 4;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float fx = x + 0.5f, fy = y + 0.5f;
+      const float disc = Disc(fx, fy, cx, cy, R - 1);
+      if (disc <= 0) { px[y * stride + x] = 0; continue; }
+      Rgb c = back;
+      // Background pattern.
+      float p = 0;
+      if (patternKind == 1) p = Coverage(0.06f * R - std::fabs(std::hypot(fx - cx, fy - cy) - 0.86f * R)) * 0.6f;
+      if (patternKind == 2) p = std::fmod(fx + fy, 0.25f * R) < 0.11f * R ? 0.35f : 0;
+      if (patternKind == 3) {
+        const float cell = 0.22f * R;
+        const float dx = std::fmod(fx, cell) - cell / 2, dy = std::fmod(fy, cell) - cell / 2;
+        p = Coverage(0.05f * R - std::hypot(dx, dy)) * 0.5f;
+      }
+      c = Mix(c, pattern, p);
+      // Shoulders.
+      c = Mix(c, shirt, Disc(fx, fy, cx, cy + 0.95f * R, 0.62f * R));
+      // Neck and head.
+      const float neck = std::min(Coverage(0.11f * R - std::fabs(fx - hx)), Coverage(cy + 0.45f * R - fy));
+      c = Mix(c, Mix(skin, Rgb{0, 0, 0}, 0.12f), neck * Coverage(fy - hy));
+      const float head = Disc(fx, fy, hx, hy, hr);
+      c = Mix(c, skin, head);
+      // Hair.
+      float h = 0;
+      if (hairKind >= 1) {
+        const float cap = Disc(fx, fy, hx, hy - 0.05f * R, hr * 1.04f);
+        const float line = hairKind == 3 ? hy - 0.02f * R : hy - 0.14f * R;
+        h = std::min(cap, Coverage(line - fy));
+        if (hairKind == 2) h = std::max(h, std::min(Disc(fx, fy, hx + 0.18f * R, hy - 0.30f * R, 0.16f * R), cap));
+        if (hairKind == 3)  // long hair falls beside the face
+          h = std::max(h, std::min(Disc(fx, fy, hx, hy + 0.05f * R, hr * 1.12f), Coverage(std::fabs(fx - hx) - 0.27f * R)));
+      }
+      c = Mix(c, hair, h);
+      // Eyes, cheeks and a smile.
+      const float eyes = std::max(Disc(fx, fy, hx - 0.13f * R, hy + 0.01f * R, 0.045f * R),
+                                  Disc(fx, fy, hx + 0.13f * R, hy + 0.01f * R, 0.045f * R));
+      c = Mix(c, Rgb{0.15f, 0.12f, 0.12f}, eyes * head);
+      if (cheeks) {
+        const float ck = std::max(Disc(fx, fy, hx - 0.21f * R, hy + 0.12f * R, 0.055f * R),
+                                  Disc(fx, fy, hx + 0.21f * R, hy + 0.12f * R, 0.055f * R));
+        c = Mix(c, Rgb{0.95f, 0.45f, 0.45f}, 0.35f * ck * head);
+      }
+      const float ring = Coverage(0.022f * R - std::fabs(std::hypot(fx - hx, fy - (hy + 0.04f * R)) - 0.15f * R));
+      const float smile = ring * Coverage(fy - (hy + 0.12f * R)) * head;
+      c = Mix(c, Rgb{0.45f, 0.18f, 0.18f}, smile);
+      // A thin darker rim.
+      const float rim = Coverage(0.025f * R - std::fabs(std::hypot(fx - cx, fy - cy) - (R - 1 - 0.025f * R)));
+      c = Mix(c, Mix(back, Rgb{0, 0, 0}, 0.25f), rim);
+      const auto to8 = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+      px[y * stride + x] = (to8(disc) << 24) | (to8(c.r) << 16) | (to8(c.g) << 8) | to8(c.b);
+    }
+  }
+  return s;
+}
+
+Painter::Painter(SDL_Renderer* renderer, std::string assetsDir)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+  clips_.push_back({0, 0, kCanvasWidth, kCanvasHeight});
+}
+
+Painter::~Painter() {
+  for (auto& [r, t] : discs_) SDL_DestroyTexture(t);
+  for (auto& [id, p] : pictures_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+}
+
+Color Painter::Fade(Color c, float alpha) {
+  c.a = static_cast<std::uint8_t>(std::clamp(c.a * alpha + 0.5f, 0.f, 255.f));
+  return c;
+}
+
+void Painter::FillRect(const RectF& r, Color c) {
+  if (c.a == 0) return;
+  const SDL_Rect rect = ToSdl(r);
+  if (rect.w <= 0 || rect.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, &rect);
+}
+
+SDL_Texture* Painter::Disc(int radius) {
+  auto it = discs_.find(radius);
+  if (it != discs_.end()) return it->second;
+  const int size = radius * 2;
+  SDL_Texture* t = nullptr;
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    auto* px = static_cast<std::uint32_t*>(s->pixels);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const float a = wr::render::Coverage(radius - std::hypot(x + 0.5f - radius, y + 0.5f - radius));
+        px[y * (s->pitch / 4) + x] = (static_cast<std::uint32_t>(a * 255.f + 0.5f) << 24) | 0xFFFFFFu;
+      }
+    t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+  }
+  discs_[radius] = t;
+  return t;
+}
+
+void Painter::FillRounded(const RectF& r, float radius, Color c) {
+  if (c.a == 0) return;
+  const SDL_Rect box = ToSdl(r);
+  const int rad = std::min({Round(radius), box.w / 2, box.h / 2});
+  if (rad < 1) return FillRect(r, c);
+  SDL_Texture* disc = Disc(rad);
+  if (!disc) return FillRect(r, c);
+  SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(disc, c.a);
+  const int x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
+  const SDL_Rect src[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
+  const SDL_Rect dst[4] = {{x0, y0, rad, rad}, {x1 - rad, y0, rad, rad}, {x0, y1 - rad, rad, rad},
+                           {x1 - rad, y1 - rad, rad, rad}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc, &src[i], &dst[i]);
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_Rect bands[3] = {{x0 + rad, y0, box.w - 2 * rad, rad},
+                             {x0, y0 + rad, box.w, box.h - 2 * rad},
+                             {x0 + rad, y1 - rad, box.w - 2 * rad, rad}};
+  for (auto& b : bands)
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+}
+
+void Painter::FillRadial(const RectF& r, float amount, bool ellipse, Color c, const Picture* picture) {
+  amount = std::clamp(amount, 0.f, 1.f);
+  if (amount <= 0 || c.a == 0 || r.w <= 0 || r.h <= 0) return;
+  constexpr float kTurn = 6.2831853f;
+  const float total = amount * kTurn;
+  const float hw = r.w / 2, hh = r.h / 2, cx = r.x + hw, cy = r.y + hh;
+  std::vector<float> angles;
+  const int steps = std::max(6, static_cast<int>(96 * amount));
+  for (int i = 0; i <= steps; ++i) angles.push_back(total * static_cast<float>(i) / static_cast<float>(steps));
+  if (!ellipse) {
+    // The rectangle's corners, so that its edges stay straight.
+    const float a = std::atan2(hw, hh);
+    for (float corner : {a, kTurn / 2 - a, kTurn / 2 + a, kTurn - a})
+      if (corner < total) angles.push_back(corner);
+    std::sort(angles.begin(), angles.end());
+  }
+  auto point = [&](float t) {
+    const float dx = std::sin(t), dy = -std::cos(t);
+    if (ellipse) return SDL_FPoint{cx + hw * dx, cy + hh * dy};
+    const float sx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f;
+    const float sy = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f;
+    const float k = std::min(sx, sy);
+    return SDL_FPoint{cx + k * dx, cy + k * dy};
+  };
+  const SDL_Color col{c.r, c.g, c.b, c.a};
+  auto vertex = [&](SDL_FPoint p) {
+    return SDL_Vertex{p, col, SDL_FPoint{(p.x - r.x) / r.w, (p.y - r.y) / r.h}};
+  };
+  std::vector<SDL_Vertex> verts{vertex({cx, cy})};
+  std::vector<int> indices;
+  for (float t : angles) verts.push_back(vertex(point(t)));
+  for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+  SDL_Texture* tex = picture ? picture->texture : nullptr;
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void Painter::DrawTexture(SDL_Texture* t, const RectF& r, Color tint) {
+  if (!t || tint.a == 0) return;
+  SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(t, tint.a);
+  const SDL_FRect dst{r.x, r.y, r.w, r.h};
+  SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+}
+
+void Painter::DrawPicture(const Picture& p, const RectF& r, Color tint) { DrawTexture(p.texture, r, tint); }
+
+const Picture& Painter::PictureFor(const std::string& id) {
+  auto it = pictures_.find(id);
+  if (it != pictures_.end()) return it->second;
+  Picture pic;
+  if (IsSafePictureId(id)) {
+    for (const char* folder : {"/avatars/", "/art/"}) {
+      const std::string path = assetsDir_ + folder + id + ".png";
+      SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb");
+      if (!probe) continue;
+      SDL_RWclose(probe);
+      if (SDL_Surface* s = IMG_Load(path.c_str())) {
+        pic = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+        SDL_FreeSurface(s);
+        break;
+      }
+      platform::Log::Warn("cannot read the picture " + path + ": " + IMG_GetError());
+    }
+    if (!pic.texture && id.rfind("avatar_", 0) == 0 && id.size() > 7 && id.size() <= 16 &&
+        std::all_of(id.begin() + 7, id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      if (SDL_Surface* s = MakeAvatarSurface(std::stoi(id.substr(7)), 256)) {
+        pic = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+        SDL_FreeSurface(s);
+      }
+    }
+  }
+  if (pic.texture) {
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeLinear);
+  }
+  return pictures_.emplace(id, pic).first->second;
+}
+
+void Painter::PushClip(const RectF& r) {
+  clips_.push_back(Intersect(clips_.back(), r));
+  ApplyClip();
+}
+
+void Painter::PopClip() {
+  if (clips_.size() > 1) clips_.pop_back();
+  ApplyClip();
+}
+
+void Painter::ApplyClip() {
+  const SDL_Rect r = ToSdl(clips_.back());
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+}  // namespace wr::render

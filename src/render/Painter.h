@@ -1,0 +1,67 @@
+#pragma once
+// Drawing primitives on the canvas: filled and rounded rectangles, discs, pictures from
+// files or made here (procedural avatars), partial fills (horizontal, vertical, radial),
+// and a clip stack for scroll views.
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Widgets.h"
+#include "render/Layout.h"
+
+namespace wr::render {
+
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+};
+
+// A picture id may name a file: letters, digits, '_', '-' and '.', never "..".
+bool IsSafePictureId(const std::string& id);
+
+// The avatar "avatar_N" drawn here: a coloured disc with a face, seeded by N. Pixels are
+// ARGB8888, size x size.
+SDL_Surface* MakeAvatarSurface(int seed, int size);
+
+class Painter {
+public:
+  Painter(SDL_Renderer* renderer, std::string assetsDir);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // A colour multiplied by an opacity.
+  static platform::Color Fade(platform::Color c, float alpha);
+
+  void FillRect(const RectF& r, platform::Color c);
+  // A rectangle with rounded corners (radius in canvas pixels), anti-aliased.
+  void FillRounded(const RectF& r, float radius, platform::Color c);
+  // A part of a shape: a pie from the top, clockwise, for `amount` of a full turn.
+  void FillRadial(const RectF& r, float amount, bool ellipse, platform::Color c, const Picture* picture);
+  void DrawPicture(const Picture& p, const RectF& r, platform::Color tint);
+  void DrawTexture(SDL_Texture* t, const RectF& r, platform::Color tint);
+
+  // The picture for an id: assets avatars/<id>.png or art/<id>.png, else the procedural
+  // avatar for "avatar_N", else none (null texture).
+  const Picture& PictureFor(const std::string& id);
+
+  // Clipping: push intersects with the current clip.
+  void PushClip(const RectF& r);
+  void PopClip();
+  const RectF& clip() const { return clips_.back(); }
+
+private:
+  SDL_Texture* Disc(int radius);
+  void ApplyClip();
+
+  SDL_Renderer* renderer_;
+  std::string assetsDir_;
+  std::map<int, SDL_Texture*> discs_;
+  std::map<std::string, Picture> pictures_;
+  std::vector<RectF> clips_;
+};
+
+}  // namespace wr::render

@@ -1,0 +1,77 @@
+#include "render/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/Log.h"
+#include "render/Painter.h"
+
+namespace wr::render {
+
+SdlAudio::SdlAudio(std::string soundsDir) : soundsDir_(std::move(soundsDir)) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    platform::Log::Warn(std::string("no audio: ") + SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    platform::Log::Warn(std::string("no audio device: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_AllocateChannels(8);
+  open_ = true;
+}
+
+SdlAudio::~SdlAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [name, chunk] : clips_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::ChannelOf(const std::string& player) const {
+  auto it = channels_.find(player);
+  return it == channels_.end() ? -1 : it->second;
+}
+
+Mix_Chunk* SdlAudio::Clip(const std::string& clip) {
+  auto it = clips_.find(clip);
+  if (it != clips_.end()) return it->second;
+  Mix_Chunk* chunk = nullptr;
+  if (IsSafePictureId(clip)) {  // the same rule keeps a clip name inside the sounds folder
+    const std::string path = soundsDir_ + "/" + clip + ".wav";
+    chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) platform::Log::Warn("cannot load the clip " + path + ": " + Mix_GetError());
+  }
+  clips_[clip] = chunk;
+  return chunk;
+}
+
+void SdlAudio::Play(const std::string& player, const std::string& clip) {
+  if (paused_) return;
+  auto it = channels_.find(player);
+  if (it == channels_.end()) {
+    const int channel = static_cast<int>(channels_.size());
+    it = channels_.emplace(player, channel).first;
+    if (open_ && channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel + 8);
+  }
+  if (!open_) return;
+  Mix_Chunk* chunk = Clip(clip);
+  if (!chunk) return;
+  Mix_HaltChannel(it->second);
+  Mix_PlayChannel(it->second, chunk, 0);
+}
+
+void SdlAudio::PauseAll() {
+  paused_ = true;
+  if (open_) Mix_Pause(-1);
+}
+
+void SdlAudio::ResumeAll() {
+  paused_ = false;
+  if (open_) Mix_Resume(-1);
+}
+
+}  // namespace wr::render

@@ -1,0 +1,41 @@
+#pragma once
+// Sound through SDL2_mixer: one mixer channel per audio player, so a new clip on a
+// player replaces the one it is playing; clips are assets sounds/<clip>.wav, loaded once.
+// Without an audio device it keeps the switch state and plays nothing.
+
+#include <map>
+#include <string>
+
+#include "platform/Audio.h"
+
+struct Mix_Chunk;
+
+namespace wr::render {
+
+class SdlAudio final : public platform::Audio {
+public:
+  explicit SdlAudio(std::string soundsDir);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void Play(const std::string& player, const std::string& clip) override;
+  void PauseAll() override;
+  void ResumeAll() override;
+  bool Paused() const override { return paused_; }
+
+  bool deviceOpen() const { return open_; }
+  // The channel a player plays on (tests); -1 before its first clip.
+  int ChannelOf(const std::string& player) const;
+
+private:
+  Mix_Chunk* Clip(const std::string& clip);
+
+  std::string soundsDir_;
+  bool open_ = false;
+  bool paused_ = false;
+  std::map<std::string, int> channels_;
+  std::map<std::string, Mix_Chunk*> clips_;
+};
+
+}  // namespace wr::render

@@ -1,0 +1,69 @@
+#pragma once
+// Text drawn with SDL2_ttf: HarfBuzz shapes each run (Arabic script right to left for
+// Persian), FriBidi orders the runs of mixed lines, lines wrap at spaces inside the box
+// and shrink when they do not fit. Every laid-out block is kept as one white texture,
+// tinted when drawn, so an unchanged text costs one lookup per frame.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Widgets.h"
+
+namespace wr::render {
+
+struct TextStyle {
+  int size = 36;
+  bool bold = false;
+  bool rightToLeft = false;
+  platform::TextAlign align = platform::TextAlign::Center;
+};
+
+struct TextBlock {
+  SDL_Texture* texture = nullptr;  // null for an empty text
+  int width = 0, height = 0;
+  std::uint64_t lastUsed = 0;
+};
+
+class TextRenderer {
+public:
+  // Opens Vazirmatn-Regular.ttf and Vazirmatn-Bold.ttf from `fontDir`.
+  TextRenderer(SDL_Renderer* renderer, std::string fontDir);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  bool ok() const { return ok_; }
+  // Width in pixels of one shaped line, no wrapping.
+  int MeasureLine(std::string_view text, int size, bool bold, bool rightToLeft);
+  // The block for `text` in a box of boxWidth x boxHeight (0: unbounded).
+  const TextBlock& Layout(const std::string& text, const TextStyle& style, int boxWidth, int boxHeight);
+  // Marks a frame; old blocks nobody drew lately are released.
+  void EndFrame();
+
+  std::size_t cachedBlocks() const { return blocks_.size(); }
+  std::uint64_t blocksMade() const { return made_; }
+
+private:
+  TTF_Font* Font(int size, bool bold);
+  int RunWidth(TTF_Font* font, const std::string& utf8, bool rtl, bool arabic);
+  int LineWidth(TTF_Font* font, std::u32string_view line, bool baseRtl);
+  std::vector<std::u32string> Wrap(TTF_Font* font, const std::u32string& text, bool baseRtl, int boxWidth);
+  TextBlock Render(const std::vector<std::u32string>& lines, TTF_Font* font, const TextStyle& style);
+
+  SDL_Renderer* renderer_;
+  std::string fontDir_;
+  bool ok_ = false;
+  std::map<int, TTF_Font*> fonts_;  // key: size * 2 + bold
+  std::unordered_map<std::string, TextBlock> blocks_;
+  std::uint64_t frame_ = 0, made_ = 0;
+};
+
+}  // namespace wr::render

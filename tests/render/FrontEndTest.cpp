@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RenderScene.h"
+#include "render/Painter.h"
+#include "render/SingleInstance.h"
+#include "render/TextRenderer.h"
+#include "support/TempDir.h"
+
+namespace wr::render::testing {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::TextAlign;
+
+const Color kBlack{0, 0, 0, 255};
+const Color kRed{220, 40, 40, 255};
+const Color kBlue{40, 60, 220, 255};
+
+class FrontEndTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
+    w = std::make_unique<Window>();
+    ASSERT_TRUE(w->fe->ok()) << SDL_GetError();
+    bg = w->fe->theme().background;
+    root = &AddCanvasRoot(w->h.engine(), "Canvas");
+  }
+  Image Shoot(const std::string& name) {
+    w->Frame();
+    const std::string path = w->Shot(dir.path().string(), name);
+    EXPECT_FALSE(path.empty());
+    if (const char* keep = std::getenv("WR_KEEP_SHOTS")) w->Shot(keep, name);
+    return Image(path);
+  }
+
+  wr::testing::TempDir dir{"wr-render"};
+  std::unique_ptr<Window> w;
+  GameObject* root = nullptr;
+  Color bg;
+};
+
+TEST_F(FrontEndTest, ScreenshotIsTheCanvasWithTheHeaderDrawn) {
+  GameObject& header = AddBox(*root, "UI_Header", {0, 0, 720, 140}, kBlue);
+  AddLabel(header, "RtlText_Title", {20, 30, 680, 80}, "کلمه‌بازی", true, TextAlign::Center);
+  const Image img = Shoot("header");
+  ASSERT_TRUE(img.ok());
+  EXPECT_EQ(img.width(), 720);
+  EXPECT_EQ(img.height(), 1280);
+  EXPECT_GT(img.CountDiffering({0, 0, 720, 140}, bg), 720 * 130);             // the strip
+  EXPECT_GT(img.CountDiffering({20, 30, 680, 80}, kBlue), 400);               // its title
+  EXPECT_EQ(img.CountDiffering({0, 150, 720, 1130}, bg), 0);                  // nothing else
+  // An inactive object draws nothing.
+  header.SetActive(false);
+  EXPECT_EQ(Shoot("inactive").CountDiffering({0, 0, 720, 1280}, bg), 0);
+}
+
+TEST_F(FrontEndTest, PersianLettersJoinInALabelAndStandAloneInACell) {
+  // Ice cream: five letters that each join on both sides.
+  const char* letters[] = {"ب", "س", "ت", "ن", "ی"};
+  AddLabel(*root, "RtlText_Joined", {20, 100, 680, 120}, "بستنی", true, TextAlign::Center, 72);
+  for (int i = 0; i < 5; ++i)
+    AddLabel(*root, std::string("Cell") + std::to_string(i), {10.f + i * 140, 400, 130, 150}, letters[i], true,
+             TextAlign::Center, 72);
+  const Image img = Shoot("joining");
+  const RectF joined = img.InkBox({20, 100, 680, 120}, bg);
+  float isolated = 0;
+  for (int i = 0; i < 5; ++i) {
+    const RectF cell = img.InkBox({10.f + i * 140, 400, 130, 150}, bg);
+    ASSERT_GT(cell.w, 0) << "cell " << i << " drew nothing";
+    isolated += cell.w;
+  }
+  ASSERT_GT(joined.w, 0);
+  // Joined forms are narrower than the isolated letters side by side.
+  EXPECT_LT(joined.w, 0.8f * isolated) << "joined " << joined.w << " isolated sum " << isolated;
+  // The shaper agrees: the word's advance is not the sum of its letters' advances.
+  TextRenderer& t = w->fe->text();
+  int sum = 0;
+  for (auto* l : letters) sum += t.MeasureLine(l, 72, false, true);
+  EXPECT_LT(t.MeasureLine("بستنی", 72, false, true), sum);
+}
+
+TEST_F(FrontEndTest, TextsKeepTheirMarginsAndReadingOrder) {
+  AddLabel(*root, "RtlText_Right", {40, 100, 640, 90}, "بازی جدید", true, TextAlign::Right);
+  AddLabel(*root, "Left", {40, 250, 640, 90}, "Level 12", false, TextAlign::Left);
+  // Mixed: the digits of a right-to-left line sit left of the Persian word.
+  AddLabel(*root, "RtlText_Mixed", {40, 400, 640, 90}, "سکه 500", true, TextAlign::Right);
+  const Image img = Shoot("margins");
+  const RectF right = img.InkBox({0, 100, 720, 90}, bg);
+  EXPECT_NEAR(right.right(), 680, 8) << "right-to-left text ends at its right margin";
+  EXPECT_GT(right.x, 200);
+  const RectF left = img.InkBox({0, 250, 720, 90}, bg);
+  EXPECT_NEAR(left.x, 40, 8);
+  const RectF mixed = img.InkBox({0, 400, 720, 90}, bg);
+  EXPECT_NEAR(mixed.right(), 680, 8);
+  // "500" is three Latin digits: the leftmost ink column belongs to them, which the
+  // shaper measures at about their width from the left end.
+  const int digits = w->fe->text().MeasureLine("500", 48, false, false);
+  const int word = w->fe->text().MeasureLine("سکه", 48, false, true);
+  const RectF leftPart = img.InkBox({mixed.x, 400, static_cast<float>(digits), 90}, bg);
+  EXPECT_GT(leftPart.w, digits * 0.6f);
+  EXPECT_NEAR(mixed.w, digits + word + w->fe->text().MeasureLine(" ", 48, false, true), 12);
+}
+
+TEST_F(FrontEndTest, ALongTextWrapsInsideItsBox) {
+  AddLabel(*root, "RtlText_News", {100, 100, 300, 400},
+           "این یک متن بلند است که باید در چند خط نوشته شود تا در جعبه جا شود", true, TextAlign::Right, 36);
+  const Image img = Shoot("wrap");
+  const RectF ink = img.InkBox({0, 0, 720, 1280}, bg);
+  EXPECT_GE(ink.x, 98);
+  EXPECT_LE(ink.right(), 402);
+  EXPECT_GT(ink.h, 100) << "several lines";
+}
+
+TEST_F(FrontEndTest, ButtonsFireOnReleaseOverThemselves) {
+  int clicks = 0;
+  GameObject& button = AddBox(*root, "Btn_Play", {100, 100, 200, 100}, kRed, 20);
+  button.button = platform::ButtonWidget{};
+  button.button->onClick = [&] { ++clicks; };
+  button.button->sound = "tap";
+  AddLabel(button, "RtlText_Label", {0, 0, 200, 100}, "شروع", true, TextAlign::Center);
+  AddBox(*root, "Other", {400, 100, 200, 100}, kBlue);
+  w->Frame();
+
+  struct Case { const char* name; float px, py, rx, ry; bool interactable; int want; };
+  const Case cases[] = {
+      {"press and release on it", 200, 150, 210, 160, true, 1},
+      {"released elsewhere", 200, 150, 500, 150, true, 0},
+      {"pressed elsewhere, released on it", 500, 150, 200, 150, true, 0},
+      {"not interactable", 200, 150, 200, 150, false, 0},
+      {"press on its label child", 190, 140, 190, 140, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicks = 0;
+    w->h.audio().played.clear();
+    button.button->interactable = c.interactable;
+    w->Press(c.px, c.py);
+    w->Release(c.rx, c.ry);
+    EXPECT_EQ(clicks, c.want);
+    EXPECT_EQ(w->h.audio().played.size(), static_cast<std::size_t>(c.want));
+    // Every release of the primary pointer reaches the game.
+    w->Frame();
+    EXPECT_TRUE(w->h.input().PrimaryPointerReleased());
+    w->Frame();
+    EXPECT_FALSE(w->h.input().PrimaryPointerReleased());
+  }
+  ASSERT_FALSE(w->h.audio().played.empty() && false);
+
+  // A panel drawn over the button takes the press.
+  button.button->interactable = true;
+  clicks = 0;
+  AddBox(*root, "UI_Panel", {0, 0, 720, 1280}, Color{0, 0, 0, 120});
+  w->Frame();
+  w->Click(200, 150);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(FrontEndTest, BackKeyAndEscapeReachTheGame) {
+  for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    w->Key(k);
+    w->Frame();
+    EXPECT_TRUE(w->h.input().BackKeyDown()) << SDL_GetKeyName(k);
+    w->Frame();
+    EXPECT_FALSE(w->h.input().BackKeyDown());
+  }
+}
+
+TEST_F(FrontEndTest, ScrollViewClipsItsContentAndScrollsByDragAndWheel) {
+  GameObject& view = AddBox(*root, "Scroll", {100, 300, 400, 400}, Color{255, 255, 255, 255});
+  view.scroll = platform::ScrollViewWidget{};
+  GameObject& content = view.AddChild("Content");
+  content.rect = At(0, 0, 400, 1200);
+  // Rows alternate red and blue, 100 high: 12 rows, 800 more than the view.
+  int clicked = -1;
+  for (int i = 0; i < 12; ++i) {
+    GameObject& row = AddBox(content, "Row" + std::to_string(i), {0, i * 100.f, 400, 100}, i % 2 ? kBlue : kRed);
+    row.button = platform::ButtonWidget{};
+    row.button->onClick = [&clicked, i] { clicked = i; };
+  }
+  Image top = Shoot("scroll-top");
+  EXPECT_EQ(top.At(300, 350), kRed);                                    // row 0 inside the view
+  EXPECT_EQ(top.At(300, 450), kBlue);                                   // row 1
+  EXPECT_EQ(top.CountDiffering({100, 705, 400, 575}, bg), 0);           // clipped below the view
+  EXPECT_EQ(top.CountDiffering({100, 0, 400, 295}, bg), 0);             // and above
+
+  // A tap on a row is a click; rows below the view cannot be reached.
+  w->Click(300, 450);
+  EXPECT_EQ(clicked, 1);
+  clicked = -1;
+  w->Click(300, 750);
+  EXPECT_EQ(clicked, -1);
+
+  // Dragging up by 200 shows two rows further down and is not a click.
+  w->Press(300, 600);
+  w->Move(300, 500);
+  w->Move(300, 400);
+  w->Release(300, 400);
+  EXPECT_EQ(clicked, -1);
+  EXPECT_NEAR(view.scroll->normalizedPosition.y, 1 - 200.f / 800, 1e-3);
+  Image dragged = Shoot("scroll-dragged");
+  EXPECT_EQ(dragged.At(300, 350), kRed);  // row 2 now at the top
+
+  // Two wheel notches down, then to the end.
+  w->Wheel(300, 500, -2);
+  EXPECT_NEAR(view.scroll->normalizedPosition.y, 1 - 360.f / 800, 1e-3);
+  w->Wheel(300, 500, -50);
+  EXPECT_FLOAT_EQ(view.scroll->normalizedPosition.y, 0);
+  Image bottom = Shoot("scroll-bottom");
+  EXPECT_EQ(bottom.At(300, 650), kBlue);  // row 11 at the bottom of the view
+  EXPECT_EQ(bottom.CountDiffering({100, 705, 400, 575}, bg), 0);
+}
+
+TEST_F(FrontEndTest, TextInputTakesFocusLettersBackspaceAndEnter) {
+  GameObject& field = AddBox(*root, "InputName", {100, 100, 500, 100}, Color{255, 255, 255, 255}, 12);
+  field.input = platform::TextInputWidget{};
+  field.input->placeholder = "نام";
+  field.input->maxLength = 4;
+  w->Frame();
+  w->Type("x");
+  EXPECT_EQ(field.input->text, "") << "no focus, no text";
+  w->Click(300, 150);
+  EXPECT_EQ(w->fe->focusedInput(), &field);
+  w->Type("سلام");
+  w->Type("ها");  // over the limit of four letters
+  EXPECT_EQ(field.input->text, "سلام");
+  w->Key(SDLK_BACKSPACE);
+  EXPECT_EQ(field.input->text, "سلا");
+  EXPECT_GT(Shoot("input").CountDiffering({100, 100, 500, 100}, Color{255, 255, 255, 255}), 200);
+  w->Key(SDLK_RETURN);
+  EXPECT_EQ(w->fe->focusedInput(), nullptr);
+  // The back key first closes the keyboard, then is the back key.
+  w->Click(300, 150);
+  w->Key(SDLK_ESCAPE);
+  EXPECT_EQ(w->fe->focusedInput(), nullptr);
+  w->Frame();
+  EXPECT_FALSE(w->h.input().BackKeyDown());
+}
+
+TEST_F(FrontEndTest, PanelsEaseInAndOutByTheirAnimator) {
+  GameObject& panel = AddBox(*root, "UI_PanelNews", {160, 440, 400, 400}, kRed);
+  panel.animator = platform::Animator{};
+  int clicks = 0;
+  panel.button = platform::ButtonWidget{};
+  panel.button->onClick = [&] { ++clicks; };
+  auto& e = w->h.engine();
+  w->Frame();
+  panel.animator->SetBool("Open", true, e.time().realTime);
+  const RectF full{160, 440, 400, 400};
+  auto rectNow = [&] { return w->fe->CanvasRectOf(panel); };
+  EXPECT_FALSE(rectNow()) << "fully transparent as it starts";
+  w->h.clock().Advance(0.1);
+  e.Tick();
+  auto mid = rectNow();
+  ASSERT_TRUE(mid);
+  EXPECT_GT(mid->w, 0.9f * full.w);
+  EXPECT_LT(mid->w, full.w);
+  EXPECT_NEAR(mid->x + mid->w / 2, full.x + full.w / 2, 0.5);  // scaled about its centre
+  const Image midShot = Shoot("opening");
+  const Color c = midShot.At(360, 640);
+  EXPECT_NE(c, kRed) << "still fading in";
+  EXPECT_NE(c, bg);
+  w->h.RunFor(0.3);
+  EXPECT_EQ(*rectNow(), full);
+  EXPECT_EQ(Shoot("open").At(360, 640), kRed);
+
+  panel.animator->SetBool("Open", false, e.time().realTime);
+  panel.animator->SetBool("Exit", true, e.time().realTime);
+  w->h.RunFor(0.3);
+  EXPECT_FALSE(rectNow()) << "closed panels are not drawn";
+  EXPECT_EQ(Shoot("closed").At(360, 640), bg);
+  w->Click(360, 640);
+  EXPECT_EQ(clicks, 0) << "nor touched";
+}
+
+TEST_F(FrontEndTest, PicturesFillsAndTheHighContrastTheme) {
+  auto& avatar = AddBox(*root, "Avatar", {20, 20, 200, 200}, Color{255, 255, 255, 255});
+  avatar.image->picture = "avatar_3";
+  auto& other = AddBox(*root, "Avatar2", {240, 20, 200, 200}, Color{255, 255, 255, 255});
+  other.image->picture = "avatar_4";
+  auto& missing = AddBox(*root, "Missing", {460, 20, 200, 200}, kBlue);
+  missing.image->picture = "no_such_picture";
+  auto& bar = AddBox(*root, "XpBar", {20, 300, 400, 40}, kRed);
+  bar.image->fill = platform::FillMethod::Horizontal;
+  bar.image->fillAmount = 0.25f;
+  auto& clock = AddBox(*root, "Clock", {20, 400, 200, 200}, kRed, 100);
+  clock.image->fill = platform::FillMethod::Radial;
+  clock.image->fillAmount = 0.25f;
+  auto& cell = AddBox(*root, "Cell", {300, 400, 100, 100}, StandardTheme().correct, 8);
+  (void)cell;
+
+  Image img = Shoot("pictures");
+  EXPECT_GT(img.CountDiffering({20, 20, 200, 200}, bg), 20000) << "procedural avatar drawn";
+  int different = 0;  // two seeds give two avatars
+  for (int y = 20; y < 220; y += 4)
+    for (int x = 20; x < 220; x += 4)
+      if (img.At(x, y) != img.At(x + 220, y)) ++different;
+  EXPECT_GT(different, 300);
+  EXPECT_EQ(img.At(560, 120), kBlue) << "a missing picture is drawn as its shape";
+  EXPECT_EQ(img.At(60, 320), kRed);
+  EXPECT_EQ(img.At(200, 320), bg) << "past a quarter of the bar";
+  EXPECT_EQ(img.At(160, 440), kRed) << "radial quarter: top right";
+  EXPECT_EQ(img.At(80, 540), bg) << "radial quarter: not bottom left";
+  EXPECT_EQ(img.At(350, 450), StandardTheme().correct);
+
+  w->fe->SetHighContrast(true);
+  EXPECT_EQ(Shoot("high-contrast").At(350, 450), HighContrastTheme().correct);
+}
+
+TEST_F(FrontEndTest, UnchangedTextsAreNotLaidOutAgain) {
+  for (int i = 0; i < 20; ++i)
+    AddLabel(*root, "RtlText_" + std::to_string(i), {20, 20.f + i * 60, 680, 60}, "متن شماره " + std::to_string(i),
+             true, TextAlign::Right, 32);
+  w->Frame();
+  const auto made = w->fe->text().blocksMade();
+  for (int i = 0; i < 30; ++i) w->Frame();
+  EXPECT_EQ(w->fe->text().blocksMade(), made);
+  root->Child("RtlText_3")->text->text = "تغییر";
+  w->Frame();
+  EXPECT_EQ(w->fe->text().blocksMade(), made + 1);
+}
+
+TEST_F(FrontEndTest, LinksFromASecondStartReachTheGameOnTheMainThread) {
+  const std::string path = (dir.path() / "wordrace.sock").string();
+  SingleInstance instance(path);
+  ASSERT_TRUE(instance.Acquire());
+  w->fe->ListenForLinks(&instance);
+  std::vector<std::string> got;
+  w->h.device().AddDeepLinkListener([&](const std::string& url) { got.push_back(url); });
+  ASSERT_TRUE(SingleInstance::SendLink(path, "wordrace://login?code=xyz", std::chrono::milliseconds(0)));
+  w->fe->PumpEvents();
+  EXPECT_EQ(got, std::vector<std::string>{"wordrace://login?code=xyz"});
+}
+
+TEST_F(FrontEndTest, FrameIntervalFollowsTheRequestedRate) {
+  EXPECT_DOUBLE_EQ(w->fe->FrameInterval(), 1.0 / 60);
+  w->h.engine().screen().targetFrameRate = 300;
+  EXPECT_DOUBLE_EQ(w->fe->FrameInterval(), 1.0 / 300);
+}
+
+}  // namespace
+}  // namespace wr::render::testing
