@@ -1,0 +1,39 @@
+#pragma once
+// What the match link needs of its WebSocket: a synchronous connect, whole text messages
+// sent from any thread, a Ping that reports whether its Pong came in time, and a close.
+// WebSocketClient is the real one; tests put a scripted one in its place.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace wr::match {
+
+struct LinkHandlers {
+  std::function<void()> onOpen;                        // on the connecting thread, before Connect returns
+  std::function<void(const std::string&)> onError;     // the reason
+  std::function<void()> onClose;
+  std::function<void(const std::string&)> onMessage;   // on the I/O thread, in arrival order
+};
+
+class LinkTransport {
+public:
+  virtual ~LinkTransport() = default;
+
+  // Connects to wss://hostPort + target. Returns once the handshakes have completed (the
+  // open handler has run) or failed (the error handler has run). True when open.
+  virtual bool Connect(const std::string& hostPort, const std::string& target) = 0;
+  virtual bool IsOpen() const = 0;
+  virtual bool IsConnecting() const = 0;
+  // Queues one whole text message; false (and nothing queued) when the link is not open.
+  virtual bool Send(std::string text) = 0;
+  // Sends a Ping and waits up to `seconds` for its Pong.
+  virtual bool Ping(double seconds) = 0;
+  // Normal closure; returns when the link's threads have ended. The close handler runs
+  // on the calling thread if the link was open.
+  virtual void Close() = 0;
+};
+
+using TransportFactory = std::function<std::unique_ptr<LinkTransport>(LinkHandlers)>;
+
+}  // namespace wr::match

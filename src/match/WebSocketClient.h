@@ -1,0 +1,51 @@
+#pragma once
+// The secure WebSocket of the match link: Boost.Beast over OpenSSL, TLS 1.2 only, chain
+// and host name verified, SNI sent, no subprotocol.
+//
+// Threads: Connect and Close belong to one owner thread (the main thread). Connect runs
+// the TCP, TLS and WebSocket handshakes on the caller's thread under one deadline, calls
+// the open handler there, and then starts the link's I/O thread, which reads messages
+// (calling the message handler for each) and performs every write. Send and Ping may be
+// called from any thread: they hand the work to the I/O thread, which writes one whole
+// message at a time from a queue. Close performs a normal closure, joins the I/O thread
+// and then runs the close handler on the caller's thread.
+//
+// Pace: after a failed connect, a further Connect within the back-off pause returns false
+// at once without trying; the pause doubles with each failure and a success resets it.
+
+#include <memory>
+#include <string>
+
+#include "match/LinkTransport.h"
+
+namespace wr::match {
+
+class WebSocketClient final : public LinkTransport {
+public:
+  struct Options {
+    std::string caFile;                 // empty: the system trust store
+    double connectTimeoutSeconds = 3;
+    double retryBackoffMin = 0.5;
+    double retryBackoffMax = 8;
+    double closeTimeoutSeconds = 2;     // for the closing handshake
+    std::size_t maxMessageBytes = 1 << 20;
+  };
+
+  WebSocketClient(Options options, LinkHandlers handlers);
+  ~WebSocketClient() override;
+  WebSocketClient(const WebSocketClient&) = delete;
+  WebSocketClient& operator=(const WebSocketClient&) = delete;
+
+  bool Connect(const std::string& hostPort, const std::string& target) override;
+  bool IsOpen() const override;
+  bool IsConnecting() const override;
+  bool Send(std::string text) override;
+  bool Ping(double seconds) override;
+  void Close() override;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace wr::match
