@@ -604,9 +604,14 @@ std::optional<Finish> Engine::PlayRow(Touched& t, Match& m, Side& side, const Wo
   side.guesses.push_back(guess);
   const bool found = AllCorrect(score);
   if (found) side.foundAt = static_cast<int>(side.rows.size());
-  for (const auto& other : m.sides)
-    if (&other != &side && !other.bot)
+  // The rival's rows go only to a player still in this match: a newer match's screen
+  // would take them for its own rival's.
+  for (const auto& other : m.sides) {
+    if (&other == &side || other.bot) continue;
+    auto p = players_.find(other.playerId);
+    if (p != players_.end() && p->second.current == m.id)
       Emit(t, other.playerId, Json{{"event", "submitted"}, {"me", false}, {"entity", EntityJson(score)}});
+  }
   const auto outcome = Decide(m, false);
   if (!side.bot) {
     Json own{{"event", "submitted"}, {"me", true}, {"entity", EntityJson(score)}};

@@ -1,0 +1,89 @@
+// Many sessions on several threads against the real timer thread: every match ends and
+// every frame of a session arrives whole and in order. Run under ThreadSanitizer in CI.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "GameFakes.h"
+
+namespace wrs::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ThreadedMatches, SessionsOnManyThreadsAllFinish) {
+  const std::vector<std::string> words = {"ستاره", "باران", "پرنده", "آسمان", "مدرسه", "شیرین",
+                                          "انگور", "گیلاس", "نارنج", "بادام", "خرگوش", "کبوتر"};
+  auto lexicon = std::make_shared<const Lexicon>(Lexicon::FromTexts(words, {"ستاره", "باران"}));
+  FakeStore store;
+  MatchServiceOptions o;
+  o.seed = 5;
+  o.botWaitSeconds = 0.05;
+  o.botMinRowSeconds = 0.001;
+  o.botMaxRowSeconds = 0.01;
+  auto service = MakeMatchService(store, o, lexicon, std::make_shared<ThreadTimerQueue>());
+
+  constexpr int kPlayers = 12;
+  std::vector<std::unique_ptr<Phone>> phones;
+  for (int i = 0; i < kPlayers; ++i) {
+    const auto id = "p" + std::to_string(i);
+    store.AddPlayer(id, 100000);
+    phones.push_back(std::make_unique<Phone>(*service, id));
+  }
+  auto results = [](Phone& p) {
+    int n = 0;
+    for (const auto& e : p.Events()) {
+      const auto name = e.at("event").get<std::string>();
+      n += name == "victory" || name == "defeat" || name == "draw";
+    }
+    return n;
+  };
+  constexpr int kMatches = 3;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kPlayers; ++i) {
+    threads.emplace_back([&, i] {
+      Phone& p = *phones[static_cast<std::size_t>(i)];
+      p.Connect();
+      for (int m = 0; m < kMatches; ++m) {
+        const int before = results(p);
+        p.Start(i % 2 ? 3 : i % 3);  // single-player, and leagues with humans or bots
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        std::size_t w = 0;
+        while (results(p) == before && std::chrono::steady_clock::now() < deadline) {
+          p.Submit(words[w++ % words.size()]);
+          p.Fetch();
+          std::this_thread::sleep_for(1ms);
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (auto& p : phones) {
+    EXPECT_GE(results(*p), kMatches) << p->Id();
+    for (const auto& f : p->Frames()) EXPECT_NE(f.command, "ERROR") << p->Id() << ": " << f.body;
+  }
+  phones.clear();
+  service.reset();
+}
+
+TEST(ThreadedMatches, TimerQueueRunsInOrderAndCancels) {
+  ThreadTimerQueue q;
+  std::mutex mu;
+  std::vector<int> order;
+  std::atomic<int> done{0};
+  q.After(0.03, [&] { std::lock_guard l(mu); order.push_back(3); ++done; });
+  q.After(0.01, [&] { std::lock_guard l(mu); order.push_back(1); ++done; });
+  const auto id = q.After(0.02, [&] { std::lock_guard l(mu); order.push_back(2); ++done; });
+  q.Cancel(id);
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (done < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  q.Stop();
+  std::lock_guard l(mu);
+  EXPECT_EQ(order, (std::vector<int>{1, 3}));
+}
+
+}  // namespace
+}  // namespace wrs::test
