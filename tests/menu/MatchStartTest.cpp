@@ -5,8 +5,10 @@
 
 #include <chrono>
 
+#include "boot/TestLink.h"
 #include "match/SocketHandler.h"
 #include "menu/MenuScene.h"
+#include "net/NetHandler.h"
 #include "net/userInfo.h"
 #include "platform/InvariantDate.h"
 
@@ -18,11 +20,12 @@ using namespace std::chrono_literals;
 class MatchStart : public ::testing::Test {
 protected:
   void SetUp() override {
+    transport.acceptConnect = false;  // the link never opens: requests are not sent
     platform::Engine& e = h.engine();
     RegisterMenuScene(e, o);
     for (const char* scene : {"Multiplayer", "Singleplayer", "Loading"})
       e.RegisterScene(scene, [](platform::Engine&, auto&) {});
-    e.RegisterTemplate("socket", [](platform::GameObject& g) { AddTestSocket(g); });
+    e.RegisterTemplate("socket", [this](platform::GameObject& g) { boot::testing::AddTestLink(g, transport); });
     // The long-lived profile, as the loading scene leaves it.
     platform::GameObject& gm = e.Instantiate(
         [](platform::GameObject& g) {
@@ -54,16 +57,12 @@ protected:
     return names;
   }
 
-  static void AddTestSocket(platform::GameObject& g);
-
+  boot::testing::TestTransportState transport;  // outlives the engine's link
   mutable wr::testing::EngineHarness h;
   MenuObjects o;
   MainMenuHandler* m = nullptr;
   net::userInfo* profile = nullptr;
 };
-
-// A match link that never connects: no host.
-void MatchStart::AddTestSocket(platform::GameObject& g) { g.AddComponent<match::SocketHandler>(match::LinkOptions{}); }
 
 TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
   struct Case {
@@ -237,6 +236,25 @@ TEST_F(MatchStart, RatingPromptOpensAtFiveMatchesThenEveryTenMore) {
       EXPECT_EQ(h.prefs().GetInt("LastSeenRatePanel"), c.played);
     }
   }
+}
+
+TEST_F(MatchStart, MenuRequestsGoToTheHttpClientWithTheBusyOverlay) {
+  std::vector<std::string> sent;
+  auto& api = h.engine().Find("Gamemanager")->AddComponent<net::NetHandler>(net::NetOptions{"https://g.test/", "", 1});
+  api.SetRequestSink([&sent](const net::HttpRequest& r, net::HttpCompletion) { sent.push_back(r.method + " " + r.url); });
+  h.prefs().SetString("SeverTime", Ago(1h));
+  Enter();
+  EXPECT_EQ(sent, (std::vector<std::string>{"GET https://g.test/api/match/history/notification"}));
+  sent.clear();
+  m->reqLeaderBoard();
+  EXPECT_TRUE(o["UI_Loading"]->activeSelf());
+  m->HideLoading();
+  m->HistoriReq();
+  EXPECT_TRUE(o["UI_Loading"]->activeSelf());
+  m->OpenUI_MatchNotification(2);
+  EXPECT_EQ(sent, (std::vector<std::string>{"GET https://g.test/api/leaderboard/user-weekly/compound",
+                                            "GET https://g.test/api/match/history",
+                                            "GET https://g.test/api/account"}));
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "match/CheckInternetConnection.h"
+
+#include "match/MatchScreens.h"
+#include "match/SocketHandler.h"
+#include "platform/Engine.h"
+
+namespace wr::match {
+
+bool CheckInternetConnection::Reachable() const {
+  return engine().device().NetworkReachability() != platform::Reachability::NotReachable;
+}
+
+void CheckInternetConnection::OnFirstShow() {
+  if (Reachable()) {
+    for (auto& c : gameObject().components())
+      if (dynamic_cast<MatchApi*>(c.get())) c->SetEnabled(true);
+    return;
+  }
+  ShowPanel();
+  InternetConnection = false;
+}
+
+void CheckInternetConnection::OnAfterFrame() {
+  platform::Engine& e = engine();
+  const bool reachable = Reachable();
+  sceneName = e.ActiveSceneName();
+  const bool loading = sceneName == "Loading";
+  if (reachable) {
+    if (!loading) {
+      ComptitiveModeCloseConnection = false;
+      if (auto* link = e.FindComponent<SocketHandler>("socket"); link && !link->IsOpen() && !link->IsConnecting())
+        link->Connect();
+    }
+    InternetConnection = true;
+    time = kGrace;
+    return;
+  }
+  if (!loading) {
+    if (auto* link = e.FindComponent<SocketHandler>("socket"); link && (link->IsOpen() || link->IsConnecting()))
+      link->CloseConnection();
+    ComptitiveModeCloseConnection = true;
+  }
+  time -= static_cast<float>(e.time().deltaTime);
+  if (time < 0) ShowPanel();
+  InternetConnection = false;
+}
+
+void CheckInternetConnection::ShowPanel() {
+  platform::Engine& e = engine();
+  sceneName = e.ActiveSceneName();
+  if (sceneName == "Loading") {
+    if (auto* c = e.FindComponent<LoadingScreen>("Canvas-Loading")) c->OpenUI_Panel_NoConnection();
+  } else if (sceneName == "MainMenu") {
+    if (auto* c = e.FindComponent<MainMenuScreen>("Canvas_MainMenu")) c->OpenUI_Panel_NoConnection();
+  } else if (sceneName == "Multiplayer") {
+    if (auto* c = e.FindComponent<MatchCanvasScreen>("Canvas_Multiplayer")) c->OpenUI_Panel_NoConnection();
+  } else if (sceneName == "Singleplayer") {
+    if (auto* c = e.FindComponent<MatchCanvasScreen>("Canvas_Singleplayer")) c->OpenUI_Panel_NoConnection();
+  }
+}
+
+void CheckInternetConnection::SetSceneLoading(bool shown) {
+  platform::Engine& e = engine();
+  sceneName = e.ActiveSceneName();
+  if (sceneName == "MainMenu") {
+    if (auto* c = e.FindComponent<MainMenuScreen>("Canvas_MainMenu")) c->ShowLoading(shown);
+  } else if (sceneName == "Multiplayer") {
+    if (auto* c = e.FindComponent<MatchCanvasScreen>("Canvas_Multiplayer")) c->ShowLoading(shown);
+  } else if (sceneName == "Singleplayer") {
+    if (auto* c = e.FindComponent<MatchCanvasScreen>("Canvas_Singleplayer")) c->ShowLoading(shown);
+  }
+}
+
+void CheckInternetConnection::OpenLoading() { SetSceneLoading(true); }
+void CheckInternetConnection::CloseLoading() { SetSceneLoading(false); }
+
+}  // namespace wr::match

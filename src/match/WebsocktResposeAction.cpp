@@ -1,0 +1,228 @@
+#include "match/WebsocktResposeAction.h"
+
+#include <chrono>
+#include <vector>
+
+#include "match/MatchState.h"
+#include "match/SocketHandler.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+
+namespace wr::match {
+
+namespace {
+
+// Under the record's lock: if `flag` is raised, clear it and run `copy` on the record.
+// True when the flag was raised.
+template <class Flag, class Copy>
+bool Take(SocketHandler& link, Flag flag, Copy copy) {
+  bool raised = false;
+  link.WithState([&](auto& s) {
+    if (!(s.*flag)) return;
+    s.*flag = false;
+    copy(s);
+    raised = true;
+  });
+  return raised;
+}
+
+template <class Flag>
+bool Take(SocketHandler& link, Flag flag) {
+  return Take(link, flag, [](auto&) {});
+}
+
+}  // namespace
+
+void WebsocktResposeAction::OnCreate() {
+  socket = gameObject().GetComponent<SocketHandler>();
+  mainMenu = engine().FindComponent<MainMenuScreen>("Canvas_MainMenu");
+}
+
+const std::string& WebsocktResposeAction::Scene() {
+  sceneName = engine().ActiveSceneName();
+  return sceneName;
+}
+
+MainMenuScreen* WebsocktResposeAction::LookUpMainMenu() {
+  mainMenu = engine().FindComponent<MainMenuScreen>("Canvas_MainMenu");
+  return mainMenu;
+}
+
+MatchCanvasScreen* WebsocktResposeAction::LookUpCanvas(int league) {
+  canvas_MultiPlayer =
+      engine().FindComponent<MatchCanvasScreen>(league == 3 ? "Canvas_Singleplayer" : "Canvas_Multiplayer");
+  return canvas_MultiPlayer;
+}
+
+MatchCanvasScreen* WebsocktResposeAction::LookUpCanvasByScene() {
+  canvas_MultiPlayer =
+      engine().FindComponent<MatchCanvasScreen>(Scene() == "Multiplayer" ? "Canvas_Multiplayer" : "Canvas_Singleplayer");
+  return canvas_MultiPlayer;
+}
+
+WordBoardView* WebsocktResposeAction::LookUpBoard() {
+  GameHandler = engine().FindComponent<WordBoardView>("GameHandler");
+  return GameHandler;
+}
+
+void WebsocktResposeAction::RefreshProfile() {
+  if (auto* api = engine().FindComponent<MatchApi>("Gamemanager")) api->GetUserInfo();
+}
+
+void WebsocktResposeAction::Notify(int type) {
+  if (Scene() == "MainMenu") {
+    if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(type);
+  } else {
+    int league = 0;
+    socket->WithState([&](auto& s) { league = s.ActiveLeagueIndex; });
+    if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_MatchNotification(type);
+  }
+  RefreshProfile();
+}
+
+void WebsocktResposeAction::Pass() {
+  if (!socket) socket = gameObject().GetComponent<SocketHandler>();
+  if (!socket) return;
+  SocketHandler& link = *socket;
+  using Record = MatchState;
+  int league = 0;
+  auto league_of = [&league](auto& s) { league = s.ActiveLeagueIndex; };
+
+  // 1. A match was formed: into the match scene, a fresh match state, a fresh profile.
+  if (Take(link, &Record::StartedFlag, league_of)) {
+    if (auto* menu = LookUpMainMenu()) {
+      if (league == 3) menu->OpenSingleplayer();
+      else menu->OpenMultiPlayScene();
+    }
+    link.ResetFlags();
+    RefreshProfile();
+  }
+  // 2. Matchmaking cancelled: the menu closes its top panel (the matchmaking panel).
+  if (Take(link, &Record::CanceledFlag))
+    if (auto* menu = LookUpMainMenu()) menu->BackBtn();
+
+  // 3. An own row was scored.
+  std::vector<int> codes;
+  if (Take(link, &Record::OwnsubmittedFlag, [&](auto& s) { codes = s.OwnResult; league = s.ActiveLeagueIndex; })) {
+    if (codes.size() >= 5) {
+      if (auto* canvas = LookUpCanvas(league)) {
+        if (auto* h = canvas->Header()) h->SetOwnRow(codes);
+        if (league != 3)
+          if (auto* x = canvas->ExtendedHeader()) x->SetOwnRow(codes);
+      }
+      if (auto* board = LookUpBoard()) board->SetWordsStatus(codes);
+    }
+  }
+
+  // 4. A rival row: shown only in the online match scene.
+  if (Take(link, &Record::RivalsubmittedFlag, [&](auto& s) { codes = s.RivalResult; league = s.ActiveLeagueIndex; })) {
+    if (Scene() == "Multiplayer" && codes.size() >= 5) {
+      canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>("Canvas_Multiplayer");
+      if (auto* canvas = canvas_MultiPlayer) {
+        if (auto* h = canvas->Header()) h->SetRivalRow(codes);
+        if (league != 3)
+          if (auto* x = canvas->ExtendedHeader()) x->SetRivalRow(codes);
+      }
+    }
+  }
+
+  // 5. The guess is not a word.
+  if (Take(link, &Record::wrong_wordFlag, league_of)) {
+    if (auto* board = LookUpBoard()) board->ResetRow();
+    if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_WrongWord();
+  }
+
+  // 6. The decoder asked for the general-error panel.
+  if (Take(link, &Record::GeneralErrorRequested))
+    if (auto* api = engine().FindComponent<MatchApi>("Gamemanager")) api->OpenErrorconnection();
+
+  // 7-9. Results of a match that is not the current one.
+  if (Take(link, &Record::NotifLose)) Notify(1);
+  if (Take(link, &Record::NotifWin)) Notify(2);
+  if (Take(link, &Record::NotifDraw)) Notify(0);
+
+  // 10. Won.
+  if (Take(link, &Record::Win, league_of)) {
+    if (Scene() == "MainMenu") {
+      if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(2);
+      link.WithState([](auto& s) { s.AnswerWord.clear(); });
+    } else if (auto* canvas = LookUpCanvas(league)) {
+      canvas->OpenUI_ResultWin();
+    }
+    RefreshProfile();
+  }
+
+  // 11. Lost: with match time left and the word not found, the panel that lets the
+  // player play on; otherwise the final loss panel.
+  bool done = false, defeat = false;
+  if (Take(link, &Record::Lose, [&](auto& s) { done = s.Done; defeat = s.Defeat; })) {
+    if (Scene() == "MainMenu") {
+      if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(1);
+      link.WithState([](auto& s) { s.AnswerWord.clear(); });
+    } else {
+      if (auto* canvas = LookUpCanvasByScene()) {
+        bool timeLeft = false;
+        if (auto* h = canvas->Header()) {
+          const auto offset = std::chrono::duration<double>(engine().preferences().GetFloat("Teloranc"));
+          const auto serverNow = engine().Now() + std::chrono::duration_cast<platform::WallTime::duration>(offset);
+          timeLeft = h->matchEnd() - serverNow > platform::WallTime::duration::zero();
+        }
+        if (!timeLeft || done || defeat) canvas->OpenUI_ResultLose();
+        else canvas->OpenUI_ResultLose2();
+      }
+      if (sceneName == "Multiplayer") link.WithState([](auto& s) { s.Defeat = true; });
+    }
+    RefreshProfile();
+  }
+
+  // 12. Drawn; a single-player game has no draw panel.
+  if (Take(link, &Record::Draw, league_of)) {
+    if (Scene() == "MainMenu") {
+      if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(0);
+      link.WithState([](auto& s) { s.AnswerWord.clear(); });
+    } else if (auto* canvas = LookUpCanvas(league)) {
+      if (league == 3) canvas->OpenUI_ResultLose();
+      else canvas->OpenUI_ResultDraw();
+    }
+    RefreshProfile();
+  }
+
+  // 13-14. The rows of a resumed match.
+  if (Take(link, &Record::LoadRivalMatrix, league_of)) {
+    if (auto* canvas = LookUpCanvas(league)) {
+      if (auto* h = canvas->Header()) h->setRivalMatrixRows();
+      if (auto* x = canvas->ExtendedHeader()) x->setRivalMatrixRows();
+    }
+  }
+  if (Take(link, &Record::LoadOwnMatrix, league_of)) {
+    if (auto* canvas = LookUpCanvas(league)) {
+      if (auto* h = canvas->Header()) h->SetOwnMatrixRows();
+      if (auto* x = canvas->ExtendedHeader()) x->SetOwnMatrixRows();
+    }
+  }
+
+  // 15-17. Hints.
+  std::string letter;
+  int index = -1;
+  if (Take(link, &Record::HintCorrectFlag, [&](auto& s) { letter = s.HintCorrectWord; index = s.HintCorrectWordIndex; }))
+    if (auto* board = LookUpBoard()) board->Ability_CorrectWords(letter, index);
+  std::vector<std::string> letters;
+  if (Take(link, &Record::HintIncludedFlag, [&](auto& s) { letters = s.HintIncludedWords; }))
+    if (auto* board = LookUpBoard()) board->Ability_IncludedWords(letters);
+  if (Take(link, &Record::HintWrongFlag, [&](auto& s) { letters = s.HintWrongWords; }))
+    if (auto* board = LookUpBoard()) board->Ability_WrongWords(letters);
+
+  // 18-21. The ends of a board.
+  if (Take(link, &Record::NoMoreTry, league_of))
+    if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultNoMoreTries();
+  if (Take(link, &Record::NoMoreTryLose, league_of)) {
+    if (Scene() == "Multiplayer") link.WithState([](auto& s) { s.Defeat = true; });
+    if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultLose();
+  }
+  if (Take(link, &Record::findword, league_of))
+    if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultFindWord();
+  if (Take(link, &Record::winafterloss, league_of))
+    if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultLoseFindWord();
+}
+
+}  // namespace wr::match
