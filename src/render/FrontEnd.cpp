@@ -47,6 +47,8 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
   sdlStarted_ = true;
   IMG_Init(IMG_INIT_PNG);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // A software renderer writes straight to the window's own pixels, not through GL.
+  if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.windowWidth, options_.windowHeight, flags);
@@ -263,7 +265,9 @@ void FrontEnd::DrawSlider(const GameObject& o, const Node& n, const RectF& scree
 void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& content, Color color, const Node& n,
                         bool caret) {
   const RectF& box = n.layout;
-  TextStyle style{static_cast<int>(std::lround(t.fontSize)), t.bold, t.rightToLeft, t.align};
+  const Color ink = theme_.Remap(color);
+  TextStyle style{static_cast<int>(std::lround(t.fontSize)), Color{ink.r, ink.g, ink.b, 255}, t.bold, t.rightToLeft,
+                  t.align};
   const int boxW = static_cast<int>(std::lround(box.w)), boxH = static_cast<int>(std::lround(box.h));
   const TextBlock& block = text_->Layout(content, style, boxW, boxH);
   float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
@@ -277,7 +281,7 @@ void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& conten
   const RectF placed{x, box.y + (box.h - h) / 2, w, h};
   const RectF screen = n.xf.Apply(placed);
   if (block.texture && Intersect(screen, painter_->clip()).w > 0)
-    painter_->DrawTexture(block.texture, screen, Painter::Fade(theme_.Remap(color), n.alpha));
+    painter_->DrawTexture(block.texture, screen, Painter::Fade(Color{255, 255, 255, ink.a}, n.alpha));
   if (caret) {
     const float ch = std::max(t.fontSize, 12.f) * n.xf.scale;
     const float cy = n.xf.Apply(box).y + (n.xf.Apply(box).h - ch) / 2;

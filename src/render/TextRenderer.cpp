@@ -99,12 +99,12 @@ TextBlock TextRenderer::Render(const std::vector<std::u32string>& lines, TTF_Fon
   struct Piece { SDL_Surface* surface; int x; };
   std::vector<std::vector<Piece>> rendered(lines.size());
   std::vector<int> widths(lines.size(), 0);
-  const SDL_Color white{255, 255, 255, 255};
+  const SDL_Color ink{style.color.r, style.color.g, style.color.b, 255};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     for (auto& run : VisualRuns(lines[i], style.rightToLeft)) {
       TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
       TTF_SetFontScriptName(font, run.arabicScript ? "Arab" : "Latn");
-      SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), white);
+      SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), ink);
       if (!s) continue;
       rendered[i].push_back({s, widths[i]});
       widths[i] += s->w;
@@ -117,8 +117,8 @@ TextBlock TextRenderer::Render(const std::vector<std::u32string>& lines, TTF_Fon
   if (block.width > 0 && block.height > 0) {
     SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, block.width, block.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (all) {
-      // Transparent white underneath keeps the glyph edges white when blended.
-      SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 255, 255, 255, 0));
+      // Transparent ink underneath keeps the glyph edges in the ink's colour when blended.
+      SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, ink.r, ink.g, ink.b, 0));
       for (std::size_t i = 0; i < lines.size(); ++i) {
         int offset = 0;
         if (style.align == platform::TextAlign::Center) offset = (block.width - widths[i]) / 2;
@@ -146,6 +146,7 @@ const TextBlock& TextRenderer::Layout(const std::string& text, const TextStyle& 
   key.append(std::to_string(style.size)).push_back(style.bold ? 'b' : 'r');
   key.push_back(style.rightToLeft ? 'R' : 'L');
   key.push_back(static_cast<char>('0' + static_cast<int>(style.align)));
+  for (std::uint8_t c : {style.color.r, style.color.g, style.color.b}) key.push_back(static_cast<char>(c));
   key.append(std::to_string(boxWidth)).push_back('x');
   key.append(std::to_string(boxHeight));
   auto it = blocks_.find(key);

@@ -1,8 +1,8 @@
 #pragma once
 // Text drawn with SDL2_ttf: HarfBuzz shapes each run (Arabic script right to left for
 // Persian), FriBidi orders the runs of mixed lines, lines wrap at spaces inside the box
-// and shrink when they do not fit. Every laid-out block is kept as one white texture,
-// tinted when drawn, so an unchanged text costs one lookup per frame.
+// and shrink when they do not fit. Every laid-out block is kept as one texture in its
+// colour, so an unchanged text costs one lookup and one plain blended copy per frame.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -21,6 +21,7 @@ namespace wr::render {
 
 struct TextStyle {
   int size = 36;
+  platform::Color color{255, 255, 255, 255};  // baked in (alpha is applied when drawn)
   bool bold = false;
   bool rightToLeft = false;
   platform::TextAlign align = platform::TextAlign::Center;

@@ -9,7 +9,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   WR_NO_XVFB=1 exec "$@"
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/wr-xvfb.XXXXXX")
-Xvfb -displayfd 3 -screen 0 1280x1400x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 1280x1400x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 xpid=$!
 tries=0
 while [ ! -s "$dir/display" ]; do

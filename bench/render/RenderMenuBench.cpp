@@ -1,0 +1,147 @@
+// Median time to draw one main-menu-like frame on the 720 x 1280 canvas with SDL's
+// software renderer, every text already cached. Needs an X display (Xvfb is fine).
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "render/FrontEnd.h"
+#include "render/TextRenderer.h"
+#include "support/EngineHarness.h"
+
+using namespace wr;
+using platform::Color;
+using platform::GameObject;
+using platform::TextAlign;
+
+namespace {
+
+platform::RectTransform At(float x, float y, float w, float h) {
+  platform::RectTransform r;
+  r.anchorMin = r.anchorMax = {0, 1};
+  r.pivot = {0, 1};
+  r.anchoredPosition = {x, -y};
+  r.sizeDelta = {w, h};
+  return r;
+}
+
+GameObject& Box(GameObject& parent, const std::string& name, float x, float y, float w, float h, Color c,
+                float radius = 0, const std::string& picture = "") {
+  GameObject& o = parent.AddChild(name);
+  o.rect = At(x, y, w, h);
+  o.image = platform::ImageWidget{};
+  o.image->color = c;
+  o.image->cornerRadius = radius;
+  o.image->picture = picture;
+  return o;
+}
+
+GameObject& Label(GameObject& parent, const std::string& name, float x, float y, float w, float h,
+                  const std::string& text, float size, Color c, bool bold = false,
+                  TextAlign align = TextAlign::Center) {
+  GameObject& o = parent.AddChild(name);
+  o.rect = At(x, y, w, h);
+  o.text = platform::TextWidget{};
+  o.text->text = text;
+  o.text->rightToLeft = true;
+  o.text->fontSize = size;
+  o.text->color = c;
+  o.text->bold = bold;
+  o.text->align = align;
+  return o;
+}
+
+// Header with avatar, name, level and gold; three league cards; a news strip; the bottom
+// bar with five buttons.
+void BuildMenu(platform::Engine& engine) {
+  GameObject& canvas = engine.AddRoot(std::make_unique<GameObject>("Canvas_MainMenu"));
+  canvas.rect.anchorMin = {0, 0};
+  canvas.rect.anchorMax = {1, 1};
+  canvas.rect.sizeDelta = {0, 0};
+  const Color white{255, 255, 255, 255}, ink{40, 40, 48, 255}, blue{58, 96, 190, 255};
+  Box(canvas, "Background", 0, 0, 720, 1280, Color{236, 240, 246, 255});
+  GameObject& header = Box(canvas, "UI_Header", 0, 0, 720, 150, blue);
+  Box(header, "Avatar", 560, 20, 120, 120, white, 60, "avatar_7");
+  Label(header, "RtlText_PlayerName", 250, 25, 290, 60, "بازیکن مهمان", 36, white, true, TextAlign::Right);
+  Label(header, "Level", 250, 85, 290, 50, "سطح ۱۲", 28, white, false, TextAlign::Right);
+  GameObject& coins = Box(header, "Coins", 30, 45, 190, 60, Color{255, 255, 255, 60}, 30);
+  Label(coins, "TextCoinNumber", 10, 5, 170, 50, "1250", 32, white, true);
+  const char* leagues[] = {"لیگ برنزی", "لیگ نقره‌ای", "لیگ طلایی"};
+  const Color tints[] = {{205, 127, 50, 255}, {170, 176, 186, 255}, {230, 184, 40, 255}};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& card = Box(canvas, "League" + std::to_string(i), 40, 190.f + i * 230, 640, 200, white, 28);
+    card.button = platform::ButtonWidget{};
+    Box(card, "Badge", 470, 30, 140, 140, tints[i], 70);
+    Label(card, "RtlText_Name", 120, 25, 330, 70, leagues[i], 40, ink, true, TextAlign::Right);
+    Label(card, "RtlText_Fee", 120, 100, 330, 50, "ورودی: " + std::to_string(100 * (i + 1)) + " سکه", 28, ink,
+          false, TextAlign::Right);
+    GameObject& bar = Box(card, "Xp", 30, 160, 410, 16, tints[i], 8);
+    bar.image->fill = platform::FillMethod::Horizontal;
+    bar.image->fillAmount = 0.3f + 0.2f * i;
+  }
+  GameObject& news = Box(canvas, "News", 40, 890, 640, 150, Color{255, 250, 230, 255}, 20);
+  Label(news, "RtlText_News", 20, 10, 600, 130, "خبر تازه: مسابقه هفتگی از امروز آغاز شد و جایزه بزرگ منتظر شماست", 28,
+        ink, false, TextAlign::Right);
+  GameObject& bottom = Box(canvas, "BottomBar", 0, 1120, 720, 160, white);
+  const char* tabs[] = {"فروشگاه", "رتبه‌ها", "بازی", "تاریخچه", "تنظیمات"};
+  for (int i = 0; i < 5; ++i) {
+    GameObject& b = Box(bottom, std::string("Tab") + std::to_string(i), 8.f + i * 142, 12, 136, 136,
+                        i == 2 ? blue : Color{240, 242, 246, 255}, 24);
+    b.button = platform::ButtonWidget{};
+    Box(b, "Icon", 43, 18, 50, 50, i == 2 ? white : blue, 25);
+    Label(b, "RtlText_Tab", 0, 80, 136, 44, tabs[i], 24, i == 2 ? white : ink);
+  }
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 400;
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "bench_render_menu needs a display: run it through tests/render/with-xvfb.sh\n");
+    return 2;
+  }
+  testing::EngineHarness h;
+  render::FrontEndOptions o;
+  o.assetsDir = WR_ASSETS_DIR;
+  o.hidden = true;
+  o.softwareRenderer = true;
+  render::FrontEnd fe(h.engine(), h.input(), o);
+  if (!fe.ok()) {
+    std::fprintf(stderr, "front end failed: %s\n", SDL_GetError());
+    return 1;
+  }
+  BuildMenu(h.engine());
+  h.Frame();
+  for (int i = 0; i < 20; ++i) fe.DrawCanvas();  // texts, discs and the avatar made once
+  SDL_RenderFlush(fe.renderer());
+  const auto blocks = fe.text().blocksMade();
+
+  std::vector<double> draw, full;
+  for (int i = 0; i < frames; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    fe.DrawCanvas();
+    SDL_RenderFlush(fe.renderer());
+    auto t1 = std::chrono::steady_clock::now();
+    fe.Render();
+    auto t2 = std::chrono::steady_clock::now();
+    draw.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    full.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  std::printf("renderer: %s, canvas 720x1280, %d frames\n", fe.rendererName(), frames);
+  std::printf("median draw of one main-menu frame (texts cached): %.3f ms (goal <= 4 ms)\n", Median(draw));
+  std::printf("median draw + present to the 450x800 window:       %.3f ms\n", Median(full));
+  std::printf("text blocks laid out while timing: %llu\n",
+              static_cast<unsigned long long>(fe.text().blocksMade() - blocks));
+  return 0;
+}
