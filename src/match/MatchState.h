@@ -73,6 +73,8 @@ struct MatchState {
   // league, the correct-letter hint, the level and experience values and the connection
   // fields.
   void ResetFlags();
+
+  bool operator==(const MatchState&) const = default;
 };
 
 }  // namespace wr::match

@@ -13,6 +13,8 @@ struct OtherPlayerInfo {
   int win = 0;              // "win"
   int loss = 0;             // "loss"
   int Avatar = 0;           // "avatar", kept from the previous rival when absent
+
+  bool operator==(const OtherPlayerInfo&) const = default;
 };
 
 }  // namespace wr::match

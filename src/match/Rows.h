@@ -7,6 +7,7 @@ namespace wr::match {
 
 struct Rows {
   std::vector<int> Row;
+  bool operator==(const Rows&) const = default;
 };
 
 }  // namespace wr::match

@@ -1,0 +1,181 @@
+// The link as a component: start, endpoint, keep-alive cycle, pause, resume, quit and
+// destruction, over a scripted transport on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FakeTransport.h"
+#include "match/SocketHandler.h"
+#include "match/StompMessageSerializer.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "support/EngineHarness.h"
+
+namespace wr::match {
+namespace {
+
+using testing::FakeFactory;
+using testing::FakeTransport;
+
+constexpr const char* kToken = "tok-3f9a1c77e2b84d0c";
+
+class Lifecycle : public ::testing::Test {
+protected:
+  SocketHandler& Start(bool acceptConnect = true) {
+    h.prefs().SetString("Token", token);
+    platform::GameObject& o = h.engine().Instantiate(
+        [&](platform::GameObject& obj) {
+          link = &obj.AddComponent<SocketHandler>(LinkOptions{"game.example:8443"}, FakeFactory(fake));
+          fake->acceptConnect = acceptConnect;
+        },
+        "socket");
+    object = &o;
+    h.Frame();  // first show: endpoint, keep-alive cycle, connect
+    return *link;
+  }
+  std::string Destination(std::size_t i) const {
+    return StompMessageSerializer().Deserialize(fake->sent.at(i))["destination"];
+  }
+  // Runs the cycle for `seconds` and waits for the check it may have started.
+  void RunAndJoin(double seconds) {
+    h.RunFor(seconds, 0.1);
+    if (link->pingCheck.joinable()) link->pingCheck.join();
+  }
+
+  wr::testing::EngineHarness h;
+  std::string token = kToken;
+  FakeTransport* fake = nullptr;
+  SocketHandler* link = nullptr;
+  platform::GameObject* object = nullptr;
+};
+
+TEST_F(Lifecycle, StartConnectsToTheEndpointAndSendsConnect) {
+  platform::Log::Capture log;
+  Start();
+  EXPECT_EQ(fake->connects, 1);
+  EXPECT_EQ(fake->lastHost, "game.example:8443");
+  EXPECT_EQ(fake->lastTarget, std::string("/websocket/app/websocket?access_token=") + kToken);
+  ASSERT_EQ(fake->sent.size(), 1u);
+  EXPECT_EQ(fake->sent[0].substr(0, 8), "CONNECT\n");
+  EXPECT_TRUE(link->ConnectionLive);
+  EXPECT_TRUE(log.Contains("Connection open!"));
+  EXPECT_TRUE(log.Contains("wss://game.example:8443/websocket/app/websocket"));
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+}
+
+TEST_F(Lifecycle, TokenIsPercentEncodedOrAbsent) {
+  struct Case {
+    const char* label;
+    std::string token;
+    std::string query;
+  };
+  for (const Case& c : {Case{"no token", "", "access_token="},
+                        Case{"token with base64 characters", "ab+c/d==", "access_token=ab%2Bc%2Fd%3D%3D"}}) {
+    wr::testing::EngineHarness local;
+    local.prefs().SetString("Token", c.token);
+    FakeTransport* t = nullptr;
+    local.engine().Instantiate(
+        [&](platform::GameObject& obj) { obj.AddComponent<SocketHandler>(LinkOptions{"h:1"}, FakeFactory(t)); },
+        "socket");
+    local.Frame();
+    EXPECT_EQ(t->lastTarget, "/websocket/app/websocket?" + c.query) << c.label;
+  }
+}
+
+TEST_F(Lifecycle, SurvivesSceneChanges) {
+  h.engine().RegisterScene("Other", [](platform::Engine&, auto&) {});
+  Start();
+  h.LoadScene("Other");
+  EXPECT_EQ(h.engine().FindComponent<SocketHandler>("socket"), link);
+  EXPECT_EQ(fake->closes, 0);
+}
+
+TEST_F(Lifecycle, RefusedConnectLeavesTheLinkClosedAndLogs) {
+  platform::Log::Capture log;
+  Start(false);
+  EXPECT_FALSE(link->IsOpen());
+  EXPECT_TRUE(log.Contains("Error! refused by the test"));
+  EXPECT_TRUE(fake->sent.empty());
+  // A later connect (the watchdog's) tries again.
+  fake->acceptConnect = true;
+  link->Connect();
+  EXPECT_TRUE(link->IsOpen());
+  EXPECT_EQ(fake->connects, 2);
+}
+
+TEST_F(Lifecycle, KeepAliveChecksEverySixRealSecondsAndCountsFailures) {
+  Start();
+  h.engine().SetTimeScale(0);  // game time stopped: the cycle runs on real time
+  RunAndJoin(5.9);
+  EXPECT_EQ(fake->pings, 0);
+  RunAndJoin(0.2);
+  EXPECT_EQ(fake->pings, 1);
+  EXPECT_DOUBLE_EQ(fake->lastPingWait, 5.0);
+  EXPECT_TRUE(link->ConnectionLive);
+  EXPECT_EQ(link->connectionLostNumber, 0);
+
+  fake->answerPings = false;
+  for (int i = 1; i <= 3; ++i) {
+    RunAndJoin(6.1);
+    EXPECT_EQ(fake->pings, 1 + i);
+    EXPECT_EQ(link->connectionLostNumber, i);
+  }
+  EXPECT_FALSE(link->ConnectionLive);
+  fake->answerPings = true;
+  RunAndJoin(6.1);
+  EXPECT_EQ(link->connectionLostNumber, 0);
+  EXPECT_TRUE(link->ConnectionLive);
+  EXPECT_TRUE(link->IsOpen());  // the check never reconnects nor closes
+  EXPECT_EQ(fake->connects, 1);
+}
+
+TEST_F(Lifecycle, PauseSendsAbsentAndStopsChecksResumeSendsPresent) {
+  Start();
+  h.engine().SetPaused(true);
+  ASSERT_EQ(fake->sent.size(), 2u);
+  EXPECT_EQ(Destination(1), "/topic/matcher/absent");
+  RunAndJoin(13);
+  EXPECT_EQ(fake->pings, 0);
+  h.engine().SetPaused(false);
+  ASSERT_EQ(fake->sent.size(), 3u);
+  EXPECT_EQ(Destination(2), "/topic/rooms/present");
+  RunAndJoin(6.1);
+  EXPECT_GE(fake->pings, 1);
+}
+
+TEST_F(Lifecycle, PauseAndResumeWhileNotOpenSendNothingLater) {
+  Start(false);
+  h.engine().SetPaused(true);
+  h.engine().SetPaused(false);
+  fake->acceptConnect = true;
+  link->Connect();
+  ASSERT_EQ(fake->sent.size(), 1u);  // only CONNECT: nothing was queued
+  h.engine().SetPaused(true);
+  EXPECT_EQ(Destination(1), "/topic/matcher/absent");
+}
+
+TEST_F(Lifecycle, QuitClosesTheLink) {
+  platform::Log::Capture log;
+  Start();
+  h.engine().Quit();
+  EXPECT_FALSE(link->IsOpen());
+  EXPECT_TRUE(log.Contains("Connection closed!"));
+}
+
+TEST_F(Lifecycle, DestroyClosesAndJoinsTheCheckThread) {
+  Start();
+  RunAndJoin(5.9);
+  h.Frame(0.2);  // starts a check; not joined by the test
+  ASSERT_TRUE(link->pingCheck.joinable());
+  h.engine().Destroy(object);
+  EXPECT_FALSE(link->pingCheck.joinable());
+  EXPECT_EQ(fake->closes, 1);
+  EXPECT_FALSE(fake->open);
+  h.Frame();  // the object is released
+  EXPECT_EQ(h.engine().Find("socket"), nullptr);
+}
+
+}  // namespace
+}  // namespace wr::match

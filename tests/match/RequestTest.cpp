@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FakeTransport.h"
+#include "match/SocketHandler.h"
+#include "match/StompMessageSerializer.h"
+#include "platform/Guid.h"
+#include "platform/Log.h"
+
+namespace wr::match {
+namespace {
+
+using namespace std::string_literals;
+using testing::FakeFactory;
+using testing::FakeTransport;
+
+class Requests : public ::testing::Test {
+protected:
+  Requests() : link(LinkOptions{"game.example:443"}, FakeFactory(fake)) { fake->ForceOpen(); }
+
+  // The last frame sent, parsed; fails the test when nothing was sent.
+  StompMessage LastFrame() {
+    EXPECT_FALSE(fake->sent.empty());
+    return fake->sent.empty() ? StompMessage("") : StompMessageSerializer().Deserialize(fake->sent.back());
+  }
+
+  FakeTransport* fake = nullptr;
+  SocketHandler link;
+};
+
+TEST_F(Requests, SendFramesHaveExactTextAndFreshGuids) {
+  link.WithState([](MatchState& s) { s.AnswerWord = "کتاب"; });
+  struct Case {
+    const char* label;
+    std::function<bool()> send;
+    std::string destination;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"fetch", [&] { return link.fetch(); }, "/topic/match/fetch", ""},
+      {"fetch again", [&] { return link.fetch(); }, "/topic/match/fetch", ""},
+      {"start league", [&] { return link.start(1); }, "/topic/matcher/start", R"({"matchType":1})"},
+      {"start single-player", [&] { return link.start(3); }, "/topic/matcher/start", R"({"matchType":3})"},
+      {"CancelMatch", [&] { return link.CancelMatch(); }, "/topic/matcher/cancel", ""},
+      {"submit Persian, unescaped", [&] { return link.submit("سلامت"); }, "/topic/match/submit",
+       R"({"word":"سلامت"})"},
+      {"submit escapes quote and backslash", [&] { return link.submit("a\"b\\c"); }, "/topic/match/submit",
+       R"({"word":"a\"b\\c"})"},
+      {"submit empty word unchanged", [&] { return link.submit(""); }, "/topic/match/submit", R"({"word":""})"},
+      {"submitAfterLose: word then answer", [&] { return link.submitAfterLose("ماهی"); },
+       "/topic/match/validate", R"({"word":"ماهی","answer":"کتاب"})"},
+      {"Hint", [&] { return link.Hint(2); }, "/topic/match/hint", R"({"type":2})"},
+      {"Hint out of range unchanged", [&] { return link.Hint(7); }, "/topic/match/hint", R"({"type":7})"},
+      {"absent", [&] { return link.absent(); }, "/topic/matcher/absent", ""},
+      {"present", [&] { return link.present(); }, "/topic/rooms/present", ""},
+  };
+  std::set<std::string> guids;
+  for (const Case& c : cases) {
+    platform::Log::Capture log;
+    ASSERT_TRUE(c.send()) << c.label;
+    const std::string& text = fake->sent.back();
+    const std::string prefix = "SEND\nmessage-id:";
+    ASSERT_EQ(text.substr(0, prefix.size()), prefix) << c.label;
+    const std::string guid = text.substr(prefix.size(), 36);
+    EXPECT_TRUE(platform::IsGuid(guid)) << c.label << ": " << guid;
+    EXPECT_TRUE(guids.insert(guid).second) << c.label << ": GUID reused";
+    EXPECT_EQ(text, prefix + guid + "\ndestination:" + c.destination + "\n\n" + c.body + "\0"s) << c.label;
+    // The frame text goes to the log, without its NUL.
+    EXPECT_TRUE(log.Contains(text.substr(0, text.size() - 1))) << c.label;
+  }
+}
+
+TEST_F(Requests, RecordChangesComeBeforeTheSend) {
+  fake->open = false;
+  EXPECT_FALSE(link.start(3));
+  EXPECT_FALSE(link.submit("واژه"));
+  link.WithState([](MatchState& s) {
+    EXPECT_EQ(s.ActiveLeagueIndex, 3);
+    EXPECT_EQ(s.Answertemp, "واژه");
+  });
+  fake->open = true;
+  link.WithState([](MatchState& s) { s.AnswerWord = "درست"; });
+  ASSERT_TRUE(link.submitAfterLose("غلطی"));
+  link.WithState([](MatchState& s) { EXPECT_EQ(s.Answertemp, "واژه"); });
+}
+
+TEST_F(Requests, SubscriptionsShareOneGuidForIdAndReceipt) {
+  link.WithState([](MatchState& s) { s.username = "u-42"; });
+  struct Case {
+    const char* label;
+    std::function<bool()> send;
+    std::string destination;
+    std::string MatchState::*receipt;
+  };
+  const std::vector<Case> cases = {
+      {"Subscribe0", [&] { return link.Subscribe0(); }, "/user/u-42/queue/match", &MatchState::RECEIPT1},
+      {"Subscribe", [&] { return link.Subscribe(); }, "/queue/match", &MatchState::RECEIPT1},
+      {"error", [&] { return link.error(); }, "/user/u-42/queue/error", &MatchState::ErrorRecipte},
+  };
+  std::set<std::string> guids;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.send()) << c.label;
+    const StompMessage m = LastFrame();
+    const std::string guid = m["id"];
+    EXPECT_TRUE(platform::IsGuid(guid)) << c.label;
+    EXPECT_TRUE(guids.insert(guid).second) << c.label;
+    EXPECT_EQ(fake->sent.back(), "SUBSCRIBE\nid:" + guid + "\nreceipt:" + guid + "\ndestination:" + c.destination +
+                                     "\n\n\0"s)
+        << c.label;
+    EXPECT_EQ(link.State().*c.receipt, guid) << c.label;
+  }
+}
+
+TEST_F(Requests, ConnectFrameAndItsLogLine) {
+  platform::Log::Capture log;
+  ASSERT_TRUE(link.stompconnect());
+  EXPECT_EQ(fake->sent.back(), "CONNECT\naccept-version:1.2\nhost:\n\n\0"s);
+  EXPECT_TRUE(log.Contains("wss://game.example:443/websocket/app/websocket"));
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("access_token"), std::string::npos) << line;
+}
+
+TEST_F(Requests, NothingIsSentOrQueuedWhileNotOpen) {
+  fake->open = false;
+  platform::Log::Capture log;
+  const std::vector<std::pair<const char*, std::function<bool()>>> requests = {
+      {"stompconnect", [&] { return link.stompconnect(); }}, {"Subscribe0", [&] { return link.Subscribe0(); }},
+      {"Subscribe", [&] { return link.Subscribe(); }},       {"error", [&] { return link.error(); }},
+      {"fetch", [&] { return link.fetch(); }},               {"start", [&] { return link.start(0); }},
+      {"CancelMatch", [&] { return link.CancelMatch(); }},   {"submit", [&] { return link.submit("x"); }},
+      {"submitAfterLose", [&] { return link.submitAfterLose("x"); }},
+      {"Hint", [&] { return link.Hint(0); }},                {"absent", [&] { return link.absent(); }},
+      {"present", [&] { return link.present(); }},
+  };
+  for (const auto& [label, send] : requests) EXPECT_FALSE(send()) << label;
+  EXPECT_TRUE(log.Contains("Error! "));
+  fake->open = true;
+  ASSERT_TRUE(link.fetch());
+  EXPECT_EQ(fake->sent.size(), 1u);  // only the fetch sent after opening
+}
+
+TEST(PercentEncode, UnreservedStaysEverythingElseIsEncoded) {
+  struct Case {
+    const char* label;
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", ""},
+      {"URL-safe token unchanged", "eyJhbGciOi.J9_-~xyz09", "eyJhbGciOi.J9_-~xyz09"},
+      {"base64 padding and plus", "a+b/c=", "a%2Bb%2Fc%3D"},
+      {"query breakers", "a&b#c?d %", "a%26b%23c%3Fd%20%25"},
+      {"non-ASCII bytes", "\xD8\xB3", "%D8%B3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PercentEncode(c.in), c.out) << c.label;
+}
+
+}  // namespace
+}  // namespace wr::match
