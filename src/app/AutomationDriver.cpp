@@ -184,19 +184,27 @@ bool AutomationDriver::Poll() {
       done = o && o->ActiveInHierarchy();
       break;
     }
+    case Waiting::Kind::Inactive: {
+      GameObject* o = Resolve(w.target);
+      done = !o || !o->ActiveInHierarchy();
+      break;
+    }
     case Waiting::Kind::Sleep:
       done = now >= w.deadline;
       break;
   }
-  const std::string what = w.kind == Waiting::Kind::Scene ? "wait-scene" : w.kind == Waiting::Kind::Active ? "wait-active" : "sleep";
+  const char* what = w.kind == Waiting::Kind::Scene      ? "wait-scene"
+                     : w.kind == Waiting::Kind::Active   ? "wait-active"
+                     : w.kind == Waiting::Kind::Inactive ? "wait-inactive"
+                                                         : "sleep";
   if (done) {
-    Ok(what + (w.target.empty() ? "" : " " + w.target) + " " + Fixed(now - w.started) + "s");
+    Ok(std::string(what) + (w.target.empty() ? "" : " " + w.target) + " " + Fixed(now - w.started) + "s");
     waiting_.reset();
     return true;
   }
   if (now >= w.deadline) {
     std::string state = w.kind == Waiting::Kind::Scene ? " (active scene: " + engine_.ActiveSceneName() + ")" : "";
-    Fail(what + " " + w.target + " timed out after " + Fixed(now - w.started) + "s" + state);
+    Fail(std::string(what) + " " + w.target + " timed out after " + Fixed(now - w.started) + "s" + state);
     return false;
   }
   return false;
@@ -211,7 +219,7 @@ void AutomationDriver::Run(const std::string& raw) {
   const std::string& cmd = head[0];
   const double now = Now();
 
-  if (cmd == "wait-scene" || cmd == "wait-active") {
+  if (cmd == "wait-scene" || cmd == "wait-active" || cmd == "wait-inactive") {
     auto w = SplitCommand(line, 4);
     if (w.size() < 2 || w.size() > 3) return Fail(cmd + ": expected " + cmd + " NAME [SECONDS]");
     double seconds = kDefaultWait;
@@ -220,7 +228,10 @@ void AutomationDriver::Run(const std::string& raw) {
       if (!s) return Fail(cmd + ": not a number of seconds: " + w[2]);
       seconds = *s;
     }
-    waiting_ = Waiting{cmd == "wait-scene" ? Waiting::Kind::Scene : Waiting::Kind::Active, w[1], now + seconds, now};
+    const auto kind = cmd == "wait-scene"    ? Waiting::Kind::Scene
+                      : cmd == "wait-active" ? Waiting::Kind::Active
+                                             : Waiting::Kind::Inactive;
+    waiting_ = Waiting{kind, w[1], now + seconds, now};
     Poll();
     return;
   }

@@ -3,6 +3,7 @@
 //
 //   wait-scene NAME [SECONDS]     until NAME is the active scene (default 10 s)
 //   wait-active PATH [SECONDS]    until the object at PATH is active in its hierarchy
+//   wait-inactive PATH [SECONDS]  until it is not (or is gone)
 //   tap PATH                      clicks the button at PATH (it must be active)
 //   back                          the device back key
 //   type PATH TEXT                sets the text of the input field at PATH
@@ -77,7 +78,7 @@ public:
 
 private:
   struct Waiting {
-    enum class Kind { Scene, Active, Sleep } kind;
+    enum class Kind { Scene, Active, Inactive, Sleep } kind;
     std::string target;
     double deadline;
     double started;

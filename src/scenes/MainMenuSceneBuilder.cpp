@@ -7,7 +7,6 @@
 #include "menu/LoadingPanel.h"
 #include "menu/MainMenuHandler.h"
 #include "menu/SafeArea.h"
-#include "net/LoginDeepLink.h"
 #include "scenes/AvatarImage.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
@@ -259,14 +258,6 @@ void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObjec
   menu.EnterAnim->SetActive(true);
   menu.ExitAnim = &ui::Overlay(root, "ExitAnim", colors::Header);
   menu.ExitAnim->animator = platform::Animator{};
-
-  // The deep-link receiver lives for the whole run; it is made with the first menu, when
-  // the HTTP client that takes its code exists, so a start address is not lost.
-  if (!net::LoginDeepLink::Instance) {
-    auto receiver = std::make_unique<GameObject>("DeepLink");
-    receiver->AddComponent<net::LoginDeepLink>();
-    roots.push_back(std::move(receiver));
-  }
 }
 
 }  // namespace wr::scenes

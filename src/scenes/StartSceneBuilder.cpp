@@ -1,5 +1,6 @@
 #include "scenes/StartSceneBuilder.h"
 
+#include "net/LoginDeepLink.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 
@@ -12,6 +13,14 @@ void BuildStartScene(platform::Engine&, std::vector<std::unique_ptr<platform::Ga
   ui::GameObject& logo = ui::Image(canvas, "Logo", "logo");
   ui::Place(logo, {0.5f, 0.5f}, {0, 120}, {320, 320});
   canvas.AddComponent<SceneForward>(kLoadingScene);
+
+  // The deep-link receiver lives for the whole run, from the first scene on; a link that
+  // started the program waits in it until the main menu.
+  if (!net::LoginDeepLink::Instance) {
+    auto receiver = std::make_unique<platform::GameObject>("DeepLink");
+    receiver->AddComponent<net::LoginDeepLink>();
+    roots.push_back(std::move(receiver));
+  }
 }
 
 }  // namespace wr::scenes

@@ -1,0 +1,168 @@
+#include "app/AutomationDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/EngineHarness.h"
+
+namespace wr::app {
+namespace {
+
+using platform::GameObject;
+
+// A scene "Menu" with a button, an inactive button, a text, a text field, and a button
+// that loads the scene "Next".
+struct Rig {
+  Rig() {
+    auto& e = h.engine();
+    e.RegisterScene("Menu", [this](platform::Engine& engine, auto& roots) {
+      auto root = std::make_unique<GameObject>("Canvas");
+      GameObject& play = root->AddChild("Play");
+      play.button = platform::ButtonWidget{};
+      play.button->onClick = [this] { ++clicks; };
+      GameObject& hidden = root->AddChild("Hidden");
+      hidden.button = platform::ButtonWidget{};
+      hidden.button->onClick = [this] { ++clicks; };
+      hidden.SetActive(false);
+      GameObject& title = root->AddChild("RtlText_Title");
+      title.text = platform::TextWidget{};
+      title.text->text = "سلام\nدنیا";
+      GameObject& name = root->AddChild("Name");
+      name.input = platform::TextInputWidget{};
+      GameObject& next = root->AddChild("GoNext");
+      next.button = platform::ButtonWidget{};
+      next.button->onClick = [&engine] { engine.LoadSceneAsync("Next"); };
+      roots.push_back(std::move(root));
+    });
+    e.RegisterScene("Next", [](platform::Engine&, auto& roots) { roots.push_back(std::make_unique<GameObject>("Other")); });
+    e.device().AddDeepLinkListener([this](const std::string& url) { links.push_back(url); });
+  }
+
+  // Runs the script: commands before the first frame, then frames of 1/60 s until the
+  // driver is done (at most `seconds`).
+  void Run(const std::string& script, double seconds = 30) {
+    AutomationDriver::Hooks hooks;
+    hooks.network = [this](bool on) { network.push_back(on); };
+    driver = std::make_unique<AutomationDriver>(h.engine(), h.input(), ScriptSource::FromText(script), hooks, out);
+    driver->Step();
+    beforeFirstFrame = out.str();
+    h.engine().LoadSceneAsync("Menu");
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !driver->finished(); ++i) {
+      h.Frame();
+      driver->Step();
+    }
+  }
+
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+
+  testing::EngineHarness h;
+  std::ostringstream out;
+  std::string beforeFirstFrame;
+  std::unique_ptr<AutomationDriver> driver;
+  int clicks = 0;
+  std::vector<bool> network;
+  std::vector<std::string> links;
+};
+
+class DriverTest : public ::testing::Test, protected Rig {};
+
+TEST_F(DriverTest, CommandsBeforeTheFirstWaitRunBeforeTheFirstFrame) {
+  Run("set-pref TotPas int 1\nset-pref Teloranc float 2.5\nset-pref Displayname text  Ali Reza \nwait-scene Menu\nquit\n");
+  EXPECT_EQ(beforeFirstFrame, "ok set-pref TotPas\nok set-pref Teloranc\nok set-pref Displayname\n");
+  EXPECT_EQ(h.prefs().GetInt("TotPas"), 1);
+  EXPECT_FLOAT_EQ(h.prefs().GetFloat("Teloranc"), 2.5f);
+  EXPECT_EQ(h.prefs().GetString("Displayname"), "Ali Reza");
+  EXPECT_TRUE(driver->finished());
+  EXPECT_FALSE(driver->failed());
+  EXPECT_TRUE(driver->quitRequested());
+}
+
+TEST_F(DriverTest, WaitsEndWhenTheConditionHoldsAndTapsRunTheButton) {
+  Run("wait-scene Menu 1\nwait-active Canvas/Play\nwait-inactive Canvas/Hidden\ntap Canvas/Play\ntap Canvas/GoNext\n"
+      "wait-scene Next 1\nwait-inactive Canvas/Play\n");
+  EXPECT_FALSE(driver->failed()) << out.str();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Next");
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 7u) << out.str();
+  EXPECT_EQ(lines[0].rfind("ok wait-scene Menu", 0), 0u);
+  EXPECT_EQ(lines[5].rfind("ok wait-scene Next", 0), 0u);
+  EXPECT_EQ(lines[6].rfind("ok wait-inactive Canvas/Play", 0), 0u);  // gone with its scene
+}
+
+TEST_F(DriverTest, AFailedCommandEndsTheScriptWithAFailure) {
+  struct Case { const char* label; const char* script; const char* error; };
+  const Case cases[] = {
+      {"scene wait times out", "wait-scene Nowhere 0.5\nquit\n", "error wait-scene Nowhere timed out"},
+      {"object wait times out", "wait-active Canvas/Hidden 0.2\n", "error wait-active Canvas/Hidden timed out"},
+      {"inactive wait times out", "wait-scene Menu\nwait-inactive Canvas/Play 0.2\n",
+       "error wait-inactive Canvas/Play timed out"},
+      {"tap on an inactive button", "wait-scene Menu\ntap Canvas/Hidden\n", "error tap Canvas/Hidden: not active"},
+      {"tap on a missing object", "wait-scene Menu\ntap Canvas/Nope\n", "error tap Canvas/Nope: no such object"},
+      {"tap on a text", "wait-scene Menu\ntap Canvas/RtlText_Title\n", "not a button"},
+      {"type into a text", "wait-scene Menu\ntype Canvas/RtlText_Title x\n", "not a text field"},
+      {"bad integer", "set-pref A int 1.5\n", "error set-pref: not an integer"},
+      {"bad type", "set-pref A bool 1\n", "int, float or text"},
+      {"bad seconds", "wait-scene Menu soon\n", "not a number of seconds"},
+      {"network word", "network maybe\n", "network on|off"},
+      {"screenshot without a window", "screenshot a.png\n", "needs the window"},
+      {"unknown command", "jump\n", "error unknown command: jump"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Run(c.script, 5);
+    EXPECT_TRUE(rig.driver->failed()) << c.label;
+    EXPECT_NE(rig.out.str().find(c.error), std::string::npos) << c.label << ": " << rig.out.str();
+    EXPECT_FALSE(rig.driver->quitRequested()) << c.label;  // the quit after a failure never runs
+    EXPECT_EQ(rig.clicks, 0) << c.label;
+  }
+}
+
+TEST_F(DriverTest, ReadsTextsPreferencesAndTheTree) {
+  h.prefs().SetString("Token", "secret-token-value");
+  h.prefs().SetInt("gold", 120);
+  h.prefs().SetString("Tag", "1Z");
+  Run("wait-scene Menu\ntype Canvas/Name  Sara Ahmadi\ntext Canvas/Name\ntext Canvas/RtlText_Title\n"
+      "pref gold\npref Tag\npref Missing\npref Token\ndump\n");
+  EXPECT_FALSE(driver->failed()) << out.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("ok text Canvas/Name = Sara Ahmadi\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ok text Canvas/RtlText_Title = سلام\\nدنیا\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ok pref gold = 120\n"), std::string::npos);
+  EXPECT_NE(text.find("ok pref Tag = 1Z\n"), std::string::npos);
+  EXPECT_NE(text.find("ok pref Missing = (absent)\n"), std::string::npos);
+  EXPECT_NE(text.find("ok pref Token = (hidden)\n"), std::string::npos);
+  EXPECT_EQ(text.find("secret-token-value"), std::string::npos);
+  EXPECT_NE(text.find("scene Menu\n  Canvas\n    Play [button]\n    Hidden [inactive] [button]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ok dump 1 roots\n"), std::string::npos);
+}
+
+TEST_F(DriverTest, DeviceCommandsReachTheDevice) {
+  Run("network off\nnetwork on\ndeeplink wordrace://login?abc%2Fdef\nback\nwait-scene Menu\n");
+  EXPECT_FALSE(driver->failed()) << out.str();
+  EXPECT_EQ(network, (std::vector<bool>{false, true}));
+  EXPECT_EQ(links, (std::vector<std::string>{"wordrace://login?abc%2Fdef"}));
+}
+
+TEST_F(DriverTest, SleepWaitsItsSecondsOfRealTime) {
+  Run("wait-scene Menu\nsleep 0.5\ntap Canvas/Play\n");
+  EXPECT_FALSE(driver->failed()) << out.str();
+  EXPECT_EQ(clicks, 1);
+  // About 0.5 s of frames passed between the wait and the tap.
+  EXPECT_NEAR(h.engine().time().realTime, 0.5, 0.05);
+}
+
+TEST(SplitCommand, TheLastWordKeepsItsBlanks) {
+  EXPECT_EQ(SplitCommand("type  A/B   hello  world ", 3), (std::vector<std::string>{"type", "A/B", "hello  world"}));
+  EXPECT_EQ(SplitCommand("tap A", 2), (std::vector<std::string>{"tap", "A"}));
+  EXPECT_EQ(SplitCommand("   ", 3), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace wr::app

@@ -1,0 +1,158 @@
+#include "app/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "support/TempDir.h"
+
+namespace wr::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+EnvLookup FakeEnv(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](const std::string& name) -> std::optional<std::string> {
+    auto it = vars.find(name);
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+  testing::TempDir dir{"wr-settings"};
+  fs::path home() const { return dir.path() / "home"; }
+  std::map<std::string, std::string> baseEnv() const { return {{"HOME", home().string()}}; }
+};
+
+TEST_F(SettingsTest, DefaultsFollowTheUsersFolders) {
+  auto r = LoadSettings({}, FakeEnv(baseEnv()));
+  ASSERT_TRUE(r.settings) << r.error;
+  EXPECT_EQ(r.settings->configFile, home() / ".config/wordrace/config.json");
+  EXPECT_EQ(r.settings->dataDir, home() / ".local/share/wordrace");
+  EXPECT_TRUE(r.settings->serverAddress.empty());  // the embedded server
+  EXPECT_FALSE(r.settings->headless);
+
+  auto xdg = baseEnv();
+  xdg["XDG_CONFIG_HOME"] = (dir.path() / "cfg").string();
+  xdg["XDG_DATA_HOME"] = (dir.path() / "data").string();
+  r = LoadSettings({}, FakeEnv(xdg));
+  ASSERT_TRUE(r.settings) << r.error;
+  EXPECT_EQ(r.settings->configFile, dir.path() / "cfg/wordrace/config.json");
+  EXPECT_EQ(r.settings->dataDir, dir.path() / "data/wordrace");
+}
+
+// Each layer wins over the one before: file < environment < flags.
+TEST_F(SettingsTest, FlagsOverrideEnvironmentOverrideFile) {
+  const fs::path config = home() / ".config/wordrace/config.json";
+  Write(config, R"({"server": "https://file.example:1/", "host": "file.example:1", "ca": "ca.pem",
+                    "data": "/file-data", "store": "file-store", "adKey": "k1", "versionCode": 7})");
+  auto env = baseEnv();
+  env["WORDRACE_SERVER"] = "https://env.example:2";
+  env["WORDRACE_CA"] = "/env/ca.pem";
+  env["WORDRACE_STORE"] = "env-store";
+
+  auto r = LoadSettings({"--server", "https://flag.example:3/api", "--store=flag-store", "--headless"}, FakeEnv(env));
+  ASSERT_TRUE(r.settings) << r.error;
+  const Settings& s = *r.settings;
+  EXPECT_EQ(s.serverAddress, "https://flag.example:3/api/");  // flag, with the "/" added
+  EXPECT_EQ(s.host, "file.example:1");                        // only the file names a host
+  EXPECT_EQ(s.caFile, "/env/ca.pem");                         // environment over file
+  EXPECT_EQ(s.dataDir, fs::path("/file-data"));               // file over default
+  EXPECT_EQ(s.storeHost, "flag-store");
+  EXPECT_EQ(s.versionCode, 7);
+  EXPECT_TRUE(s.headless);
+  EXPECT_EQ(s.extra.at("adKey"), "k1");
+
+  // A relative path in the file is taken from the file's folder.
+  r = LoadSettings({}, FakeEnv(baseEnv()));
+  ASSERT_TRUE(r.settings) << r.error;
+  EXPECT_EQ(fs::path(r.settings->caFile), config.parent_path() / "ca.pem");
+}
+
+TEST_F(SettingsTest, HostComesFromTheServerWhenNotGiven) {
+  struct Case { const char* label; const char* server; const char* host; };
+  const Case cases[] = {
+      {"explicit port", "https://127.0.0.1:8443/", "127.0.0.1:8443"},
+      {"https default", "https://game.example/", "game.example:443"},
+      {"http default", "http://game.example/x/", "game.example:80"},
+  };
+  for (const Case& c : cases) {
+    auto r = LoadSettings({"--server", c.server}, FakeEnv(baseEnv()));
+    ASSERT_TRUE(r.settings) << c.label << ": " << r.error;
+    EXPECT_EQ(r.settings->host, c.host) << c.label;
+  }
+}
+
+TEST_F(SettingsTest, EveryFlagIsRead) {
+  auto r = LoadSettings({"--host", "h:9", "--ca", "c.pem", "--data", "d", "--deeplink", "wordrace://x?code", "--script",
+                         "-", "--screenshot", "s.png", "--version-code", "42", "--high-contrast"},
+                        FakeEnv(baseEnv()));
+  ASSERT_TRUE(r.settings) << r.error;
+  const Settings& s = *r.settings;
+  EXPECT_EQ(s.host, "h:9");
+  EXPECT_EQ(s.caFile, "c.pem");
+  EXPECT_EQ(s.dataDir, fs::path("d"));
+  EXPECT_EQ(s.deeplink, "wordrace://x?code");
+  EXPECT_EQ(s.script, "-");
+  EXPECT_EQ(s.screenshot, "s.png");
+  EXPECT_EQ(s.versionCode, 42);
+  EXPECT_TRUE(s.highContrast);
+}
+
+TEST_F(SettingsTest, MistakesAreRefusedWithAReason) {
+  Write(dir.path() / "bad.json", "{not json");
+  Write(dir.path() / "array.json", "[1, 2]");
+  struct Case { const char* label; std::vector<std::string> args; std::map<std::string, std::string> env; const char* needle; };
+  const std::vector<Case> cases = {
+      {"unknown flag", {"--sever", "x"}, {}, "unknown option"},
+      {"missing value", {"--server"}, {}, "needs a value"},
+      {"value on a switch", {"--headless=1"}, {}, "takes no value"},
+      {"server without scheme", {"--server", "game.example"}, {}, "not an http"},
+      {"server with a query", {"--server", "https://h/?a=b"}, {}, "not an http"},
+      {"ftp server", {"--server", "ftp://h/"}, {}, "not an http"},
+      {"host without port", {"--host", "h"}, {}, "HOST:PORT"},
+      {"host with port 0", {"--host", "h:0"}, {}, "HOST:PORT"},
+      {"host with a blank", {"--host", "h x:1"}, {}, "HOST:PORT"},
+      {"version code word", {"--version-code", "ten"}, {}, "not a number"},
+      {"version code negative", {"--version-code", "-1"}, {}, "not a number"},
+      {"env host", {}, {{"WORDRACE_HOST", "nohost"}}, "WORDRACE_HOST"},
+      {"env server", {}, {{"WORDRACE_SERVER", "file:///etc/passwd"}}, "WORDRACE_SERVER"},
+      {"missing named config", {"--config", (dir.path() / "none.json").string()}, {}, "cannot read"},
+      {"malformed config", {"--config", (dir.path() / "bad.json").string()}, {}, "not a JSON object"},
+      {"config not an object", {"--config", (dir.path() / "array.json").string()}, {}, "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    auto env = baseEnv();
+    env.insert(c.env.begin(), c.env.end());
+    auto r = LoadSettings(c.args, FakeEnv(env));
+    EXPECT_FALSE(r.settings) << c.label;
+    EXPECT_NE(r.error.find(c.needle), std::string::npos) << c.label << ": " << r.error;
+  }
+}
+
+TEST_F(SettingsTest, MissingDefaultConfigIsFineButAMalformedOneIsNot) {
+  ASSERT_TRUE(LoadSettings({}, FakeEnv(baseEnv())).settings);
+  Write(home() / ".config/wordrace/config.json", R"({"highContrast": "yes"})");
+  auto r = LoadSettings({}, FakeEnv(baseEnv()));
+  EXPECT_FALSE(r.settings);
+  EXPECT_NE(r.error.find("highContrast"), std::string::npos) << r.error;
+}
+
+TEST(NormalizeServerAddress, AddsTheSlashAndTrimsBlanks) {
+  EXPECT_EQ(NormalizeServerAddress(" https://h:1").value_or("-"), "https://h:1/");
+  EXPECT_EQ(NormalizeServerAddress("http://h/base/").value_or("-"), "http://h/base/");
+  EXPECT_FALSE(NormalizeServerAddress("https://"));
+  EXPECT_FALSE(NormalizeServerAddress("https:///path"));
+  EXPECT_FALSE(NormalizeServerAddress("https://h /"));
+}
+
+}  // namespace
+}  // namespace wr::app
