@@ -41,7 +41,7 @@ struct Rig {
 
   // Runs the script: commands before the first frame, then frames of 1/60 s until the
   // driver is done (at most `seconds`).
-  void Run(const std::string& script, double seconds = 30) {
+  void Go(const std::string& script, double seconds = 30) {
     AutomationDriver::Hooks hooks;
     hooks.network = [this](bool on) { network.push_back(on); };
     driver = std::make_unique<AutomationDriver>(h.engine(), h.input(), ScriptSource::FromText(script), hooks, out);
@@ -73,7 +73,7 @@ struct Rig {
 class DriverTest : public ::testing::Test, protected Rig {};
 
 TEST_F(DriverTest, CommandsBeforeTheFirstWaitRunBeforeTheFirstFrame) {
-  Run("set-pref TotPas int 1\nset-pref Teloranc float 2.5\nset-pref Displayname text  Ali Reza \nwait-scene Menu\nquit\n");
+  Go("set-pref TotPas int 1\nset-pref Teloranc float 2.5\nset-pref Displayname text  Ali Reza \nwait-scene Menu\nquit\n");
   EXPECT_EQ(beforeFirstFrame, "ok set-pref TotPas\nok set-pref Teloranc\nok set-pref Displayname\n");
   EXPECT_EQ(h.prefs().GetInt("TotPas"), 1);
   EXPECT_FLOAT_EQ(h.prefs().GetFloat("Teloranc"), 2.5f);
@@ -84,7 +84,7 @@ TEST_F(DriverTest, CommandsBeforeTheFirstWaitRunBeforeTheFirstFrame) {
 }
 
 TEST_F(DriverTest, WaitsEndWhenTheConditionHoldsAndTapsRunTheButton) {
-  Run("wait-scene Menu 1\nwait-active Canvas/Play\nwait-inactive Canvas/Hidden\ntap Canvas/Play\ntap Canvas/GoNext\n"
+  Go("wait-scene Menu 1\nwait-active Canvas/Play\nwait-inactive Canvas/Hidden\ntap Canvas/Play\ntap Canvas/GoNext\n"
       "wait-scene Next 1\nwait-inactive Canvas/Play\n");
   EXPECT_FALSE(driver->failed()) << out.str();
   EXPECT_EQ(clicks, 1);
@@ -116,7 +116,7 @@ TEST_F(DriverTest, AFailedCommandEndsTheScriptWithAFailure) {
   };
   for (const Case& c : cases) {
     Rig rig;
-    rig.Run(c.script, 5);
+    rig.Go(c.script, 5);
     EXPECT_TRUE(rig.driver->failed()) << c.label;
     EXPECT_NE(rig.out.str().find(c.error), std::string::npos) << c.label << ": " << rig.out.str();
     EXPECT_FALSE(rig.driver->quitRequested()) << c.label;  // the quit after a failure never runs
@@ -128,7 +128,7 @@ TEST_F(DriverTest, ReadsTextsPreferencesAndTheTree) {
   h.prefs().SetString("Token", "secret-token-value");
   h.prefs().SetInt("gold", 120);
   h.prefs().SetString("Tag", "1Z");
-  Run("wait-scene Menu\ntype Canvas/Name  Sara Ahmadi\ntext Canvas/Name\ntext Canvas/RtlText_Title\n"
+  Go("wait-scene Menu\ntype Canvas/Name  Sara Ahmadi\ntext Canvas/Name\ntext Canvas/RtlText_Title\n"
       "pref gold\npref Tag\npref Missing\npref Token\ndump\n");
   EXPECT_FALSE(driver->failed()) << out.str();
   const std::string text = out.str();
@@ -144,14 +144,14 @@ TEST_F(DriverTest, ReadsTextsPreferencesAndTheTree) {
 }
 
 TEST_F(DriverTest, DeviceCommandsReachTheDevice) {
-  Run("network off\nnetwork on\ndeeplink wordrace://login?abc%2Fdef\nback\nwait-scene Menu\n");
+  Go("network off\nnetwork on\ndeeplink wordrace://login?abc%2Fdef\nback\nwait-scene Menu\n");
   EXPECT_FALSE(driver->failed()) << out.str();
   EXPECT_EQ(network, (std::vector<bool>{false, true}));
   EXPECT_EQ(links, (std::vector<std::string>{"wordrace://login?abc%2Fdef"}));
 }
 
 TEST_F(DriverTest, SleepWaitsItsSecondsOfRealTime) {
-  Run("wait-scene Menu\nsleep 0.5\ntap Canvas/Play\n");
+  Go("wait-scene Menu\nsleep 0.5\ntap Canvas/Play\n");
   EXPECT_FALSE(driver->failed()) << out.str();
   EXPECT_EQ(clicks, 1);
   // About 0.5 s of frames passed between the wait and the tap.

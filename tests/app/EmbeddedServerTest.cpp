@@ -40,7 +40,7 @@ TEST(EmbeddedServerStart, FailuresLeaveNoChild) {
   testing::TempDir dir("wr-embedded");
   struct Case { const char* label; const char* binary; const char* reason; };
   const Case cases[] = {
-      {"never announces", "/usr/bin/yes", "did not announce"},
+      {"never announces", WR_SILENT_SERVER_BIN, "did not announce"},
       {"ends at once", "/bin/true", "ended before"},
       {"missing program", "/nonexistent/wordrace-server", "cannot start"},
   };

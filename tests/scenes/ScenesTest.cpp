@@ -1,0 +1,242 @@
+#include "scenes/Scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "match/CheckInternetConnection.h"
+#include "match/SocketHandler.h"
+#include "match/WebsocktResposeAction.h"
+#include "menu/Canvas_Loading.h"
+#include "menu/Header.h"
+#include "menu/MainMenuHandler.h"
+#include "net/AvatarsStatus.h"
+#include "net/HistoryLists.h"
+#include "net/LoginDeepLink.h"
+#include "net/NetHandler.h"
+#include "net/News.h"
+#include "net/leaderboards.h"
+#include "net/userInfo.h"
+#include "scenes/Templates.h"
+#include "support/EngineHarness.h"
+
+namespace wr::scenes {
+namespace {
+
+using platform::GameObject;
+
+// True when the text holds a letter of the Arabic script (Persian letters included).
+bool HasPersian(const std::string& s) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0xD8 || c == 0xD9 || c == 0xDA || c == 0xDB) return true;  // U+0600..U+06FF
+  }
+  return false;
+}
+
+// Every scene with the long-lived objects' templates replaced by empty objects, so no
+// request leaves the test.
+struct Game {
+  Game() {
+    RegisterAll(h.engine(), SceneContext{});
+    h.engine().RegisterTemplate(kGameManagerTemplate, [](GameObject&) {});
+    h.engine().RegisterTemplate(kSocketTemplate, [](GameObject&) {});
+  }
+  void Load(const std::string& scene) { h.LoadScene(scene); }
+  GameObject* At(const std::string& path) const { return h.engine().FindPath(path); }
+  void Tap(const std::string& path) {
+    GameObject* o = At(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->ActiveInHierarchy()) << path;
+    ASSERT_TRUE(o->button && o->button->onClick) << path;
+    o->button->onClick();
+  }
+  mutable testing::EngineHarness h;
+};
+
+void Walk(const GameObject& o, const std::string& path, const std::function<void(const GameObject&, const std::string&)>& f) {
+  f(o, path);
+  for (auto& c : o.children()) Walk(*c, path + "/" + c->name(), f);
+}
+
+// Rules that hold for every object of every scene: a Persian text runs right to left, an
+// RtlText_ object carries a right-to-left text, a button has an operation, and sibling
+// names are unique so that a path names one object.
+TEST(Scenes, EveryObjectFollowsTheWidgetRules) {
+  for (const char* scene : {kStartScene, kLoadingScene, kTutorialScene, kMainMenuScene, kMultiplayerScene,
+                            kSingleplayerScene}) {
+    Game g;
+    g.h.prefs().SetInt("TotPas", 1);
+    g.Load(scene);
+    ASSERT_EQ(g.h.engine().ActiveSceneName(), scene);
+    int objects = 0;
+    for (auto& root : g.h.engine().SceneRoots()) {
+      Walk(*root, root->name(), [&](const GameObject& o, const std::string& path) {
+        ++objects;
+        if (o.text && HasPersian(o.text->text)) {
+          EXPECT_TRUE(o.text->rightToLeft) << scene << ": " << path;
+        }
+        if (o.name().rfind("RtlText_", 0) == 0) {
+          ASSERT_TRUE(o.text.has_value()) << scene << ": " << path;
+          EXPECT_TRUE(o.text->rightToLeft) << scene << ": " << path;
+        }
+        if (o.button) {
+          EXPECT_TRUE(o.button->onClick) << scene << ": " << path;
+        }
+        std::set<std::string> names;
+        for (auto& c : o.children()) EXPECT_TRUE(names.insert(c->name()).second) << scene << ": two " << path << "/" << c->name();
+      });
+    }
+    EXPECT_GT(objects, 1) << scene;
+  }
+}
+
+TEST(Scenes, MainMenuBindsEveryPanelAndOverlayToItsController) {
+  Game g;
+  g.Load(kMainMenuScene);
+  auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>("Canvas_MainMenu");
+  ASSERT_NE(menu, nullptr);
+  const std::pair<const char*, GameObject*> fields[] = {
+      {"UI_Shop", menu->UI_Shop}, {"MainPanel", menu->MainPanel}, {"UI_Matchmaking", menu->UI_Matchmaking},
+      {"UI_SceneChange", menu->UI_SceneChange}, {"ExitAnim", menu->ExitAnim}, {"EnterAnim", menu->EnterAnim},
+      {"UI_Loading", menu->UI_Loading}, {"UI_MatchNotification", menu->UI_MatchNotification},
+      {"NotifWin", menu->NotifWin}, {"NotifLoss", menu->NotifLoss}, {"NotifDraw", menu->NotifDraw},
+      {"UI_PlayerStats", menu->UI_PlayerStats}, {"Leagues", menu->Leagues}, {"UI_Header", menu->UI_Header},
+      {"UI_Leaderboards", menu->UI_Leaderboards}, {"UI_Results", menu->UI_Results},
+      {"UI_PanelBuyAvatar", menu->UI_PanelBuyAvatar}, {"UI_OtherPlayerStats", menu->UI_OtherPlayerStats},
+      {"UI_PanelNoCoin", menu->UI_PanelNoCoin}, {"UI_Panel_GeneralError", menu->UI_Panel_GeneralError},
+      {"UI_Panel_NoConnection", menu->UI_Panel_NoConnection}, {"UI_PanelExit", menu->UI_PanelExit},
+      {"ImageNotification", menu->ImageNotification}, {"UI_PanelNews", menu->UI_PanelNews},
+      {"UI_PanelRating", menu->UI_PanelRating}, {"RtlText_Tries", menu->RtlText_Tries},
+      {"UI_PanelVideoforTry", menu->UI_PanelVideoforTry}, {"UI_Panel_TimeError", menu->UI_Panel_TimeError},
+      {"TryNumber", menu->TryNumber}, {"Button_Mute", menu->Button_Mute}, {"Button_Unmute", menu->Button_Unmute},
+  };
+  for (auto& [name, object] : fields) {
+    ASSERT_NE(object, nullptr) << name;
+    EXPECT_EQ(object->name(), name);
+  }
+  ASSERT_EQ(menu->MatchMakingPanels.size(), 4u);
+  for (GameObject* variant : menu->MatchMakingPanels) {
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(variant->parent()->parent(), menu->UI_Matchmaking);
+  }
+  EXPECT_TRUE(menu->TryNumber->text.has_value());
+  auto* header = menu->UI_Header->GetComponent<menu::Header>();
+  ASSERT_NE(header, nullptr);
+  for (GameObject* text : {header->TextCoinNumber, header->PlayerName, header->Level}) {
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text.has_value()) << text->name();
+  }
+  ASSERT_NE(header->Avatar, nullptr);
+  // The panels that ease in and out have an animator; the ones opened without one do not.
+  EXPECT_TRUE(menu->UI_PanelExit->animator.has_value());
+  EXPECT_FALSE(menu->UI_Matchmaking->animator.has_value());
+  EXPECT_FALSE(menu->UI_Panel_GeneralError->animator.has_value());
+}
+
+TEST(Scenes, MenuButtonsReachTheirPanelsAndBack) {
+  Game g;
+  g.Load(kMainMenuScene);
+  auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>("Canvas_MainMenu");
+  g.h.RunFor(1.1);  // the enter veil lifts
+  g.Tap("Canvas_MainMenu/SafeArea/MainPanel/MenuBar/Button_Exit");
+  g.h.RunFor(menu->AnimTime + 0.05);
+  EXPECT_TRUE(menu->UI_PanelExit->activeSelf());
+  EXPECT_FALSE(menu->MainPanel->activeSelf());
+  g.Tap("Canvas_MainMenu/SafeArea/UI_PanelExit/Box/Button_Back");
+  g.h.RunFor(menu->AnimTime + 0.05);
+  EXPECT_FALSE(menu->UI_PanelExit->activeSelf());
+  EXPECT_TRUE(menu->MainPanel->activeSelf());
+  EXPECT_TRUE(menu->OpenPanelStack.empty());
+
+  g.Tap("Canvas_MainMenu/SafeArea/MainPanel/Button_Mute");
+  EXPECT_TRUE(g.h.audio().Paused());
+  EXPECT_EQ(g.h.prefs().GetInt("Mute"), 1);
+  g.Tap("Canvas_MainMenu/SafeArea/MainPanel/Button_Unmute");
+  EXPECT_FALSE(g.h.audio().Paused());
+}
+
+TEST(Scenes, LoadingBindsItsPanelsAndItsRetryRestartsWithoutLongLivedObjects) {
+  Game g;
+  g.h.prefs().SetInt("TotPas", 1);
+  g.Load(kLoadingScene);
+  g.h.Frame();
+  auto* canvas = g.h.engine().FindComponent<menu::Canvas_Loading>("Canvas-Loading");
+  ASSERT_NE(canvas, nullptr);
+  for (GameObject* o : {canvas->UI_Panel_NoConnection, canvas->UI_Panel_GeneralError, canvas->UI_Panel_Update,
+                        canvas->UI_Panel_ServerDown, canvas->UI_SceneChange, canvas->ExitAnim, canvas->EnterAnim})
+    ASSERT_NE(o, nullptr);
+  ASSERT_NE(g.h.engine().Find("Gamemanager"), nullptr);
+
+  canvas->OpenUI_Panel_GeneralError();
+  g.Tap("Canvas-Loading/SafeArea/UI_Panel_GeneralError/Box/Button_Retry");
+  EXPECT_EQ(g.h.engine().Find("Gamemanager"), nullptr);
+  g.h.Frame();
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), kStartScene);
+  g.h.Frame();
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), kLoadingScene);
+  EXPECT_NE(g.h.engine().Find("Gamemanager"), nullptr);  // a fresh one: start-up runs again
+}
+
+TEST(Scenes, ANewPlayerGetsThroughTheTutorialToTheBoot) {
+  Game g;
+  g.Load(kStartScene);
+  g.h.RunFor(1.5);
+  ASSERT_EQ(g.h.engine().ActiveSceneName(), kTutorialScene);
+  EXPECT_EQ(g.h.engine().Find("Gamemanager"), nullptr);
+  ASSERT_NE(net::LoginDeepLink::Instance, nullptr);  // made by the first scene, kept
+  g.Tap("Canvas_Tutorial/Button_Start");
+  EXPECT_EQ(g.h.prefs().GetInt("TotPas"), 1);
+  g.h.RunFor(0.1);
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), kLoadingScene);
+  EXPECT_NE(g.h.engine().Find("Gamemanager"), nullptr);
+  EXPECT_NE(g.h.engine().Find("DeepLink"), nullptr);
+}
+
+TEST(Scenes, MatchScenesHaveTheObjectsLookedUpByNameAndLeadBackToTheMenu) {
+  struct Case { const char* scene; const char* canvas; const char* header; };
+  const Case cases[] = {{kMultiplayerScene, "Canvas_Multiplayer", "UI_Header_Multiplayer"},
+                        {kSingleplayerScene, "Canvas_Singleplayer", "UI_Header_Singleplayer"}};
+  for (const Case& c : cases) {
+    Game g;
+    g.Load(c.scene);
+    ASSERT_NE(g.h.engine().Find(c.canvas), nullptr) << c.scene;
+    EXPECT_NE(g.h.engine().Find("GameHandler"), nullptr) << c.scene;
+    EXPECT_NE(g.h.engine().Find(c.header), nullptr) << c.scene;
+    g.Tap(std::string(c.canvas) + "/SafeArea/Button_BackToMenu");
+    g.h.RunFor(0.1);
+    EXPECT_EQ(g.h.engine().ActiveSceneName(), kMainMenuScene) << c.scene;
+  }
+}
+
+// The real templates, made but never run a frame: no request and no connection starts.
+TEST(Templates, LongLivedObjectsCarryTheirComponents) {
+  testing::EngineHarness h;
+  SceneContext context;
+  context.serverAddress = "https://127.0.0.1:9/";
+  context.avatarCount = 7;
+  RegisterAll(h.engine(), context);
+  GameObject& gm = h.engine().Instantiate(kGameManagerTemplate, "Gamemanager");
+  auto* api = gm.GetComponent<net::NetHandler>();
+  ASSERT_NE(api, nullptr);
+  EXPECT_FALSE(api->enabled());  // the watchdog enables it when the network is there
+  EXPECT_EQ(api->ServerAddress, context.serverAddress);
+  EXPECT_NE(gm.GetComponent<net::userInfo>(), nullptr);
+  EXPECT_NE(gm.GetComponent<net::leaderboards>(), nullptr);
+  EXPECT_NE(gm.GetComponent<net::HistoryLists>(), nullptr);
+  EXPECT_NE(gm.GetComponent<net::News>(), nullptr);
+  EXPECT_NE(gm.GetComponent<match::CheckInternetConnection>(), nullptr);
+  ASSERT_NE(gm.GetComponent<net::AvatarsStatus>(), nullptr);
+  EXPECT_EQ(gm.GetComponent<net::AvatarsStatus>()->avatars.size(), 7u);
+
+  GameObject& socket = h.engine().Instantiate(kSocketTemplate, "socket");
+  auto* link = socket.GetComponent<match::SocketHandler>();
+  auto* dispatcher = socket.GetComponent<match::WebsocktResposeAction>();
+  ASSERT_NE(link, nullptr);
+  ASSERT_NE(dispatcher, nullptr);
+  EXPECT_EQ(dispatcher->socket, link);
+}
+
+}  // namespace
+}  // namespace wr::scenes
