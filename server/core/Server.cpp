@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -35,10 +37,17 @@ constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
 constexpr auto kIdleHttpTimeout = std::chrono::seconds(60);
 constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;  // a peer that stops reading is dropped
 
+// Closed by Server::Stop: after it, no thread posts work to the I/O context any more.
+struct Gate {
+  std::mutex mu;
+  bool open = true;
+};
+
 struct Shared {
   Api& api;
   Store& store;
   MatchService* match;
+  std::shared_ptr<Gate> gate = std::make_shared<Gate>();
 };
 
 // One WebSocket connection carrying one STOMP session. Everything runs on the
@@ -161,23 +170,29 @@ private:
 
 class WsPeer final : public StompPeer {
 public:
-  explicit WsPeer(const std::shared_ptr<WsSession>& s) : session_(s), executor_(s->Executor()) {}
+  WsPeer(const std::shared_ptr<WsSession>& s, std::shared_ptr<Gate> gate)
+      : session_(s), executor_(s->Executor()), gate_(std::move(gate)) {}
 
   void SendText(std::string frame) override {
     auto s = session_.lock();
     if (!s) return;
+    std::lock_guard lock(gate_->mu);
+    if (!gate_->open) return;
     net::post(executor_, [s = std::move(s), f = std::move(frame)]() mutable { s->Send(std::move(f)); });
   }
 
   void Close() override {
     auto s = session_.lock();
     if (!s) return;
+    std::lock_guard lock(gate_->mu);
+    if (!gate_->open) return;
     net::post(executor_, [s = std::move(s)] { s->RequestClose(); });
   }
 
 private:
   std::weak_ptr<WsSession> session_;
   net::any_io_executor executor_;
+  std::shared_ptr<Gate> gate_;
 };
 
 void WsSession::OnAccept(beast::error_code ec) {
@@ -185,7 +200,7 @@ void WsSession::OnAccept(beast::error_code ec) {
     Finish();
     return;
   }
-  auto peer = std::make_shared<WsPeer>(shared_from_this());
+  auto peer = std::make_shared<WsPeer>(shared_from_this(), shared_.gate);
   try {
     session_ = shared_.match->OpenSession(playerId_, peer);
   } catch (const std::exception&) {
@@ -310,16 +325,16 @@ struct Server::Impl {
   ServerOptions options;
   Shared shared;
   ssl::context ctx{ssl::context::tls_server};
-  net::io_context ioc;
-  tcp::acceptor acceptor{ioc};
+  std::optional<net::io_context> ioc{std::in_place};
+  std::optional<tcp::acceptor> acceptor{std::in_place, *ioc};
   std::vector<std::thread> threads;
   std::atomic<unsigned short> port{0};
   bool stopped = false;
 
   void Accept() {
-    acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+    acceptor->async_accept(net::make_strand(*ioc), [this](beast::error_code ec, tcp::socket socket) {
       if (ec) {
-        if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
+        if (ec == net::error::operation_aborted || !acceptor->is_open()) return;
       } else {
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
@@ -348,7 +363,7 @@ void Server::Start() {
   ctx.use_private_key_file(impl_->options.keyFile.string(), ssl::context::pem);
 
   tcp::endpoint endpoint(net::ip::make_address(impl_->options.address), impl_->options.port);
-  auto& acc = impl_->acceptor;
+  auto& acc = *impl_->acceptor;
   acc.open(endpoint.protocol());
   acc.set_option(net::socket_base::reuse_address(true));
   acc.bind(endpoint);
@@ -358,7 +373,7 @@ void Server::Start() {
 
   int n = impl_->options.threads;
   if (n <= 0) n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-  for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->ioc.run(); });
+  for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->ioc->run(); });
 }
 
 unsigned short Server::Port() const { return impl_->port; }
@@ -366,12 +381,20 @@ unsigned short Server::Port() const { return impl_->port; }
 void Server::Stop() {
   if (impl_->stopped) return;
   impl_->stopped = true;
-  impl_->ioc.stop();
+  {
+    std::lock_guard lock(impl_->shared.gate->mu);
+    impl_->shared.gate->open = false;
+  }
+  impl_->ioc->stop();
   for (auto& t : impl_->threads)
     if (t.joinable()) t.join();
   impl_->threads.clear();
   beast::error_code ignored;
-  impl_->acceptor.close(ignored);
+  impl_->acceptor->close(ignored);
+  impl_->acceptor.reset();
+  // Destroying the context destroys every connection still open: each live session gets
+  // its OnClosed here, before Stop returns.
+  impl_->ioc.reset();
 }
 
 }  // namespace wrs

@@ -162,5 +162,15 @@ TEST_F(WebSocketTest, ADroppedClientEndsTheSession) {
   EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 1; }));
 }
 
+TEST_F(WebSocketTest, StoppingTheServerClosesLiveSessionsFirst) {
+  WsClient ws = Connect();
+  ASSERT_EQ(ws.Upgrade(token), 101u);
+  ws.Send("hello");
+  EXPECT_EQ(ws.Read(), "echo:hello");
+  live.server->Stop();
+  std::lock_guard lock(live.match.mu);
+  EXPECT_EQ(live.match.closed, 1) << "OnClosed before Stop returns";
+}
+
 }  // namespace
 }  // namespace wrs::test
