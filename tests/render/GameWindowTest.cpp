@@ -1,0 +1,107 @@
+// The real game in a window on Xvfb, driven by an automation script against the
+// development server that the game starts beside itself: the loading scene and the main
+// menu are reached and photographed, and a second start hands its link to the first.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "RenderScene.h"
+#include "app/ChildProcess.h"
+#include "support/TempDir.h"
+
+namespace wr::render::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::Color;
+
+// The colour that most pixels of a region share.
+Color Dominant(const Image& img, RectF r) {
+  std::map<std::uint32_t, int> counts;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); y += 2)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); x += 2) {
+      const Color c = img.At(x, y);
+      ++counts[(c.r << 16) | (c.g << 8) | c.b];
+    }
+  auto best = std::max_element(counts.begin(), counts.end(),
+                               [](auto& a, auto& b) { return a.second < b.second; })->first;
+  return Color{static_cast<std::uint8_t>(best >> 16), static_cast<std::uint8_t>(best >> 8),
+               static_cast<std::uint8_t>(best), 255};
+}
+
+TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
+  if (!fs::exists(WR_CLIENT_BIN) || !fs::exists(WR_SERVER_BIN)) GTEST_SKIP() << "wordrace or its server not built";
+  wr::testing::TempDir dir("wr-window");
+  const fs::path shots = std::getenv("WR_SCREENS_DIR") ? fs::path(std::getenv("WR_SCREENS_DIR")) : dir.path();
+  const fs::path runtime = dir.path() / "run";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  // The game finds its server and its instance socket through the environment.
+  setenv("WORDRACE_SERVER_BIN", WR_SERVER_BIN, 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::ofstream(dir.path() / "config.json") << "{}";
+  std::ofstream(dir.path() / "script.txt")
+      << "set-pref TotPas int 1\n"
+         "wait-scene Loading 30\n"
+         "sleep 0.4\n"
+         "screenshot " << (shots / "loading.png").string() << "\n"
+         "wait-scene MainMenu 60\n"
+         "wait-inactive Canvas_MainMenu/UI_SceneChange 10\n"
+         "sleep 0.4\n"
+         "screenshot " << (shots / "main-menu.png").string() << "\n"
+         "sleep 5\n"
+         "quit\n";
+  const std::vector<std::string> common = {"--config", (dir.path() / "config.json").string(), "--data",
+                                           (dir.path() / "data").string()};
+  auto args = [&](std::vector<std::string> extra) {
+    std::vector<std::string> a{WR_CLIENT_BIN};
+    a.insert(a.end(), common.begin(), common.end());
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  };
+
+  wr::testing::ChildProcess game;
+  ASSERT_TRUE(game.Start(args({"--script", (dir.path() / "script.txt").string()}),
+                         (dir.path() / "stderr.txt").string()));
+  bool menuShot = false;
+  for (auto line = game.ReadLine(90s); line; line = game.ReadLine(90s)) {
+    ASSERT_EQ(line->rfind("error", 0), std::string::npos) << game.output();
+    if (line->find("ok screenshot") == 0 && line->find("main-menu.png") != std::string::npos) {
+      menuShot = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(menuShot) << game.output();
+
+  // A second start with a link gives it to the running game and ends.
+  wr::testing::ChildProcess second;
+  ASSERT_TRUE(second.Start(args({"--deeplink", "wordrace://login?code=from-second"}),
+                           (dir.path() / "stderr2.txt").string()));
+  EXPECT_EQ(second.Wait(20s), 0) << second.output();
+  EXPECT_NE(second.output().find("the link went to the running game"), std::string::npos) << second.output();
+  EXPECT_EQ(game.Wait(60s), 0) << game.output();
+
+  for (const char* name : {"loading.png", "main-menu.png"}) {
+    SCOPED_TRACE(name);
+    const Image img((shots / name).string());
+    ASSERT_TRUE(img.ok());
+    EXPECT_EQ(img.width(), 720);
+    EXPECT_EQ(img.height(), 1280);
+  }
+  const Image loading((shots / "loading.png").string());
+  const Color loadingBack = Dominant(loading, {0, 0, 720, 1280});
+  EXPECT_GT(loading.CountDiffering({0, 300, 720, 900}, loadingBack), 5000) << "logo and title drawn";
+  const Image menu((shots / "main-menu.png").string());
+  const RectF header{0, 0, 720, 150};
+  const Color headerBack = Dominant(menu, header);
+  EXPECT_GT(menu.CountDiffering(header, headerBack), 4000) << "name, level, gold and avatar in the header";
+  EXPECT_NE(headerBack, Dominant(menu, {0, 400, 720, 400})) << "the header strip stands out";
+}
+
+}  // namespace
+}  // namespace wr::render::testing
