@@ -343,7 +343,9 @@ platform::Sequence MainMenuHandler::ChangeScene(std::string name) {
   Show(ExitAnim, true);
   co_await platform::WaitRealSeconds(AnimTime);
   auto load = engine().LoadSceneAsync(name);
-  co_await platform::WaitUntil([load] { return load->isDone; });
+  // Frame by frame rather than WaitUntil with a capturing lambda: g++ 12 destroys such a
+  // temporary in a co_await expression twice, releasing the load under the engine.
+  while (!load->isDone) co_await platform::NextFrame();
 }
 
 // ---- sound --------------------------------------------------------------------------

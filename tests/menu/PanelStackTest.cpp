@@ -272,9 +272,10 @@ TEST_F(PanelStack, OnlyOneControllerIsTheInstance) {
   EXPECT_EQ(MainMenuHandler::instace, m);
   platform::GameObject& second = h.engine().Instantiate(
       [](platform::GameObject& g) { g.AddComponent<MainMenuHandler>(); }, "Canvas_MainMenu2");
+  EXPECT_TRUE(second.Destroyed()) << "a second controller destroys its object at once";
   h.Frame(kDt);
   EXPECT_EQ(MainMenuHandler::instace, m);
-  EXPECT_TRUE(second.Destroyed() || h.engine().Find("Canvas_MainMenu2") == nullptr);
+  EXPECT_EQ(h.engine().Find("Canvas_MainMenu2"), nullptr);
   h.LoadScene("MainMenu");  // the old controller went with its scene; the new one takes over
   EXPECT_EQ(MainMenuHandler::instace, o.menu);
 }
