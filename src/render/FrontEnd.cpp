@@ -224,7 +224,9 @@ void FrontEnd::DrawImage(GameObject& o, const Node& n, const RectF& screen) {
   const float radius = img.cornerRadius * n.xf.scale;
   const float amount = std::clamp(img.fillAmount, 0.f, 1.f);
   auto whole = [&] {
-    if (pic) painter_->DrawPicture(*pic, screen, c);
+    // A spinner turns once a second.
+    const double angle = img.picture == "spinner" ? std::fmod(engine_.time().realTime, 1.0) * 360 : 0;
+    if (pic) painter_->DrawTexture(pic->texture, screen, c, angle);
     else painter_->FillRounded(screen, radius, c);
   };
   switch (img.fill) {

@@ -143,6 +143,89 @@ SDL_Surface* MakeAvatarSurface(int seed, int size) {
   return s;
 }
 
+namespace {
+
+// Signed distance (negative inside) to a segment of half-thickness t.
+float Capsule(float px, float py, float ax, float ay, float bx, float by, float t) {
+  const float vx = bx - ax, vy = by - ay, wx = px - ax, wy = py - ay;
+  const float k = std::clamp((wx * vx + wy * vy) / (vx * vx + vy * vy), 0.f, 1.f);
+  return std::hypot(wx - k * vx, wy - k * vy) - t;
+}
+
+float RoundBox(float px, float py, float cx, float cy, float hw, float hh, float r) {
+  const float qx = std::fabs(px - cx) - hw + r, qy = std::fabs(py - cy) - hh + r;
+  return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
+}
+
+}  // namespace
+
+SDL_Surface* MakeBuiltinArt(const std::string& id, int size) {
+  static const char* kKnown[] = {"logo", "spinner", "coin", "badge", "back", "sound_on", "sound_off"};
+  if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return id == k; })) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  const float u = size / 256.f;  // drawn on a 256 grid
+  const Rgb tileColors[3][5] = {
+      {{0.47f, 0.49f, 0.49f}, {0.79f, 0.71f, 0.35f}, {0.47f, 0.49f, 0.49f}, {0.47f, 0.49f, 0.49f}, {0.42f, 0.67f, 0.39f}},
+      {{0.79f, 0.71f, 0.35f}, {0.47f, 0.49f, 0.49f}, {0.42f, 0.67f, 0.39f}, {0.47f, 0.49f, 0.49f}, {0.42f, 0.67f, 0.39f}},
+      {{0.42f, 0.67f, 0.39f}, {0.42f, 0.67f, 0.39f}, {0.42f, 0.67f, 0.39f}, {0.42f, 0.67f, 0.39f}, {0.42f, 0.67f, 0.39f}}};
+  auto* px = static_cast<std::uint32_t*>(s->pixels);
+  const int stride = s->pitch / 4;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float fx = (x + 0.5f) / u, fy = (y + 0.5f) / u;  // grid coordinates
+      auto cov = [u](float d) { return Coverage(-d * u); };   // signed distance in grid units
+      float a = 0;
+      Rgb c{1, 1, 1};
+      if (id == "logo") {
+        for (int row = 0; row < 3; ++row)
+          for (int col = 0; col < 5; ++col) {
+            const float cx = 30 + col * 49.f, cy = 80 + row * 49.f;
+            const float k = cov(RoundBox(fx, fy, cx, cy, 21, 21, 7));
+            if (k > 0) {
+              c = Mix(c, tileColors[row][col], a > 0 ? k : 1);
+              a = std::max(a, k);
+            }
+          }
+      } else if (id == "spinner") {
+        const float d = std::fabs(std::hypot(fx - 128, fy - 128) - 96) - 18;
+        const float angle = std::atan2(fx - 128, -(fy - 128));  // 0 at the top, clockwise
+        a = cov(d) * (angle > -0.9f && angle < 0.0f ? 0.f : 1.f) * (0.35f + 0.65f * (angle + 3.1416f) / 6.2832f);
+      } else if (id == "coin") {
+        a = cov(std::hypot(fx - 128, fy - 128) - 120);
+        const float ring = cov(std::fabs(std::hypot(fx - 128, fy - 128) - 86) - 8);
+        c = Mix(c, Rgb{0.72f, 0.72f, 0.72f}, ring);
+        const float shine = cov(Capsule(fx, fy, 92, 110, 112, 84, 9));
+        c = Mix(c, Rgb{1, 1, 1}, shine);
+      } else if (id == "badge") {
+        a = cov(std::hypot(fx - 128, fy - 128) - 120);
+      } else if (id == "back") {
+        a = std::max({cov(Capsule(fx, fy, 56, 128, 196, 128, 16)), cov(Capsule(fx, fy, 196, 128, 136, 68, 16)),
+                      cov(Capsule(fx, fy, 196, 128, 136, 188, 16))});
+      } else {  // sound_on / sound_off: a speaker, then waves or a cross
+        const float body = RoundBox(fx, fy, 70, 128, 26, 34, 6);
+        // The cone: between the lines from (90, 100)-(150, 50) and (90, 156)-(150, 206).
+        const float t = std::clamp((fx - 90) / 60.f, 0.f, 1.f);
+        const float half = 28 + t * 50;
+        const float cone = std::max(std::fabs(fy - 128) - half, std::max(90 - fx, fx - 150));
+        a = std::max(cov(body), cov(cone));
+        if (id == "sound_on") {
+          for (float r : {42.f, 78.f}) {
+            const float d = std::fabs(std::hypot(fx - 150, fy - 128) - r) - 9;
+            const float ang = std::fabs(std::atan2(fy - 128, fx - 150));
+            a = std::max(a, cov(d) * (ang < 0.85f ? 1.f : 0.f));
+          }
+        } else {
+          a = std::max({a, cov(Capsule(fx, fy, 172, 96, 232, 160, 11)), cov(Capsule(fx, fy, 232, 96, 172, 160, 11))});
+        }
+      }
+      const auto to8 = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+      px[y * stride + x] = (to8(a) << 24) | (to8(c.r) << 16) | (to8(c.g) << 8) | to8(c.b);
+    }
+  }
+  return s;
+}
+
 Painter::Painter(SDL_Renderer* renderer, std::string assetsDir)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
   clips_.push_back({0, 0, kCanvasWidth, kCanvasHeight});
@@ -252,12 +335,13 @@ void Painter::FillRadial(const RectF& r, float amount, bool ellipse, Color c, co
                      static_cast<int>(indices.size()));
 }
 
-void Painter::DrawTexture(SDL_Texture* t, const RectF& r, Color tint) {
+void Painter::DrawTexture(SDL_Texture* t, const RectF& r, Color tint, double angleDegrees) {
   if (!t || tint.a == 0) return;
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
   const SDL_FRect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  if (angleDegrees != 0) SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angleDegrees, nullptr, SDL_FLIP_NONE);
+  else SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
 void Painter::DrawPicture(const Picture& p, const RectF& r, Color tint) { DrawTexture(p.texture, r, tint); }
@@ -279,6 +363,11 @@ const Picture& Painter::PictureFor(const std::string& id) {
       }
       platform::Log::Warn("cannot read the picture " + path + ": " + IMG_GetError());
     }
+    if (!pic.texture)
+      if (SDL_Surface* s = MakeBuiltinArt(id, 256)) {
+        pic = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+        SDL_FreeSurface(s);
+      }
     if (!pic.texture && id.rfind("avatar_", 0) == 0 && id.size() > 7 && id.size() <= 16 &&
         std::all_of(id.begin() + 7, id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       if (SDL_Surface* s = MakeAvatarSurface(std::stoi(id.substr(7)), 256)) {

@@ -26,6 +26,11 @@ bool IsSafePictureId(const std::string& id);
 // ARGB8888, size x size.
 SDL_Surface* MakeAvatarSurface(int seed, int size);
 
+// Built-in pictures for the ids screens use when no file provides them: "logo" (rows of
+// scored tiles), "spinner" (an open ring), "coin", "badge", "back" (an arrow),
+// "sound_on", "sound_off". White where a tint should colour them. Null for other ids.
+SDL_Surface* MakeBuiltinArt(const std::string& id, int size);
+
 class Painter {
 public:
   Painter(SDL_Renderer* renderer, std::string assetsDir);
@@ -42,7 +47,7 @@ public:
   // A part of a shape: a pie from the top, clockwise, for `amount` of a full turn.
   void FillRadial(const RectF& r, float amount, bool ellipse, platform::Color c, const Picture* picture);
   void DrawPicture(const Picture& p, const RectF& r, platform::Color tint);
-  void DrawTexture(SDL_Texture* t, const RectF& r, platform::Color tint);
+  void DrawTexture(SDL_Texture* t, const RectF& r, platform::Color tint, double angleDegrees = 0);
 
   // The picture for an id: assets avatars/<id>.png or art/<id>.png, else the procedural
   // avatar for "avatar_N", else none (null texture).
