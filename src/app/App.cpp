@@ -194,6 +194,11 @@ int App::Run() {
   }
 #endif
 
+  // Headless at a terminal without a script: the player types automation commands.
+  if (settings_.headless && settings_.script.empty() && isatty(STDIN_FILENO)) {
+    settings_.script = "-";
+    out_ << "no window: type commands (dump, tap PATH, back, quit; see --help)" << std::endl;
+  }
   std::unique_ptr<AutomationDriver> driver;
   if (!settings_.script.empty()) {
     std::unique_ptr<ScriptSource> source =

@@ -146,6 +146,11 @@ std::string Usage() {
          "  --screenshot FILE   write the last frame as PNG at exit (window only)\n"
          "  --version-code N    the version code sent to the server\n"
          "  --high-contrast     the colour-blind theme\n"
+         "script commands, one a line (headless at a terminal, they are read as typed):\n"
+         "  wait-scene NAME [S] | wait-active PATH [S] | wait-inactive PATH [S] | tap PATH | back\n"
+         "  type PATH TEXT | network on|off | deeplink URL | text PATH | dump | pref KEY\n"
+         "  set-pref KEY int|float|text VALUE | sleep S | screenshot FILE | quit\n"
+         "  PATH: object names joined with \"/\", e.g. Canvas_Tutorial/Button_Start\n"
          "environment: WORDRACE_SERVER WORDRACE_HOST WORDRACE_CA WORDRACE_DATA WORDRACE_STORE\n";
 }
 

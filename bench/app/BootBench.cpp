@@ -1,0 +1,104 @@
+// Boot time: from the start of the wordrace process to the "MainMenu" scene being active,
+// headless, against the development server on loopback, less the 1.2 s that the boot
+// waits on purpose (1 s before the launch request, 0.2 s before the menu loads).
+//
+//   bench_boot [RUNS]
+//
+// Each run starts the real program. "fresh" runs begin with an empty data folder, so the
+// boot registers a guest; "returning" runs keep the folder of an earlier run, so the
+// stored token goes straight to the profile request.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/ChildProcess.h"
+#include "app/EmbeddedServer.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kImposedSeconds = 1.2;
+
+// Milliseconds from spawning the program to its "scene: MainMenu" line; negative on failure.
+double BootOnce(const wr::app::EmbeddedServer& server, const fs::path& home, const fs::path& data) {
+  wr::testing::ChildProcess client;
+  const auto start = SteadyClock::now();
+  if (!client.Start({WR_CLIENT_BIN, "--headless", "--config", (home / "config.json").string(), "--data", data.string(),
+                     "--server", server.baseAddress(), "--host", server.host(), "--ca", server.caFile(), "--script",
+                     (home / "script.txt").string()},
+                    (home / "stderr.txt").string()))
+    return -1;
+  for (;;) {
+    auto line = client.ReadLine(30s);
+    if (!line) return -1;
+    if (*line == "scene: MainMenu") {
+      const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+      client.Wait(10s);
+      return ms;
+    }
+    if (line->rfind("error ", 0) == 0) {
+      std::fprintf(stderr, "run failed: %s\n", line->c_str());
+      return -1;
+    }
+  }
+}
+
+void Report(const char* label, std::vector<double> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  const double median = ms[ms.size() / 2];
+  const double over = median - kImposedSeconds * 1000;
+  std::printf("%-9s runs %zu  median %.1f ms  min %.1f  max %.1f  over the imposed %.0f ms: %.1f ms (goal <= 100) %s\n",
+              label, ms.size(), median, ms.front(), ms.back(), kImposedSeconds * 1000, over,
+              over <= 100 ? "ok" : "OVER");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  if (!fs::exists(WR_SERVER_BIN) || !fs::exists(WR_CLIENT_BIN)) {
+    std::fprintf(stderr, "bench_boot: wordrace or wordrace-server is not built\n");
+    return 1;
+  }
+  wr::testing::TempDir dir("wr-bench-boot");
+  wr::app::EmbeddedServer server;
+  wr::app::EmbeddedServer::Options options;
+  options.binary = WR_SERVER_BIN;
+  options.dataDir = dir.path() / "server";
+  if (!server.Start(options)) {
+    std::fprintf(stderr, "bench_boot: the server did not start: %s\n", server.error().c_str());
+    return 1;
+  }
+  const fs::path home = dir.path() / "client";
+  fs::create_directories(home);
+  std::ofstream(home / "config.json") << "{}";
+  std::ofstream(home / "script.txt") << "set-pref TotPas int 1\nwait-scene MainMenu 30\nquit\n";
+
+  std::vector<double> fresh, returning;
+  for (int i = 0; i < runs; ++i) {
+    const fs::path data = home / ("data" + std::to_string(i));
+    const double first = BootOnce(server, home, data);
+    const double again = BootOnce(server, home, data);
+    if (first < 0 || again < 0) {
+      std::fprintf(stderr, "bench_boot: run %d did not reach the main menu\n", i);
+      return 1;
+    }
+    fresh.push_back(first);
+    returning.push_back(again);
+  }
+  std::printf("boot to MainMenu, process start to the scene being active (headless, loopback TLS)\n");
+  Report("fresh", fresh);
+  Report("returning", returning);
+  return 0;
+}
