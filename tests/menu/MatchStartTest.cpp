@@ -9,6 +9,7 @@
 #include "match/SocketHandler.h"
 #include "menu/MenuScene.h"
 #include "net/NetHandler.h"
+#include "net/News.h"
 #include "net/userInfo.h"
 #include "platform/InvariantDate.h"
 
@@ -234,6 +235,33 @@ TEST_F(MatchStart, RatingPromptOpensAtFiveMatchesThenEveryTenMore) {
     EXPECT_EQ(o["UI_PanelRating"]->activeSelf(), c.opens);
     if (c.opens) {
       EXPECT_EQ(h.prefs().GetInt("LastSeenRatePanel"), c.played);
+    }
+  }
+}
+
+TEST_F(MatchStart, NewsOpensOncePerIdAndIsNotOfferedAgainWhenAPushBlocksIt) {
+  auto& news = h.engine().Find("Gamemanager")->AddComponent<net::News>();
+  struct Case { const char* name; const char* id; const char* lastId; bool busy; bool opens; const char* lastAfter; };
+  const Case cases[] = {
+      {"no news loaded", "", "", false, false, ""},
+      {"new id", "n7", "n6", false, true, "n7"},
+      {"seen id", "n7", "n7", false, false, "n7"},
+      {"push in flight at the check", "n8", "n7", true, false, "n8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.prefs().DeleteAll();
+    h.prefs().SetString("SeverTime", Ago(1h));
+    if (*c.lastId) h.prefs().SetString("NewsLastId", c.lastId);
+    news.id = c.id;
+    Enter();
+    h.RunFor(2.0 - 2 * kDt, kDt);
+    if (c.busy) m->OpenUI_Results();
+    h.RunFor(kAnim + 4 * kDt, kDt);
+    EXPECT_EQ(o["UI_PanelNews"]->activeSelf(), c.opens);
+    EXPECT_EQ(h.prefs().GetString("NewsLastId"), c.lastAfter);
+    if (c.opens) {
+      EXPECT_FALSE(o["UI_Header"]->activeSelf()) << "the news sends the header out";
     }
   }
 }
