@@ -15,7 +15,6 @@ using platform::Color;
 using platform::GameObject;
 using platform::TextAlign;
 
-const Color kBlack{0, 0, 0, 255};
 const Color kRed{220, 40, 40, 255};
 const Color kBlue{40, 60, 220, 255};
 
@@ -147,7 +146,6 @@ TEST_F(FrontEndTest, ButtonsFireOnReleaseOverThemselves) {
     w->Frame();
     EXPECT_FALSE(w->h.input().PrimaryPointerReleased());
   }
-  ASSERT_FALSE(w->h.audio().played.empty() && false);
 
   // A panel drawn over the button takes the press.
   button.button->interactable = true;

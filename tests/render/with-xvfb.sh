@@ -4,6 +4,7 @@
 # WR_NO_XVFB=1 and its display tests skip.
 set -u
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}${LSAN_OPTIONS:+:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp"
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "with-xvfb: Xvfb is not installed; display tests skip" >&2
   WR_NO_XVFB=1 exec "$@"
