@@ -524,6 +524,16 @@ bool FrontEnd::PumpEvents() {
       case SDL_QUIT: closed_ = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        // A minimized window is an app sent to the background: the pause hooks run.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
+          minimized_ = true;
+          engine_.SetPaused(true);
+        }
+        if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
+            minimized_) {
+          minimized_ = false;
+          engine_.SetPaused(false);
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

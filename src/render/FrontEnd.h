@@ -119,6 +119,7 @@ private:
   Theme theme_;
   bool ok_ = false;
   bool closed_ = false;
+  bool minimized_ = false;
   bool sdlStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

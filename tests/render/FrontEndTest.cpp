@@ -156,6 +156,26 @@ TEST_F(FrontEndTest, ButtonsFireOnReleaseOverThemselves) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(FrontEndTest, TheFirstFingerTapsAndOthersAreIgnored) {
+  int a = 0, b = 0;
+  GameObject& left = AddBox(*root, "A", {50, 100, 250, 150}, kRed);
+  left.button = platform::ButtonWidget{};
+  left.button->onClick = [&] { ++a; };
+  GameObject& right = AddBox(*root, "B", {400, 100, 250, 150}, kBlue);
+  right.button = platform::ButtonWidget{};
+  right.button->onClick = [&] { ++b; };
+  w->Frame();
+  w->Finger(SDL_FINGERDOWN, 7, 175, 175);
+  w->Finger(SDL_FINGERDOWN, 8, 525, 175);  // a second finger lands and lifts on B
+  w->Finger(SDL_FINGERUP, 8, 525, 175);
+  w->Finger(SDL_FINGERMOTION, 7, 180, 180);
+  w->Finger(SDL_FINGERUP, 7, 180, 180);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+  w->Frame();
+  EXPECT_TRUE(w->h.input().PrimaryPointerReleased());
+}
+
 TEST_F(FrontEndTest, BackKeyAndEscapeReachTheGame) {
   for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_AC_BACK}) {
     w->Key(k);
@@ -286,8 +306,12 @@ TEST_F(FrontEndTest, PicturesFillsAndTheHighContrastTheme) {
   auto& clock = AddBox(*root, "Clock", {20, 400, 200, 200}, kRed, 100);
   clock.image->fill = platform::FillMethod::Radial;
   clock.image->fillAmount = 0.25f;
-  auto& cell = AddBox(*root, "Cell", {300, 400, 100, 100}, StandardTheme().correct, 8);
-  (void)cell;
+  AddBox(*root, "Cell", {300, 400, 100, 100}, StandardTheme().correct, 8);
+  GameObject& slider = root->AddChild("Slider");
+  slider.rect = At(20, 700, 400, 40);
+  slider.slider = platform::SliderWidget{};
+  slider.slider->value = 30;
+  slider.slider->maxValue = 100;
 
   Image img = Shoot("pictures");
   EXPECT_GT(img.CountDiffering({20, 20, 200, 200}, bg), 20000) << "procedural avatar drawn";
@@ -302,6 +326,8 @@ TEST_F(FrontEndTest, PicturesFillsAndTheHighContrastTheme) {
   EXPECT_EQ(img.At(160, 440), kRed) << "radial quarter: top right";
   EXPECT_EQ(img.At(80, 540), bg) << "radial quarter: not bottom left";
   EXPECT_EQ(img.At(350, 450), StandardTheme().correct);
+  EXPECT_EQ(img.At(60, 720), w->fe->theme().accent) << "slider filled to 30 of 100";
+  EXPECT_EQ(img.At(300, 720), w->fe->theme().unscored) << "and its track beyond";
 
   w->fe->SetHighContrast(true);
   EXPECT_EQ(Shoot("high-contrast").At(350, 450), HighContrastTheme().correct);

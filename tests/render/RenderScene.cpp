@@ -186,6 +186,23 @@ void Window::Type(const std::string& utf8) {
   fe->PumpEvents();
 }
 
+void Window::Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  int wx = 0, wy = 0, ww = 1, wh = 1;
+  fe->CanvasToWindow(x, y, wx, wy);
+  SDL_GetWindowSize(fe->window(), &ww, &wh);
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.tfinger.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = static_cast<float>(wx) / static_cast<float>(ww);
+  e.tfinger.y = static_cast<float>(wy) / static_cast<float>(wh);
+  e.tfinger.pressure = 1;
+  e.tfinger.windowID = SDL_GetWindowID(fe->window());
+  SDL_PushEvent(&e);
+  fe->PumpEvents();
+}
+
 void Window::Wheel(float x, float y, int notches) {
   PushButton(*fe, SDL_MOUSEMOTION, x, y);
   SDL_Event e;

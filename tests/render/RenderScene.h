@@ -61,6 +61,8 @@ struct Window {
   void Key(SDL_Keycode k);
   void Type(const std::string& utf8);
   void Wheel(float x, float y, int notches);
+  // A touch event of finger `id` at a canvas point (type SDL_FINGERDOWN/MOTION/UP).
+  void Finger(Uint32 type, SDL_FingerID id, float x, float y);
 };
 
 }  // namespace wr::render::testing
