@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   try {
-    fs::create_directories(flags.data);
-    fs::permissions(flags.data, fs::perms::owner_all, fs::perm_options::replace);
+    // A folder made here is private; an existing one keeps its permissions.
+    if (fs::create_directories(flags.data))
+      fs::permissions(flags.data, fs::perms::owner_all, fs::perm_options::replace);
     const fs::path root = RepoRoot();
     wrs::TlsFiles tls = wrs::EnsureCertificates(flags.data);
     wrs::Store store((flags.data / "wordrace.db").string());

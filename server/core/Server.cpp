@@ -3,6 +3,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -47,6 +48,7 @@ struct Shared {
   Api& api;
   Store& store;
   MatchService* match;
+  net::thread_pool* apiPool = nullptr;
   std::shared_ptr<Gate> gate = std::make_shared<Gate>();
 };
 
@@ -264,8 +266,15 @@ private:
     if (auto it = req.find(bhttp::field::authorization); it != req.end())
       ar.authorization = std::string(it->value());
     ar.body = std::move(req.body());
-    ApiResponse r = shared_.api.Handle(ar);
-    Write(r.status, std::move(r.contentType), std::move(r.body), req.keep_alive(), req.version());
+    // The API waits on SQLite's fsync: run it off the I/O threads so WebSocket traffic
+    // never queues behind a disk write.
+    net::post(*shared_.apiPool, [self = shared_from_this(), ar = std::move(ar),
+                                 keepAlive = req.keep_alive(), version = req.version()]() mutable {
+      auto r = std::make_shared<ApiResponse>(self->shared_.api.Handle(ar));
+      net::post(self->stream_.get_executor(), [self, r, keepAlive, version] {
+        self->Write(r->status, std::move(r->contentType), std::move(r->body), keepAlive, version);
+      });
+    });
   }
 
   void Upgrade(bhttp::request<bhttp::string_body> req) {
@@ -320,13 +329,16 @@ private:
 
 struct Server::Impl {
   Impl(ServerOptions o, Api& api, Store& store, MatchService* match)
-      : options(std::move(o)), shared{api, store, match} {}
+      : options(std::move(o)), shared{api, store, match} {
+    shared.apiPool = &*apiPool;
+  }
 
   ServerOptions options;
   Shared shared;
   ssl::context ctx{ssl::context::tls_server};
   std::optional<net::io_context> ioc{std::in_place};
   std::optional<tcp::acceptor> acceptor{std::in_place, *ioc};
+  std::optional<net::thread_pool> apiPool{std::in_place, 2};
   std::vector<std::thread> threads;
   std::atomic<unsigned short> port{0};
   bool stopped = false;
@@ -389,6 +401,9 @@ void Server::Stop() {
   for (auto& t : impl_->threads)
     if (t.joinable()) t.join();
   impl_->threads.clear();
+  impl_->apiPool->stop();
+  impl_->apiPool->join();
+  impl_->apiPool.reset();  // requests never run hold connections of the context below
   beast::error_code ignored;
   impl_->acceptor->close(ignored);
   impl_->acceptor.reset();
