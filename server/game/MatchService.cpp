@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <thread>
 #include <cstdio>
 #include <ctime>
 #include <deque>
@@ -222,12 +225,14 @@ struct Finish {
 
 class Engine final : public std::enable_shared_from_this<Engine> {
 public:
+  using Post = std::function<void(std::function<void()>)>;
   Engine(GameStore& store, const MatchServiceOptions& options,
-         std::shared_ptr<const Lexicon> lexicon, std::shared_ptr<TimerQueue> timers)
+         std::shared_ptr<const Lexicon> lexicon, std::shared_ptr<TimerQueue> timers, Post post)
       : store_(store),
         options_(options),
         lexicon_(std::move(lexicon)),
         timers_(std::move(timers)),
+        post_(std::move(post)),
         rng_(options.seed ? options.seed : std::random_device{}()) {}
 
   void Attach(const std::shared_ptr<Session>& s) {
@@ -246,11 +251,18 @@ public:
     if (p.sessions.empty()) LeaveQueue(it->first, p);
   }
 
-  void Start(const std::shared_ptr<Session>& from, int matchType);
+  // Storage calls wait on SQLite commits; they run on the store worker, never on the
+  // caller's (network) thread.
+  void Start(const std::shared_ptr<Session>& from, int matchType) {
+    post_([self = shared_from_this(), from, matchType] { self->StartNow(from, matchType); });
+  }
+  void StartNow(const std::shared_ptr<Session>& from, int matchType);
   void Cancel(const std::shared_ptr<Session>& from);
   void Absent(const std::shared_ptr<Session>& from, bool away);
   void Fetch(const std::shared_ptr<Session>& from);
   void Submit(const std::shared_ptr<Session>& from, const std::string& word);
+  std::optional<Finish> SubmitLocked(Touched& t, const std::shared_ptr<Session>& from,
+                                     const std::string& word);
   void Validate(const std::shared_ptr<Session>& from, const std::string& word,
                 const std::string& answer);
   void Hint(const std::shared_ptr<Session>& from, int type);
@@ -330,7 +342,11 @@ private:
                                 const std::shared_ptr<Match>& keep);
   std::optional<std::vector<std::string>> Decide(const Match& m, bool timeUp) const;
   Finish Conclude(const std::shared_ptr<Match>& m, const std::vector<std::string>& outcomes);
-  void Complete(std::optional<Finish> f);
+  void Complete(std::optional<Finish> f) {
+    if (f) post_([self = shared_from_this(), f = std::move(*f)] { self->CompleteNow(f); });
+  }
+  void CompleteNow(const Finish& f);
+  void ChargeHintNow(const std::shared_ptr<Session>& from, int type, std::shared_ptr<Match> m);
   void TimeUp(const std::string& matchId);
   void BotMove(std::shared_ptr<Match> m, std::size_t sideIndex);
   void ScheduleBot(const std::shared_ptr<Match>& m, std::size_t sideIndex) {
@@ -365,6 +381,7 @@ private:
   const MatchServiceOptions options_;
   const std::shared_ptr<const Lexicon> lexicon_;
   const std::shared_ptr<TimerQueue> timers_;
+  const Post post_;
 
   std::mutex mu_;
   std::mt19937_64 rng_;
@@ -376,7 +393,7 @@ private:
 
 // ---- matchmaking ----
 
-void Engine::Start(const std::shared_ptr<Session>& from, int matchType) {
+void Engine::StartNow(const std::shared_ptr<Session>& from, int matchType) {
   Touched t;
   const auto& id = from->PlayerId();
   if (matchType < 0 || matchType > kSinglePlayer) {
@@ -431,7 +448,7 @@ void Engine::BotJoins(const std::string& id, std::uint64_t ticket) {
     LeaveQueue(id, it->second);
     it->second.forming = true;
   }
-  Form({id}, league, true);
+  post_([self = shared_from_this(), id, league] { self->Form({id}, league, true); });
 }
 
 Side Engine::MakeBot(int league) {
@@ -654,8 +671,8 @@ Finish Engine::Conclude(const std::shared_ptr<Match>& m, const std::vector<std::
   return f;
 }
 
-void Engine::Complete(std::optional<Finish> f) {
-  if (!f) return;
+void Engine::CompleteNow(const Finish& finish) {
+  const Finish* f = &finish;
   std::vector<XpChange> xp;
   try {
     xp = store_.FinishMatch(f->outcome);
@@ -689,22 +706,31 @@ void Engine::Complete(std::optional<Finish> f) {
 }
 
 void Engine::Submit(const std::shared_ptr<Session>& from, const std::string& text) {
-  Touched t;
+  std::optional<Finish> finish;
+  {
+    Touched t;  // the row goes out before the result is written
+    std::lock_guard lock(mu_);
+    finish = SubmitLocked(t, from, text);
+  }
+  Complete(std::move(finish));
+}
+
+std::optional<Finish> Engine::SubmitLocked(Touched& t, const std::shared_ptr<Session>& from,
+                                           const std::string& text) {
   const auto guess = ParseWord(text);
-  std::unique_lock lock(mu_);
   if (!guess || !lexicon_->Contains(*guess)) {
     ErrorTo(t, from, "wrong_word");
-    return;
+    return std::nullopt;
   }
   auto m = CurrentMatch(from->PlayerId());
   Side* side = m ? SideOf(*m, from->PlayerId()) : nullptr;
   if (!side) {
     ErrorTo(t, from, "no_match");
-    return;
+    return std::nullopt;
   }
   if (side->foundAt || side->foundLater || static_cast<int>(side->rows.size()) >= kRows) {
     ErrorTo(t, from, "no_rows");
-    return;
+    return std::nullopt;
   }
   std::optional<Finish> finish;
   if (!m->decided && timers_->Now() >= m->endsAt) {
@@ -719,8 +745,7 @@ void Engine::Submit(const std::shared_ptr<Session>& from, const std::string& tex
   } else {
     finish = PlayRow(t, *m, *side, *guess, m);
   }
-  lock.unlock();
-  Complete(std::move(finish));
+  return finish;
 }
 
 void Engine::Validate(const std::shared_ptr<Session>& from, const std::string& word,
@@ -830,6 +855,11 @@ void Engine::Hint(const std::shared_ptr<Session>& from, int type) {
     if (side->hintPending[k]) return;
     side->hintPending[k] = true;
   }
+  post_([self = shared_from_this(), from, type, m] { self->ChargeHintNow(from, type, m); });
+}
+
+void Engine::ChargeHintNow(const std::shared_ptr<Session>& from, int type, std::shared_ptr<Match> m) {
+  const auto& id = from->PlayerId();
   const auto settings = store_.Settings();
   const int price = type >= 0 && static_cast<std::size_t>(m->type) < settings.hintCost.size()
                         ? At(settings.hintCost[static_cast<std::size_t>(m->type)], type)
@@ -1066,13 +1096,60 @@ bool Session::HandleSend(const StompFrame& f) {
   return true;
 }
 
+// One thread that runs storage work in order. Stopping runs what is queued first, so a
+// decided match is always written.
+class Worker {
+public:
+  Worker() : thread_([this] { Run(); }) {}
+  ~Worker() { Stop(); }
+  void Post(std::function<void()> fn) {
+    std::lock_guard lock(mu_);
+    if (stop_) return;
+    tasks_.push_back(std::move(fn));
+    cv_.notify_one();
+  }
+  void Stop() {
+    {
+      std::lock_guard lock(mu_);
+      stop_ = true;
+      cv_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+private:
+  void Run() {
+    std::unique_lock lock(mu_);
+    for (;;) {
+      cv_.wait(lock, [&] { return stop_ || !tasks_.empty(); });
+      if (tasks_.empty()) return;
+      auto fn = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      fn();
+      lock.lock();
+    }
+  }
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> tasks_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 class Service final : public MatchService {
 public:
   Service(GameStore& store, const MatchServiceOptions& options,
-          std::shared_ptr<const Lexicon> lexicon, std::shared_ptr<TimerQueue> timers)
-      : timers_(timers),
-        engine_(std::make_shared<Engine>(store, options, std::move(lexicon), std::move(timers))) {}
-  ~Service() override { timers_->Stop(); }
+          std::shared_ptr<const Lexicon> lexicon, std::shared_ptr<TimerQueue> timers, bool worker)
+      : timers_(timers), worker_(worker ? std::make_unique<Worker>() : nullptr) {
+    Engine::Post post = [](std::function<void()> fn) { fn(); };
+    if (worker_) post = [w = worker_.get()](std::function<void()> fn) { w->Post(std::move(fn)); };
+    engine_ = std::make_shared<Engine>(store, options, std::move(lexicon), std::move(timers), std::move(post));
+  }
+  ~Service() override {
+    timers_->Stop();
+    if (worker_) worker_->Stop();
+  }
 
   std::shared_ptr<StompSession> OpenSession(const std::string& playerId,
                                             std::shared_ptr<StompPeer> peer) override {
@@ -1081,6 +1158,7 @@ public:
 
 private:
   std::shared_ptr<TimerQueue> timers_;
+  std::unique_ptr<Worker> worker_;
   std::shared_ptr<Engine> engine_;
 };
 
@@ -1089,15 +1167,16 @@ private:
 std::unique_ptr<MatchService> MakeMatchService(GameStore& store,
                                                const MatchServiceOptions& options,
                                                std::shared_ptr<const Lexicon> lexicon,
-                                               std::shared_ptr<TimerQueue> timers) {
+                                               std::shared_ptr<TimerQueue> timers,
+                                               bool storeThread) {
   if (!lexicon || lexicon->Answers().empty()) throw std::runtime_error("no answer words");
-  return std::make_unique<Service>(store, options, std::move(lexicon), std::move(timers));
+  return std::make_unique<Service>(store, options, std::move(lexicon), std::move(timers), storeThread);
 }
 
 std::unique_ptr<MatchService> MakeMatchService(GameStore& store, const MatchServiceOptions& options) {
   auto lexicon = std::make_shared<const Lexicon>(
       Lexicon::Load(options.dictionaryPath, options.answersPath));
-  return MakeMatchService(store, options, std::move(lexicon), std::make_shared<ThreadTimerQueue>());
+  return MakeMatchService(store, options, std::move(lexicon), std::make_shared<ThreadTimerQueue>(), true);
 }
 
 }  // namespace wrs

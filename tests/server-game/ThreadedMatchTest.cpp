@@ -24,7 +24,7 @@ TEST(ThreadedMatches, SessionsOnManyThreadsAllFinish) {
   o.botWaitSeconds = 0.05;
   o.botMinRowSeconds = 0.001;
   o.botMaxRowSeconds = 0.01;
-  auto service = MakeMatchService(store, o, lexicon, std::make_shared<ThreadTimerQueue>());
+  auto service = MakeMatchService(store, o, lexicon, std::make_shared<ThreadTimerQueue>(), true);
 
   constexpr int kPlayers = 12;
   std::vector<std::unique_ptr<Phone>> phones;
