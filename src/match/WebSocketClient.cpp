@@ -146,7 +146,10 @@ void WebSocketClient::Impl::Session::OnRead(beast::error_code ec) {
       failed = true;
       impl.Lost(ec, ec == websocket::error::closed);
     }
+    // The read is the session's last operation: end the loop now rather than wait for
+    // the stream's own timers, whose handlers are dropped with the I/O context.
     CloseSocket();
+    ioc.stop();
     return;
   }
   std::string text = beast::buffers_to_string(buffer.data());
@@ -205,6 +208,14 @@ void WebSocketClient::Impl::Session::BeginClose() {
 void WebSocketClient::Impl::Session::StartClose() {
   if (closeStarted) return;
   closeStarted = true;
+  // The closing handshake gets its own, shorter limit: a peer that stopped reading must
+  // not hold the owner's thread for long.
+  websocket::stream_base::timeout timeouts{};
+  timeouts.handshake_timeout =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(impl.options.closeTimeoutSeconds));
+  timeouts.idle_timeout = websocket::stream_base::none();
+  timeouts.keep_alive_pings = false;
+  ws.set_option(timeouts);
   ws.async_close(websocket::close_code::normal, [this](beast::error_code) { CloseSocket(); });
 }
 
@@ -244,7 +255,7 @@ void WebSocketClient::Impl::Reap(std::unique_ptr<Session> s) {
   s->CloseSocket();
   s->resolver.cancel();
   s->ioc.restart();
-  s->ioc.run_for(Seconds(options.closeTimeoutSeconds));
+  s->ioc.poll();
 }
 
 bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::string& target) {
@@ -282,7 +293,7 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
   if (failure.empty()) {
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        Seconds(std::max(options.connectTimeoutSeconds, options.closeTimeoutSeconds)));
+        Seconds(options.connectTimeoutSeconds));
     timeouts.idle_timeout = websocket::stream_base::none();
     timeouts.keep_alive_pings = false;
     s->ws.set_option(timeouts);
@@ -294,13 +305,14 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
     // The handshakes as named steps, each leaving early on an error.
     std::optional<std::string> outcome;  // empty text: open
     Session* raw = s.get();
-    auto fail = [&outcome](const char* step, beast::error_code ec, SSL* ssl) {
+    auto fail = [&outcome, raw](const char* step, beast::error_code ec, SSL* ssl) {
       std::string reason = std::string(step) + " failed: " + ec.message();
       if (ssl) {
         const long verify = SSL_get_verify_result(ssl);
         if (verify != X509_V_OK) reason += std::string(" (") + X509_verify_cert_error_string(verify) + ")";
       }
       outcome = reason;
+      raw->ioc.stop();
     };
     raw->resolver.async_resolve(host, port, [&, raw](beast::error_code ec, tcp::resolver::results_type results) {
       if (ec) return fail("resolve", ec, nullptr);
@@ -308,9 +320,10 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
         if (ec) return fail("connect", ec, nullptr);
         raw->ws.next_layer().async_handshake(ssl::stream_base::client, [&, raw](beast::error_code ec) {
           if (ec) return fail("TLS handshake", ec, raw->ws.next_layer().native_handle());
-          raw->ws.async_handshake(hostPort, target, [&](beast::error_code ec) {
+          raw->ws.async_handshake(hostPort, target, [&, raw](beast::error_code ec) {
             if (ec) return fail("WebSocket handshake", ec, nullptr);
             outcome = std::string();
+            raw->ioc.stop();
           });
         });
       });
@@ -321,16 +334,17 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
       raw->resolver.cancel();
       raw->CloseSocket();
       raw->ioc.restart();
-      raw->ioc.run_for(Seconds(options.connectTimeoutSeconds));
+      raw->ioc.poll();
       outcome = "connect timed out after " + std::to_string(options.connectTimeoutSeconds) + " s";
     }
     failure = *outcome;
   }
 
   if (!failure.empty()) {
+    s->closing = true;
     s->CloseSocket();
     s->ioc.restart();
-    s->ioc.run_for(Seconds(options.connectTimeoutSeconds));
+    s->ioc.poll();
     s.reset();
     {
       std::lock_guard lock(m);

@@ -27,7 +27,7 @@ public:
     double connectTimeoutSeconds = 3;
     double retryBackoffMin = 0.5;
     double retryBackoffMax = 8;
-    double closeTimeoutSeconds = 2;     // for the closing handshake
+    double closeTimeoutSeconds = 1;     // for the closing handshake
     std::size_t maxMessageBytes = 1 << 20;
   };
 

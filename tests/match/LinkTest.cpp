@@ -1,0 +1,308 @@
+// The real link (Beast over OpenSSL) against a TLS WebSocket server on loopback, with a
+// CA made at test time. Waits are bounded conditions; the engine runs on the virtual
+// clock, so the keep-alive cycle is stepped, while the Pong wait is real (shortened).
+
+#include <gtest/gtest.h>
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "TestWsServer.h"
+#include "match/SocketHandler.h"
+#include "match/StompMessageSerializer.h"
+#include "platform/Engine.h"
+#include "platform/Guid.h"
+#include "platform/Log.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "support/EngineHarness.h"
+#include "support/TempDir.h"
+#include "support/TestCa.h"
+
+namespace wr::match {
+namespace {
+
+using namespace std::string_literals;
+using namespace std::chrono_literals;
+using testing::TestWsServer;
+
+constexpr const char* kToken = "tok-Zk39_fQ2-wM8";
+
+// Polls `ready` until it holds or `limit` passes.
+bool Eventually(const std::function<bool()>& ready, std::chrono::milliseconds limit = 5s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() >= deadline) return ready();
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+StompMessage Parse(const std::string& text) { return StompMessageSerializer().Deserialize(text); }
+
+class Link : public ::testing::Test {
+protected:
+  Link() : caFile(ca.WriteCaFile(dir.path()).string()) {}
+
+  TestWsServer::Options Serving(const wr::testing::KeyPair& identity) {
+    TestWsServer::Options o;
+    o.identity = identity;
+    return o;
+  }
+  LinkOptions Options(const std::string& hostPort) {
+    LinkOptions o;
+    o.host = hostPort;
+    o.caFile = caFile;
+    o.connectTimeoutSeconds = 3;
+    o.retryBackoffMin = 0;
+    o.retryBackoffMax = 0;
+    o.pongWaitSeconds = 0.3;
+    return o;
+  }
+  SocketHandler& Start(const LinkOptions& options) {
+    h.prefs().SetString("Token", kToken);
+    object = &h.engine().Instantiate(
+        [&](platform::GameObject& obj) { link = &obj.AddComponent<SocketHandler>(options); }, "socket");
+    h.Frame();  // first show: connects
+    return *link;
+  }
+  // Answers CONNECT with CONNECTED and waits for the three subscriptions after `seen`.
+  void Handshake(TestWsServer& server, std::size_t seen, const std::string& user) {
+    ASSERT_TRUE(server.WaitForMessages(seen + 1));
+    ASSERT_EQ(Parse(server.Messages()[seen]).Command, "CONNECT");
+    server.Send("CONNECTED\nversion:1.2\nheart-beat:0,0\nuser-name:" + user + "\n\n\0"s);
+    ASSERT_TRUE(server.WaitForMessages(seen + 4));
+  }
+  // Holds the client's bytes at the server from now on. One message first uses up the
+  // read already waiting on the socket, so that the next Ping is held too.
+  void StopAnsweringPings(TestWsServer& server) {
+    server.SetReading(false);
+    const std::size_t seen = server.MessageCount();
+    ASSERT_TRUE(link->CancelMatch());
+    ASSERT_TRUE(server.WaitForMessages(seen + 1));
+  }
+  void RunAndJoin(double seconds) {
+    h.RunFor(seconds, 0.1);
+    if (link->pingCheck.joinable()) link->pingCheck.join();
+  }
+
+  platform::Log::Capture log;  // first: it sees every line, and outlives the link
+  wr::testing::TestCa ca;
+  wr::testing::TempDir dir;
+  std::string caFile;
+  wr::testing::EngineHarness h;
+  SocketHandler* link = nullptr;
+  platform::GameObject* object = nullptr;
+};
+
+TEST_F(Link, OpensSendsConnectSubscribesAndDecodes) {
+  TestWsServer server(Serving(ca.Issue("localhost")));
+  Start(Options(server.HostPort()));
+  ASSERT_TRUE(link->IsOpen());
+  EXPECT_TRUE(link->ConnectionLive);
+  ASSERT_TRUE(server.WaitForMessages(1));
+  EXPECT_EQ(server.Messages()[0], "CONNECT\naccept-version:1.2\nhost:\n\n\0"s);
+  EXPECT_EQ(server.Targets(), std::vector<std::string>{std::string("/websocket/app/websocket?access_token=") + kToken});
+
+  Handshake(server, 0, "u-5");
+  const auto messages = server.Messages();
+  const StompMessage s0 = Parse(messages[1]), s1 = Parse(messages[2]), s2 = Parse(messages[3]);
+  EXPECT_EQ(s0["destination"], "/user/u-5/queue/match");
+  EXPECT_EQ(s1["destination"], "/queue/match");
+  EXPECT_EQ(s2["destination"], "/user/u-5/queue/error");
+  for (const StompMessage* s : {&s0, &s1, &s2}) {
+    EXPECT_EQ(s->Command, "SUBSCRIBE");
+    EXPECT_TRUE(platform::IsGuid((*s)["id"]));
+    EXPECT_EQ((*s)["id"], (*s)["receipt"]);
+  }
+  EXPECT_TRUE(Eventually([&] {
+    return link->WithState([&](const MatchState& st) {
+      return st.RECEIPT1 == s1["id"] && st.ErrorRecipte == s2["id"] && st.username == "u-5";
+    });
+  }));
+
+  // An event through the whole path: the decoder raises the flag and sends fetch.
+  server.Send("MESSAGE\nsubscription:" + s0["id"] + "\n\n{\"event\":\"started\"}\0"s);
+  ASSERT_TRUE(server.WaitForMessages(5));
+  EXPECT_EQ(Parse(server.Messages()[4])["destination"], "/topic/match/fetch");
+  EXPECT_TRUE(link->WithState([](const MatchState& st) { return st.StartedFlag; }));
+  server.Send("MESSAGE\nsubscription:" + s2["id"] + "\n\n{\"entity\":\"match\",\"type\":\"wrong_word\"}\0"s);
+  EXPECT_TRUE(Eventually([&] { return link->WithState([](const MatchState& st) { return st.wrong_wordFlag; }); }));
+
+  // Requests from the main thread while the I/O thread is busy stay whole messages.
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(link->submit("واژه" + std::to_string(i)));
+  ASSERT_TRUE(server.WaitForMessages(55));
+  const auto all = server.Messages();
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(Parse(all[5 + i]).Body, "{\"word\":\"واژه" + std::to_string(i) + "\"}");
+
+  EXPECT_TRUE(log.Contains("Connection open!"));
+  EXPECT_TRUE(log.Contains("MESSAGE\nsubscription:"));  // received messages are logged
+  h.engine().Destroy(object);
+  EXPECT_TRUE(log.Contains("Connection closed!"));
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+}
+
+TEST_F(Link, ReconnectSubscribesAgainWithNewGuidsAndDropsWhatWasSentWhileClosed) {
+  TestWsServer server(Serving(ca.Issue("localhost")));
+  Start(Options(server.HostPort()));
+  Handshake(server, 0, "u-5");
+  const auto first = server.Messages();
+
+  server.CloseSession();
+  ASSERT_TRUE(Eventually([&] { return !link->IsOpen(); }));
+  EXPECT_TRUE(Eventually([&] { return log.Contains("Connection closed!"); }));
+  EXPECT_FALSE(link->fetch());
+  EXPECT_FALSE(link->submit("x"));
+
+  link->Connect();  // as the watchdog would
+  ASSERT_TRUE(link->IsOpen());
+  Handshake(server, 4, "u-6");
+  const auto second = server.Messages();
+  ASSERT_EQ(second.size(), 8u);  // nothing of what was refused arrived later
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_NE(Parse(second[4 + i])["id"].str(), Parse(first[i])["id"].str()) << i;
+  }
+  EXPECT_EQ(Parse(second[5])["destination"], "/user/u-6/queue/match");
+  EXPECT_TRUE(Eventually([&] {
+    return link->WithState([&](const MatchState& st) {
+      return st.RECEIPT1 == Parse(second[6])["id"].str() && st.ErrorRecipte == Parse(second[7])["id"].str();
+    });
+  }));
+  EXPECT_EQ(server.WebSocketSessions(), 2);
+}
+
+TEST_F(Link, PingsAnsweredAndUnanswered) {
+  TestWsServer server(Serving(ca.Issue("localhost")));
+  Start(Options(server.HostPort()));
+  ASSERT_TRUE(link->IsOpen());
+  RunAndJoin(6.1);
+  EXPECT_EQ(link->connectionLostNumber, 0);
+  EXPECT_TRUE(link->ConnectionLive);
+
+  StopAnsweringPings(server);
+  for (int i = 1; i <= 3; ++i) {
+    RunAndJoin(6.1);
+    EXPECT_EQ(link->connectionLostNumber, i);
+  }
+  EXPECT_FALSE(link->ConnectionLive);
+  EXPECT_TRUE(link->IsOpen());  // checks never close
+
+  // Reading again answers the three late Pings first; they do not count for the next check.
+  server.SetReading(true);
+  ASSERT_TRUE(server.WaitFor([&] { return server.PingsReceived() == 4; }));
+  EXPECT_EQ(link->connectionLostNumber, 3);
+  RunAndJoin(6.1);
+  EXPECT_EQ(link->connectionLostNumber, 0);
+  EXPECT_TRUE(link->ConnectionLive);
+}
+
+TEST_F(Link, PauseSendsAbsentResumeSendsPresent) {
+  TestWsServer server(Serving(ca.Issue("localhost")));
+  Start(Options(server.HostPort()));
+  ASSERT_TRUE(server.WaitForMessages(1));
+  h.engine().SetPaused(true);
+  h.engine().SetPaused(false);
+  ASSERT_TRUE(server.WaitForMessages(3));
+  EXPECT_EQ(Parse(server.Messages()[1])["destination"], "/topic/matcher/absent");
+  EXPECT_EQ(Parse(server.Messages()[2])["destination"], "/topic/rooms/present");
+}
+
+TEST_F(Link, DestroyWhileACheckWaitsJoinsEverything) {
+  TestWsServer server(Serving(ca.Issue("localhost")));
+  LinkOptions o = Options(server.HostPort());
+  o.pongWaitSeconds = 5;
+  Start(o);
+  StopAnsweringPings(server);
+  h.RunFor(6.1, 0.1);  // a check is now waiting for its Pong on its own thread
+  ASSERT_TRUE(link->pingCheck.joinable());
+  h.engine().Destroy(object);  // wakes the check, closes the link, joins both threads
+  EXPECT_FALSE(link->pingCheck.joinable());
+  EXPECT_FALSE(link->IsOpen());
+  server.Send("MESSAGE\n\n{\"event\":\"canceled\"}\0"s);  // nobody is listening any more
+  h.Frame();
+}
+
+TEST_F(Link, ReachesAnIpLiteralThroughTheCertificatesAddress) {
+  TestWsServer server(Serving(ca.Issue("localhost")));  // also carries IP:127.0.0.1
+  Start(Options(server.HostPort("127.0.0.1")));
+  EXPECT_TRUE(link->IsOpen());
+}
+
+TEST_F(Link, RefusedHandshakesLeaveTheLinkClosed) {
+  wr::testing::TestCa stranger("another CA");
+  struct Case {
+    const char* label;
+    TestWsServer::Options server;
+    const char* reason;  // a part of the logged error
+  };
+  auto options = [](wr::testing::KeyPair id, int minV = 0, int maxV = 0, bool low = false) {
+    TestWsServer::Options o;
+    o.identity = std::move(id);
+    o.minVersion = minV;
+    o.maxVersion = maxV;
+    o.lowSecurity = low;
+    return o;
+  };
+  const std::vector<Case> cases = {
+      {"certificate from an unknown CA", options(stranger.Issue("localhost")), "certificate verify failed"},
+      {"wrong host name", options(ca.Issue("other.example")), "certificate verify failed"},
+      {"expired certificate", options(ca.Issue("localhost", -7200, -3600)), "certificate has expired"},
+      {"server offering only TLS 1.3", options(ca.Issue("localhost"), TLS1_3_VERSION, TLS1_3_VERSION), "TLS"},
+      {"server offering only TLS 1.1", options(ca.Issue("localhost"), TLS1_1_VERSION, TLS1_1_VERSION, true), "TLS"},
+  };
+  for (const Case& c : cases) {
+    TestWsServer server(c.server);
+    wr::testing::EngineHarness local;
+    local.prefs().SetString("Token", kToken);
+    SocketHandler* l = nullptr;
+    log.Clear();
+    local.engine().Instantiate(
+        [&](platform::GameObject& obj) { l = &obj.AddComponent<SocketHandler>(Options(server.HostPort())); },
+        "socket");
+    local.Frame();
+    EXPECT_FALSE(l->IsOpen()) << c.label;
+    EXPECT_FALSE(l->IsConnecting()) << c.label;
+    EXPECT_EQ(server.WebSocketSessions(), 0) << c.label;
+    EXPECT_EQ(server.TcpAccepts(), 1) << c.label;
+    EXPECT_TRUE(log.Contains("Error! ")) << c.label;
+    EXPECT_TRUE(log.Contains(c.reason)) << c.label;
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+  }
+}
+
+TEST_F(Link, SilentServerTimesOutAndBackOffPacesTheRetries) {
+  TestWsServer::Options silent = Serving(ca.Issue("localhost"));
+  silent.speakTls = false;
+  TestWsServer server(silent);
+  LinkOptions o = Options(server.HostPort());
+  o.connectTimeoutSeconds = 0.3;
+  o.retryBackoffMin = 30;  // far longer than the test
+  o.retryBackoffMax = 60;
+  Start(o);
+  EXPECT_FALSE(link->IsOpen());
+  EXPECT_TRUE(log.Contains("Error! connect timed out"));
+  ASSERT_TRUE(server.WaitFor([&] { return server.TcpAccepts() == 1; }));
+  // Asked every frame during the pause: returns at once without trying.
+  for (int i = 0; i < 5; ++i) {
+    link->Connect();
+    EXPECT_FALSE(link->IsOpen());
+  }
+  EXPECT_EQ(server.TcpAccepts(), 1);
+}
+
+TEST_F(Link, UnreadableCaFileRefusesEveryConnect) {
+  TestWsServer server(Serving(ca.Issue("localhost")));
+  LinkOptions o = Options(server.HostPort());
+  o.caFile = (dir.path() / "missing.pem").string();
+  Start(o);
+  EXPECT_FALSE(link->IsOpen());
+  EXPECT_TRUE(log.Contains("Error! the trusted certificates could not be loaded"));
+  EXPECT_EQ(server.TcpAccepts(), 0);
+}
+
+}  // namespace
+}  // namespace wr::match
