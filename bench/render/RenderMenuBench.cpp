@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/FrontEnd.h"
+#include "scenes/Scenes.h"
 #include "render/TextRenderer.h"
 #include "support/EngineHarness.h"
 
@@ -121,7 +122,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "front end failed: %s\n", SDL_GetError());
     return 1;
   }
-  BuildMenu(h.engine());
+  const bool real = argc > 2 && std::string(argv[2]) == "--game-menu";
+  if (real) {
+    // The game's own main-menu scene, its panels closed, with no server behind it.
+    scenes::SceneContext context;
+    context.serverAddress = "https://127.0.0.1:9/";
+    context.host = "127.0.0.1:9";
+    scenes::RegisterAll(h.engine(), context);
+    h.LoadScene(scenes::kMainMenuScene);
+    for (int i = 0; i < 180; ++i) h.Frame();  // past the scene's enter animation
+  } else {
+    BuildMenu(h.engine());
+  }
   h.Frame();
   for (int i = 0; i < 20; ++i) fe.DrawCanvas();  // texts, discs and the avatar made once
   SDL_RenderFlush(fe.renderer());
@@ -138,7 +150,9 @@ int main(int argc, char** argv) {
     draw.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     full.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
   }
-  std::printf("renderer: %s, canvas 720x1280, %d frames\n", fe.rendererName(), frames);
+  std::printf("scene: %s; renderer: %s, canvas 720x1280, %d frames\n", real ? "the game's MainMenu" : "menu-like",
+              fe.rendererName(), frames);
+  if (argc > 3) fe.Screenshot(argv[3]);
   std::printf("median draw of one main-menu frame (texts cached): %.3f ms (goal <= 4 ms)\n", Median(draw));
   std::printf("median draw + present to the 450x800 window:       %.3f ms\n", Median(full));
   std::printf("text blocks laid out while timing: %llu\n",
