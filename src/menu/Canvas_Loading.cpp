@@ -32,7 +32,15 @@ void Canvas_Loading::OpenUI_Panel_NoConnection() { Show(UI_Panel_NoConnection); 
 void Canvas_Loading::OpenUI_Panel_GeneralError() { Show(UI_Panel_GeneralError); }
 void Canvas_Loading::OpenUI_Panel_Update() { Show(UI_Panel_Update); }
 void Canvas_Loading::OpenUI_Panel_ServerDown() { Show(UI_Panel_ServerDown); }
-void Canvas_Loading::ResetScene() { ChangeScene("Loading"); }
+void Canvas_Loading::ResetScene() {
+  // The handshake runs only when a game manager starts, so a retry that kept the one that
+  // failed would reload into a scene where nothing happens: start from a fresh one.
+  if (changing_) return;
+  platform::Engine& e = engine();
+  for (const char* name : {"Gamemanager", "socket"})
+    while (platform::GameObject* o = e.Find(name)) e.Destroy(o);
+  ChangeScene("Loading");
+}
 void Canvas_Loading::ExitGame() { engine().Quit(); }
 
 void Canvas_Loading::ChangeScene(const std::string& name) {

@@ -40,6 +40,8 @@ public:
   void OpenUI_Panel_GeneralError() override;
   void OpenUI_Panel_Update() override;
   void OpenUI_Panel_ServerDown() override;
+  // Reloads the boot with a fresh "Gamemanager" (and no match link), so the handshake
+  // runs again.
   void ResetScene();
   void ChangeScene(const std::string& name);
   void UpdateBtn();

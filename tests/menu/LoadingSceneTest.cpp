@@ -86,12 +86,25 @@ TEST_F(LoadingScene, TheBootMakesOneLongLivedGameManager) {
   h.LoadScene("Loading");
   h.Frame(kDt);
   EXPECT_EQ(Survivors("Gamemanager"), 1);
-  canvas_->ResetScene();
-  canvas_->ResetScene();  // a second press does not queue a second load
-  h.RunFor(1.5, kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "Loading");
+  h.LoadScene("Loading");  // back to loading with the game manager alive
+  h.Frame(kDt);
   EXPECT_EQ(managersMade, 1) << "the surviving game manager is kept";
   EXPECT_EQ(Survivors("Gamemanager"), 1);
+}
+
+TEST_F(LoadingScene, RetryStartsTheBootOverWithAFreshGameManager) {
+  h.prefs().SetInt("TotPas", 1);
+  h.LoadScene("Loading");
+  h.Frame(kDt);
+  canvas_->OpenUI_Panel_GeneralError();
+  canvas_->ResetScene();
+  canvas_->ResetScene();  // a second press does not queue a second load
+  EXPECT_EQ(h.engine().Find("Gamemanager"), nullptr);
+  h.RunFor(1.5, kDt);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Loading");
+  EXPECT_EQ(managersMade, 2);
+  EXPECT_EQ(Survivors("Gamemanager"), 1);
+  EXPECT_FALSE(Path("Canvas-Loading/UI_Panel_GeneralError")->activeSelf());
 }
 
 TEST_F(LoadingScene, ThePanelOpenersOnlyShowTheirPanel) {
