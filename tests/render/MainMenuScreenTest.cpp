@@ -1,0 +1,63 @@
+// The game's own main-menu scene drawn in-process: its header's Persian labels join
+// their letters and end at their right margins.
+
+#include <gtest/gtest.h>
+
+#include "RenderScene.h"
+#include "render/BidiText.h"
+#include "render/TextRenderer.h"
+#include "scenes/Scenes.h"
+#include "support/TempDir.h"
+
+namespace wr::render::testing {
+namespace {
+
+using platform::Color;
+
+TEST(MainMenuScreen, HeaderLabelsAreShapedAndEndAtTheirRightMargins) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
+  Window w;
+  ASSERT_TRUE(w.fe->ok());
+  scenes::SceneContext context;  // no server behind it: the header is filled by hand
+  context.serverAddress = "https://127.0.0.1:9/";
+  context.host = "127.0.0.1:9";
+  scenes::RegisterAll(w.h.engine(), context);
+  w.h.LoadScene(scenes::kMainMenuScene);
+  w.h.RunFor(3);  // past the enter animation
+  auto& e = w.h.engine();
+  const std::string header = "Canvas_MainMenu/SafeArea/UI_Header/";
+  platform::GameObject* name = e.FindPath(header + "PlayerName");
+  platform::GameObject* level = e.FindPath(header + "RtlText_Level");
+  ASSERT_TRUE(name && name->text && level && level->text);
+  name->text->text = "بستنی";  // five letters that join on both sides
+  w.Frame();
+  wr::testing::TempDir dir("wr-menu");
+  const Image img(w.Shot(dir.path().string(), "menu"));
+  ASSERT_TRUE(img.ok());
+  EXPECT_EQ(img.width(), 720);
+
+  TextRenderer& t = w.fe->text();
+  for (auto* label : {name, level}) {
+    SCOPED_TRACE(label->name());
+    ASSERT_TRUE(label->text->rightToLeft);
+    const auto rect = w.fe->CanvasRectOf(*label);
+    ASSERT_TRUE(rect);
+    // The label's own background is the header's colour under its middle-left corner.
+    const Color back = img.At(static_cast<int>(rect->x) + 1, static_cast<int>(rect->y) + 1);
+    const RectF ink = img.InkBox(*rect, back);
+    ASSERT_GT(ink.w, 0) << "nothing drawn";
+    if (label->text->align == platform::TextAlign::Right) {
+      EXPECT_NEAR(ink.right(), rect->right(), 8);
+    }
+    const int size = static_cast<int>(label->text->fontSize);
+    const std::u32string letters = DecodeUtf8(label->text->text);
+    int isolated = 0;
+    for (char32_t c : letters) isolated += t.MeasureLine(EncodeUtf8(std::u32string(1, c)), size, false, true);
+    const int joined = t.MeasureLine(label->text->text, size, false, true);
+    EXPECT_LT(joined, isolated) << "shaped width differs from the isolated letters";
+    EXPECT_NEAR(ink.w, joined, joined * 0.2 + 4) << "what is drawn is the shaped run";
+  }
+}
+
+}  // namespace
+}  // namespace wr::render::testing
