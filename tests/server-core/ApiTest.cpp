@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
+#include <thread>
 
 #include "TestSupport.h"
 
@@ -271,6 +273,19 @@ TEST_F(ApiTest, AvatarsAreUnlockedForGoldOnceAndChosenWhenOwned) {
   EXPECT_EQ(client().Post("/api/account", R"({"avatar":0})", token).status, 200) << "free";
   EXPECT_EQ(client().Post("/api/assets/list", "[2]", token).Json(), json::array());
   EXPECT_EQ(client().Post("/api/assets/list", "{}", token).status, 400);
+}
+
+TEST_F(ApiTest, ConcurrentPurchasesOfOneAvatarChargeOnce) {
+  std::string token = client().Register();
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int i = 0; i < 8; ++i)
+    threads.emplace_back([&] {
+      if (client().Post("/api/assets/unlock?assetId=5", "{}", token).status == 200) ++ok;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok, 8) << "every retry of a purchase is answered 200";
+  EXPECT_EQ(client().Get("/api/account", token).Json()["gold"], 300) << "and charged once";
 }
 
 TEST_F(ApiTest, EndpointsNeedAValidBearerToken) {
