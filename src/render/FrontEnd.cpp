@@ -57,6 +57,10 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
     return;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
+  if (SDL_Surface* icon = MakeBuiltinArt("logo", 64)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   if (!options_.softwareRenderer)
     renderer_ = SDL_CreateRenderer(window_, -1,
                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
