@@ -52,7 +52,9 @@ bool IsGameLink(const std::string& url) {
 
 std::string SingleInstance::DefaultSocketPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') return std::string(runtime) + "/wordrace.sock";
+  // A socket path has to fit sockaddr_un (108 bytes on Linux).
+  if (runtime && runtime[0] == '/' && std::strlen(runtime) + 15 < sizeof(sockaddr_un::sun_path))
+    return std::string(runtime) + "/wordrace.sock";
   return "/tmp/wordrace-" + std::to_string(getuid()) + ".sock";
 }
 

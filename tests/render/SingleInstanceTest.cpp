@@ -31,6 +31,26 @@ TEST(SingleInstance, OnlyGameLinksAreAccepted) {
   }
 }
 
+TEST(SingleInstance, SocketPathComesFromTheRuntimeFolderWhenItFits) {
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keep = saved ? saved : "";
+  struct Case { const char* name; std::string runtime; bool inRuntime; };
+  const Case cases[] = {
+      {"runtime folder", "/run/user/1000", true},
+      {"relative runtime folder is not trusted", "run/user", false},
+      {"too long for a socket address", "/" + std::string(120, 'r'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+    const std::string path = SingleInstance::DefaultSocketPath();
+    if (c.inRuntime) EXPECT_EQ(path, c.runtime + "/wordrace.sock");
+    else EXPECT_EQ(path, "/tmp/wordrace-" + std::to_string(getuid()) + ".sock");
+  }
+  if (saved) setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST(SingleInstance, SecondStartHandsItsLinkToTheFirst) {
   testing::TempDir dir;
   const std::string path = (dir.path() / "wordrace.sock").string();
