@@ -366,3 +366,24 @@ TEST_F(FrontEndTest, FrameIntervalFollowsTheRequestedRate) {
 
 }  // namespace
 }  // namespace wr::render::testing
+
+namespace wr::render::testing {
+namespace {
+
+TEST(FrontEndKeys, F12WritesTheFrameWhereTheSettingsSay) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
+  wr::testing::TempDir dir("wr-f12");
+  FrontEndOptions o;
+  o.screenshotKeyPath = (dir.path() / "shot.png").string();
+  Window w(o);
+  ASSERT_TRUE(w.fe->ok());
+  w.Frame();
+  w.Key(SDLK_F12);
+  const Image img(o.screenshotKeyPath);
+  ASSERT_TRUE(img.ok());
+  EXPECT_EQ(img.width(), 720);
+  EXPECT_EQ(img.height(), 1280);
+}
+
+}  // namespace
+}  // namespace wr::render::testing
