@@ -7,7 +7,9 @@
 #include "menu/LoadingPanel.h"
 #include "menu/MainMenuHandler.h"
 #include "menu/SafeArea.h"
+#include "net/AccountRecoverPanel.h"
 #include "scenes/AvatarImage.h"
+#include "scenes/NewsText.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
 
@@ -84,10 +86,10 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   ui::Place(single, {0.5f, 1}, {0, -500}, {520, 120});
 
   GameObject& tries = ui::RtlText(main, "RtlText_Tries", "فرصت باقی‌مانده:", 30, colors::Text);
-  ui::Place(tries, {0.5f, 1}, {40, -635}, {360, 50});
+  ui::Place(tries, {0.5f, 1}, {30, -635}, {230, 50});
   tries.SetActive(false);
   GameObject& tryNumber = ui::Text(tries, "TryNumber", "", 30, colors::Text);
-  ui::Place(tryNumber, {0, 0.5f}, {-70, 0}, {60, 50});
+  ui::Place(tryNumber, {0, 0.5f}, {-60, 0}, {60, 50});
   menu.RtlText_Tries = &tries;
   menu.TryNumber = &tryNumber;
 
@@ -176,6 +178,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.UI_Results = &results;
 
   GameObject& news = Notice(parent, "UI_PanelNews", "اخبار", "", true, menu);
+  news.AddComponent<NewsText>().Message = news.Child("Box/RtlText_Message");
   menu.UI_PanelNews = &news;
   menu.UI_PanelRating = &Notice(parent, "UI_PanelRating", "به بازی امتیاز دهید",
                                 "اگر از بازی لذت می‌برید با امتیاز دادن از ما حمایت کنید", true, menu, "بعدا");
@@ -227,6 +230,23 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.NotifDraw = made[2];
   ui::DialogButton(*box, "Button_Close", "باشه", [&notification] { notification.SetActive(false); }, 0, 1);
   menu.UI_MatchNotification = &notification;
+
+  // Account recovery: shown with a candidate account once something fills it (setInfo);
+  // confirming adopts that account's token and restarts.
+  GameObject& recover = ui::Dialog(parent, "UI_AccountRecover", "بازیابی حساب", "این حساب را ادامه می‌دهید؟", true, &box);
+  auto& recovery = recover.AddComponent<net::AccountRecoverPanel>();
+  box->Child("RtlText_Message")->rect.anchoredPosition = {0, 110};
+  GameObject& name = ui::RtlText(*box, "RtlTextName", "", 38);
+  ui::Place(name, {0.5f, 0.5f}, {0, 0}, {500, 60});
+  GameObject& level = ui::Text(*box, "Level", "", 32);
+  ui::Place(level, {0.5f, 0.5f}, {0, -60}, {200, 50});
+  recovery.RtlTextName = &name;
+  recovery.Level = &level;
+  ui::DialogButton(*box, "Button_Ok", "بله", [&recovery] { recovery.OkBtn(); }, 0, 2);
+  ui::DialogButton(*box, "Button_NoThanks", "نه، ممنون", [&recovery, &recover] {
+    recovery.NoThanks();
+    recover.SetActive(false);
+  }, 1, 2, colors::Neutral);
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#include "scenes/NewsText.h"
+
+#include "net/News.h"
+#include "platform/Engine.h"
+
+namespace wr::scenes {
+
+void NewsText::SetInfo() {
+  net::News* news = engine().FindComponent<net::News>("Gamemanager");
+  if (!news || !Message || !Message->text) return;
+  Message->text->text = news->Body;
+}
+
+}  // namespace wr::scenes
