@@ -19,7 +19,9 @@ void TutorialPlaceholder::Finish() {
 
 platform::Sequence TutorialPlaceholder::Leave() {
   auto load = engine().LoadSceneAsync(kLoadingScene);
-  co_await platform::WaitUntil([load] { return load->isDone; });
+  // Not WaitUntil with a capturing lambda: g++ 12 destroys that temporary twice when the
+  // sequence ends at this wait (the scene change destroys it), freeing the load early.
+  while (!load->isDone) co_await platform::NextFrame();
 }
 
 void BuildTutorialScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots) {
