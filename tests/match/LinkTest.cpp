@@ -1,6 +1,7 @@
 // The real link (Beast over OpenSSL) against a TLS WebSocket server on loopback, with a
 // CA made at test time. Waits are bounded conditions; the engine runs on the virtual
-// clock, so the keep-alive cycle is stepped, while the Pong wait is real (shortened).
+// clock, so the keep-alive cycle is stepped, while the Pong wait is real (shortened to
+// one second).
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
@@ -59,7 +60,7 @@ protected:
     o.connectTimeoutSeconds = 3;
     o.retryBackoffMin = 0;
     o.retryBackoffMax = 0;
-    o.pongWaitSeconds = 0.3;
+    o.pongWaitSeconds = 1;
     return o;
   }
   SocketHandler& Start(const LinkOptions& options) {
@@ -76,9 +77,15 @@ protected:
     server.Send("CONNECTED\nversion:1.2\nheart-beat:0,0\nuser-name:" + user + "\n\n\0"s);
     ASSERT_TRUE(server.WaitForMessages(seen + 4));
   }
-  // Holds the client's bytes at the server from now on. One message first uses up the
-  // read already waiting on the socket, so that the next Ping is held too.
+  // Holds the client's bytes at the server from now on. A first message shows that the
+  // server has read everything and waits on the socket again; a second one, sent after
+  // the limit, uses up that waiting read, so that the next Ping is held.
   void StopAnsweringPings(TestWsServer& server) {
+    ASSERT_TRUE(link->CancelMatch());
+    ASSERT_TRUE(server.WaitFor([&] {
+      const auto m = server.Messages();
+      return !m.empty() && Parse(m.back())["destination"] == "/topic/matcher/cancel";
+    }));
     server.SetReading(false);
     const std::size_t seen = server.MessageCount();
     ASSERT_TRUE(link->CancelMatch());
@@ -248,11 +255,12 @@ TEST_F(Link, RefusedHandshakesLeaveTheLinkClosed) {
     return o;
   };
   const std::vector<Case> cases = {
-      {"certificate from an unknown CA", options(stranger.Issue("localhost")), "certificate verify failed"},
-      {"wrong host name", options(ca.Issue("other.example")), "certificate verify failed"},
+      {"certificate from an unknown CA", options(stranger.Issue("localhost")), "unable to get local issuer certificate"},
+      {"wrong host name", options(ca.Issue("other.example")), "hostname mismatch"},
       {"expired certificate", options(ca.Issue("localhost", -7200, -3600)), "certificate has expired"},
-      {"server offering only TLS 1.3", options(ca.Issue("localhost"), TLS1_3_VERSION, TLS1_3_VERSION), "TLS"},
-      {"server offering only TLS 1.1", options(ca.Issue("localhost"), TLS1_1_VERSION, TLS1_1_VERSION, true), "TLS"},
+      {"server offering only TLS 1.3", options(ca.Issue("localhost"), TLS1_3_VERSION, TLS1_3_VERSION), "protocol version"},
+      {"server offering only TLS 1.1", options(ca.Issue("localhost"), TLS1_1_VERSION, TLS1_1_VERSION, true),
+       "unsupported protocol"},
   };
   for (const Case& c : cases) {
     TestWsServer server(c.server);

@@ -13,6 +13,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -229,11 +230,19 @@ void TestWsServer::CloseSession() {
 }
 
 void TestWsServer::SetReading(bool reading) {
-  // A new limit applies to the next read of the socket; an open limit takes effect at the
-  // rate policy's next one-second tick.
-  impl_->OnCurrent([reading](Impl::Session& s) {
-    beast::get_lowest_layer(s.ws).rate_policy().read_limit(reading ? std::numeric_limits<std::size_t>::max() : 0);
+  // Applied on the I/O thread before this returns. A new limit governs the next read of
+  // the socket; an open limit takes effect at the rate policy's next one-second tick.
+  std::promise<void> applied;
+  net::post(impl_->ioc, [this, reading, &applied] {
+    std::shared_ptr<Impl::Session> s;
+    {
+      std::lock_guard lock(impl_->m);
+      s = impl_->current.lock();
+    }
+    if (s) beast::get_lowest_layer(s->ws).rate_policy().read_limit(reading ? std::numeric_limits<std::size_t>::max() : 0);
+    applied.set_value();
   });
+  applied.get_future().wait();
 }
 
 int TestWsServer::PingsReceived() const {
