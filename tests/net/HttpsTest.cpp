@@ -365,6 +365,29 @@ TEST_F(Client, AnUntrustedCertificateGetsNoAnswer) {
   EXPECT_EQ(server.Count(), 0u);
 }
 
+TEST_F(Client, ManyRequestsOnTwoWorkersEachCompleteOnceOnTheCallingThread) {
+  server.Script("GET /n", {200, "ok"});
+  net::HttpClient client({caFile, 2});
+  constexpr int kRequests = 40;
+  std::vector<int> completed(kRequests, 0);
+  bool offThread = false;
+  const auto self = std::this_thread::get_id();
+  for (int i = 0; i < kRequests; ++i) {
+    client.Send({"GET", server.BaseAddress() + "n", "", ""}, [&, i](const net::HttpResponse& r) {
+      if (r.status == 200) ++completed[i];
+      offThread |= std::this_thread::get_id() != self;
+    });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!client.Idle() && std::chrono::steady_clock::now() < deadline) {
+    client.WaitForCompletion(20ms);
+    client.Dispatch();
+  }
+  EXPECT_EQ(completed, std::vector<int>(kRequests, 1));
+  EXPECT_FALSE(offThread);
+  EXPECT_EQ(server.Count(), static_cast<size_t>(kRequests));
+}
+
 TEST_F(Client, DestroyingTheClientWhileRequestsRunDropsTheirCompletions) {
   ScriptedAnswer slow{200, "late"};
   slow.delay = 5000ms;
