@@ -435,5 +435,37 @@ TEST_F(MatchTest, SinglePlayerWinLossAndTimeUp) {
   EXPECT_EQ(store_.Finished().size(), 3u);
 }
 
+TEST_F(MatchTest, LateRowsAndCancelsChangeNothing) {
+  auto [a, b] = Pair();
+  a->Cancel();
+  EXPECT_TRUE(a->Events().empty()) << "a cancel is too late once the match runs";
+  a->Submit(kAnswer);
+  b->Submit(kMiss[0]);
+  EXPECT_EQ(Last(*b), Result("defeat"));
+  a->Take();
+  b->Submit(kMiss[1]);  // sent before bob heard of the defeat
+  EXPECT_EQ(Last(*b), Own(kMiss[1]));
+  EXPECT_TRUE(a->Events().empty());
+  EXPECT_EQ(store_.Finished().size(), 1u);
+  EXPECT_EQ(store_.Finished()[0].sides[1].outcome, "defeat");
+}
+
+TEST_F(MatchTest, APlayerWhoseSessionClosedIsNotPaired) {
+  {
+    Phone gone(*service_, "alice");
+    gone.Connect();
+    gone.Start(0);
+  }  // the session closes
+  auto& b = Connect("bob");
+  b.Start(0);
+  EXPECT_TRUE(b.Events().empty());
+  timers_->Advance(8.1);
+  EXPECT_EQ(b.EventNames(), std::vector<std::string>{"started"});
+  EXPECT_EQ(store_.Gold("alice"), 500);
+  b.Take();
+  b.Fetch();
+  EXPECT_EQ(Last(b)["match"]["players"][1]["user"]["id"].get<std::string>().rfind("bot-", 0), 0u);
+}
+
 }  // namespace
 }  // namespace wrs::test
