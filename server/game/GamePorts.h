@@ -61,7 +61,9 @@ struct XpChange {
 };
 
 // Storage the match side needs. Every call is one committed SQLite transaction and is
-// safe to call from any thread.
+// safe to call from any thread. The match service makes all of its calls from one thread
+// of its own (the store thread), never from a network thread, and never while it holds a
+// lock of its own; a slow commit delays only other storage work.
 class GameStore {
 public:
   virtual ~GameStore() = default;

@@ -30,6 +30,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kRows = 10;
+constexpr std::size_t kMaxSubscriptions = 8;  // the client makes three
 constexpr int kSinglePlayer = 3;
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -1023,6 +1024,7 @@ bool Session::HandleSubscribe(const StompFrame& f) {
   if (const auto* ack = f.Find("ack"); ack && *ack != "auto")
     return Fail("only ack mode auto is supported"), false;
   if (subs_.count(*id)) return Fail("subscription id already in use"), false;
+  if (subs_.size() >= kMaxSubscriptions) return Fail("too many subscriptions"), false;
   const std::string matchQueue = "/user/" + playerId_ + "/queue/match";
   const std::string errorQueue = "/user/" + playerId_ + "/queue/error";
   if (*dest != matchQueue && *dest != errorQueue && *dest != "/queue/match")

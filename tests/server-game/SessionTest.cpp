@@ -136,12 +136,19 @@ TEST_F(SessionTest, RefusesWithErrorAndClose) {
   }
 }
 
-TEST_F(SessionTest, DuplicateSubscriptionIdIsRefused) {
+TEST_F(SessionTest, DuplicateOrEndlessSubscriptionsAreRefused) {
+  {
+    Phone p(*service_, "u1");
+    p.Connect();
+    p.Subscribe("/queue/match", "sub-match");
+    EXPECT_EQ(p.Frames().back().command, "ERROR");
+    EXPECT_EQ(p.Peer().Closes(), 1);
+  }
   Phone p(*service_, "u1");
   p.Connect();
-  p.Subscribe("/queue/match", "sub-match");
+  for (int i = 0; i < 100 && p.Peer().Closes() == 0; ++i) p.Subscribe("/queue/match", "extra" + std::to_string(i));
   EXPECT_EQ(p.Frames().back().command, "ERROR");
-  EXPECT_EQ(p.Peer().Closes(), 1);
+  EXPECT_LT(p.Frames().size(), 20u) << "a handful of subscriptions, not a hundred";
 }
 
 TEST_F(SessionTest, DisconnectSendsItsReceiptAndCloses) {
