@@ -27,6 +27,7 @@ protected:
   MatchTest() : timers_(std::make_shared<ManualTimerQueue>()) {
     auto dict = kMiss;
     dict.push_back(kAnswer);
+    dict.push_back("سیاره");  // four letters in place
     lexicon_ = std::make_shared<const Lexicon>(Lexicon::FromTexts(dict, {kAnswer}));
     for (const char* id : {"alice", "bob", "carol"}) store_.AddPlayer(id, 500);
     MatchServiceOptions o;
@@ -465,6 +466,17 @@ TEST_F(MatchTest, APlayerWhoseSessionClosedIsNotPaired) {
   b.Take();
   b.Fetch();
   EXPECT_EQ(Last(b)["match"]["players"][1]["user"]["id"].get<std::string>().rfind("bot-", 0), 0u);
+}
+
+TEST_F(MatchTest, HintsTellWhatThePlayerDoesNotKnowYet) {
+  auto& a = Connect("alice");
+  a.Start(3);
+  a.Submit("سیاره");
+  EXPECT_EQ(Last(a), Own("سیاره"));
+  a.Hint(2);
+  EXPECT_EQ(Last(a)["hint"], json({"2", "ت", 1})) << "the one position not yet found";
+  a.Hint(1);
+  EXPECT_EQ(Last(a)["hint"][1], "ت") << "the letter not yet seen first";
 }
 
 }  // namespace
