@@ -59,7 +59,7 @@ void Component::StopAllSequences() {
 
 void Component::Arm(RunningSequence& running) {
   Engine& e = engine();
-  running.wait = std::move(running.sequence.handle().promise().request);
+  running.wait = running.sequence.handle().promise().request;
   running.sequence.handle().promise().request = {};
   running.frame = e.time().frameCount;
   switch (running.wait.kind) {
@@ -76,7 +76,7 @@ bool Component::Ready(const RunningSequence& running) const {
   switch (running.wait.kind) {
     case WaitKind::GameSeconds: return t.time >= running.deadline;
     case WaitKind::RealSeconds: return t.realTime >= running.deadline;
-    case WaitKind::Until: return !running.wait.condition || running.wait.condition();
+    case WaitKind::SceneLoaded: return !running.wait.load || running.wait.load->isDone;
     default: return true;
   }
 }

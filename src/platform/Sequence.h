@@ -1,22 +1,29 @@
 #pragma once
 // Timed sequences: C++20 coroutines owned by a component. A sequence awaits the next
-// frame, seconds of game time, seconds of real time, or a condition such as a finished
-// scene load; the engine resumes it in the frame's timed phase. Lazy and move-only.
+// frame, seconds of game time, seconds of real time, or a finished scene load; the engine
+// resumes it in the frame's timed phase. Lazy and move-only.
+//
+// The awaitables hold only trivially destructible data: g++ 12 destroys the temporaries
+// of a co_await expression twice when the coroutine is destroyed at that suspension
+// (a sequence stopped by a scene change), so nothing there may own a resource.
 
 #include <coroutine>
 #include <exception>
-#include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace wr::platform {
 
-enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, Until };
+struct SceneLoad;
+
+enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, SceneLoaded };
 
 struct WaitRequest {
   WaitKind kind = WaitKind::None;
-  double seconds = 0;                 // for the two timed kinds
-  std::function<bool()> condition;    // for Until
+  double seconds = 0;               // for the two timed kinds
+  const SceneLoad* load = nullptr;  // for SceneLoaded; the caller keeps the load alive
 };
+static_assert(std::is_trivially_destructible_v<WaitRequest>);
 
 class [[nodiscard]] Sequence {
 public:
@@ -55,14 +62,17 @@ namespace detail {
 struct WaitAwaitable {
   WaitRequest request;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) noexcept { h.promise().request = std::move(request); }
+  void await_suspend(Sequence::Handle h) noexcept { h.promise().request = request; }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
 
-inline detail::WaitAwaitable NextFrame() { return {{WaitKind::NextFrame, 0, {}}}; }
-inline detail::WaitAwaitable WaitSeconds(double s) { return {{WaitKind::GameSeconds, s, {}}}; }
-inline detail::WaitAwaitable WaitRealSeconds(double s) { return {{WaitKind::RealSeconds, s, {}}}; }
-inline detail::WaitAwaitable WaitUntil(std::function<bool()> c) { return {{WaitKind::Until, 0, std::move(c)}}; }
+inline detail::WaitAwaitable NextFrame() { return {{WaitKind::NextFrame, 0, nullptr}}; }
+inline detail::WaitAwaitable WaitSeconds(double s) { return {{WaitKind::GameSeconds, s, nullptr}}; }
+inline detail::WaitAwaitable WaitRealSeconds(double s) { return {{WaitKind::RealSeconds, s, nullptr}}; }
+// Waits frame by frame until the load has completed. Keep the load in a local variable:
+//   auto load = engine().LoadSceneAsync("MainMenu");
+//   co_await WaitLoad(*load);
+inline detail::WaitAwaitable WaitLoad(const SceneLoad& load) { return {{WaitKind::SceneLoaded, 0, &load}}; }
 
 }  // namespace wr::platform

@@ -263,6 +263,34 @@ TEST(Engine, RealTimeWaitRunsAtTimeScaleZeroAndGameTimeWaitDoesNot) {
   EXPECT_EQ(log, (Strings{"real", "invoke", "game"}));
 }
 
+TEST(Engine, SequenceStoppedWhileWaitingForALoadReleasesItsFrameOnce) {
+  // The waiting object belongs to the scene being replaced, so the load that it waits
+  // for ends it at that suspension.
+  Strings log;
+  EngineHarness h;
+  struct Leaver : Component {
+    Strings* log = nullptr;
+    Sequence Leave() {
+      auto load = engine().LoadSceneAsync("Next");
+      co_await WaitLoad(*load);
+      log->push_back("never: this object is gone once the load is done");
+    }
+  };
+  h.engine().RegisterScene("Here", [](Engine&, auto& roots) {
+    auto o = std::make_unique<GameObject>("leaver");
+    o->AddComponent<Leaver>();
+    roots.push_back(std::move(o));
+  });
+  h.engine().RegisterScene("Next", [](Engine&, auto&) {});
+  h.LoadScene("Here");
+  auto* leaver = h.engine().FindComponent<Leaver>("leaver");
+  leaver->log = &log;
+  leaver->StartSequence(leaver->Leave());
+  h.RunFor(0.1);
+  EXPECT_EQ(h.engine().ActiveSceneName(), "Next");
+  EXPECT_TRUE(log.empty());
+}
+
 TEST(Engine, SequencesResumeOncePerFrameInStartOrder) {
   Strings log;  // outlives the engine, whose teardown still runs hooks
   EngineHarness h;
@@ -286,7 +314,7 @@ TEST(Engine, WaitUntilAFinishedSceneLoad) {
     Sequence Move() {
       co_await WaitRealSeconds(0.2);
       auto load = engine().LoadSceneAsync("MainMenu");
-      co_await WaitUntil([load] { return load->isDone; });
+      co_await WaitLoad(*load);
       log->push_back("in " + engine().ActiveSceneName());
     }
   };
