@@ -7,3 +7,7 @@ endif()
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   list(APPEND WR_WARNINGS -Wno-unused-private-field -Wno-gnu-zero-variadic-macro-arguments)
 endif()
+if(WR_SANITIZE MATCHES "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ warns that ThreadSanitizer does not model Asio's atomic_thread_fence.
+  list(APPEND WR_WARNINGS -Wno-tsan)
+endif()
