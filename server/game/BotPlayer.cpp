@@ -15,9 +15,12 @@ const Word& Pick(const std::vector<Word>& v, R& rng) {
   return v[d(rng)];
 }
 
-void Filter(std::vector<Word>& v, const Word& guess, const Score& score) {
+std::vector<Word> Filter(const std::vector<Word>& v, const Word& guess, const Score& score) {
   const int code = ScoreCode(score);
-  std::erase_if(v, [&](const Word& w) { return ScoreCode(ScoreGuess(guess, w)) != code; });
+  std::vector<Word> out;
+  for (const auto& w : v)
+    if (ScoreCode(ScoreGuess(guess, w)) == code) out.push_back(w);
+  return out;
 }
 
 }  // namespace
@@ -25,22 +28,22 @@ void Filter(std::vector<Word>& v, const Word& guess, const Score& score) {
 BotPlayer::BotPlayer(const Lexicon& lexicon, int league, std::uint64_t seed)
     : lexicon_(lexicon),
       league_(league),
-      rng_(seed),
-      candidates_(lexicon.Dictionary()),
-      common_(lexicon.Answers()) {}
+      rng_(seed) {}
 
 Word BotPlayer::NextGuess() {
   std::uniform_real_distribution<double> coin(0, 1);
-  if (candidates_.empty()) return Pick(lexicon_.Dictionary(), rng_);
+  const auto& candidates = Candidates_();
+  const auto& common = Common_();
+  if (candidates.empty()) return Pick(lexicon_.Dictionary(), rng_);
   switch (league_) {
     case 0:
       if (coin(rng_) < 0.3) return Pick(lexicon_.Dictionary(), rng_);
-      return Pick(candidates_, rng_);
+      return Pick(candidates, rng_);
     case 1:
-      if (!common_.empty() && coin(rng_) < 0.5) return Pick(common_, rng_);
-      return Pick(candidates_, rng_);
+      if (!common.empty() && coin(rng_) < 0.5) return Pick(common, rng_);
+      return Pick(candidates, rng_);
     default:
-      return BestSplit(common_.empty() ? candidates_ : common_);
+      return BestSplit(common.empty() ? candidates : common);
   }
 }
 
@@ -70,8 +73,9 @@ Word BotPlayer::BestSplit(const std::vector<Word>& pool) {
 }
 
 void BotPlayer::Learn(const Word& guess, const Score& score) {
-  Filter(candidates_, guess, score);
-  Filter(common_, guess, score);
+  candidates_ = Filter(Candidates_(), guess, score);
+  common_ = Filter(Common_(), guess, score);
+  learned_ = true;
 }
 
 }  // namespace wrs

@@ -17,15 +17,20 @@ public:
   BotPlayer(const Lexicon& lexicon, int league, std::uint64_t seed);
   Word NextGuess();
   void Learn(const Word& guess, const Score& score);
-  std::size_t Candidates() const { return candidates_.size(); }
+  std::size_t Candidates() const { return Candidates_().size(); }
 
 private:
   Word BestSplit(const std::vector<Word>& pool);
   const Lexicon& lexicon_;
   int league_;
   std::mt19937_64 rng_;
-  std::vector<Word> candidates_;  // consistent dictionary words
-  std::vector<Word> common_;      // consistent answer-list words
+  // Consistent dictionary and answer-list words, copied only after the first score (most
+  // bots never need the whole dictionary of their own).
+  bool learned_ = false;
+  std::vector<Word> candidates_;
+  std::vector<Word> common_;
+  const std::vector<Word>& Candidates_() const { return learned_ ? candidates_ : lexicon_.Dictionary(); }
+  const std::vector<Word>& Common_() const { return learned_ ? common_ : lexicon_.Answers(); }
 };
 
 }  // namespace wrs
