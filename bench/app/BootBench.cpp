@@ -8,6 +8,8 @@
 // boot registers a guest; "returning" runs keep the folder of an earlier run, so the
 // stored token goes straight to the profile request.
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +21,6 @@
 
 #include "app/ChildProcess.h"
 #include "app/EmbeddedServer.h"
-#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -71,7 +72,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_boot: wordrace or wordrace-server is not built\n");
     return 1;
   }
-  wr::testing::TempDir dir("wr-bench-boot");
+  std::string tmpl = (fs::temp_directory_path() / "wr-bench-boot.XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) {
+    std::fprintf(stderr, "bench_boot: no temp folder\n");
+    return 1;
+  }
+  struct Folder {
+    fs::path p;
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(p, ec);
+    }
+    const fs::path& path() const { return p; }
+  } dir{tmpl};
   wr::app::EmbeddedServer server;
   wr::app::EmbeddedServer::Options options;
   options.binary = WR_SERVER_BIN;

@@ -181,6 +181,7 @@ int App::Run() {
     render::FrontEndOptions options;
     options.assetsDir = assets;
     options.highContrast = settings_.highContrast;
+    options.animTime = scenes::kAnimTime;  // panels ease within the menus' transition time
     options.screenshotKeyPath = settings_.screenshot.empty() ? "wordrace.png" : settings_.screenshot;
     frontEnd = std::make_unique<render::FrontEnd>(engine, inputRef, options);
     if (!frontEnd->ok()) {

@@ -10,6 +10,7 @@
 #include "net/AccountRecoverPanel.h"
 #include "scenes/AvatarImage.h"
 #include "scenes/NewsText.h"
+#include "scenes/Scenes.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
 
@@ -255,7 +256,7 @@ void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObjec
   GameObject& root = ui::Canvas(roots, "Canvas_MainMenu");
   auto& menu = root.AddComponent<menu::MainMenuHandler>();
   menu.socketObject = kSocketTemplate;
-  menu.AnimTime = 0.3f;
+  menu.AnimTime = kAnimTime;
 
   GameObject& safe = ui::Group(root, "SafeArea");
   safe.AddComponent<menu::SafeArea>();

@@ -25,6 +25,9 @@ inline constexpr char kMainMenuScene[] = "MainMenu";
 inline constexpr char kMultiplayerScene[] = "Multiplayer";
 inline constexpr char kSingleplayerScene[] = "Singleplayer";
 
+// Seconds of every panel and scene transition of the menus.
+inline constexpr float kAnimTime = 0.3f;
+
 // Registers the templates ("Gamemanager", "socket") and every scene.
 void RegisterAll(platform::Engine& engine, const SceneContext& context);
 
