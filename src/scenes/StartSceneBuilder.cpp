@@ -6,7 +6,12 @@
 
 namespace wr::scenes {
 
-void SceneForward::OnFirstShow() { engine().LoadSceneAsync(target_); }
+void SceneForward::OnFirstShow() {
+  // The game's frame rate from the first scene on, so the hand-over is not paced at a
+  // default rate.
+  engine().screen().targetFrameRate = 300;
+  engine().LoadSceneAsync(target_);
+}
 
 void BuildStartScene(platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
   ui::GameObject& canvas = ui::Canvas(roots, "Canvas-Start", ui::colors::Header);
