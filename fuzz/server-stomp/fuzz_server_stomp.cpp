@@ -89,10 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int n = 0; n < 64 && !peer->closed; ++n) {
     const auto cut = rest.find('\xFF');
-    session->OnText(rest.substr(0, cut));
+    const auto chunk = rest.substr(0, cut);
+    const bool wasClosed = peer->closed;
+    session->OnText(chunk);
     timers->Advance(0.7);
-    if (peer->closed && peer->last.rfind("ERROR\n", 0) != 0 && peer->last.rfind("RECEIPT\n", 0) != 0)
-      std::abort();  // a close comes after an ERROR (or a DISCONNECT's receipt)
+    if (peer->closed && !wasClosed && peer->last.rfind("ERROR\n", 0) != 0) {
+      // A close without an ERROR only answers a well-formed DISCONNECT.
+      const auto p = wrs::ParseClientFrame(chunk);
+      if (p.kind != wrs::StompParse::Kind::Frame || p.frame.command != "DISCONNECT") std::abort();
+    }
     if (cut == std::string_view::npos) break;
     rest.remove_prefix(cut + 1);
   }

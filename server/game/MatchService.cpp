@@ -953,6 +953,8 @@ void Session::OnText(std::string_view text) {
   if (parsed.kind == StompParse::Kind::HeartBeat) return;
   if (parsed.kind == StompParse::Kind::Error) return Fail(parsed.error);
   const auto& f = parsed.frame;
+  // STOMP 1.2: only SEND (of the client's frames) may carry a body.
+  if (f.command != "SEND" && !f.body.empty()) return Fail(f.command + " must not have a body");
   const bool isConnect = f.command == "CONNECT" || f.command == "STOMP";
   if (!connected_) {
     if (!isConnect) return Fail("not connected");

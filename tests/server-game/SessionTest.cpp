@@ -116,6 +116,8 @@ TEST_F(SessionTest, RefusesWithErrorAndClose) {
       {"SUBSCRIBE with client ack", true, Z("SUBSCRIBE\nid:1\nack:client\ndestination:/queue/match\n\n")},
       {"UNSUBSCRIBE of an unknown id", true, Z("UNSUBSCRIBE\nid:nope\n\n")},
       {"transactions", true, Z("BEGIN\ntransaction:t\n\n")},
+      {"SUBSCRIBE with a body", true, Z("SUBSCRIBE\nid:1\ndestination:/queue/match\n\nx")},
+      {"DISCONNECT with a body", true, Z("DISCONNECT\n\nbye")},
       {"undefined header escape", true, Z("SEND\ndestination:/topic/match/fetch\\q\n\n")},
   };
   for (const auto& c : cases) {
