@@ -55,9 +55,7 @@ platform::Sequence Canvas_Loading::ChangeSceneSequence(std::string name) {
   Show(ExitAnim);
   co_await platform::WaitRealSeconds(1.0);
   auto load = engine().LoadSceneAsync(name);
-  // Frame by frame rather than WaitUntil with a capturing lambda: g++ 12 destroys such a
-  // temporary in a co_await expression twice, releasing the load under the engine.
-  while (!load->isDone) co_await platform::NextFrame();
+  co_await platform::WaitLoad(*load);
 }
 
 std::string Canvas_Loading::StorePageAddress(const std::string& webHost) {

@@ -343,9 +343,7 @@ platform::Sequence MainMenuHandler::ChangeScene(std::string name) {
   Show(ExitAnim, true);
   co_await platform::WaitRealSeconds(AnimTime);
   auto load = engine().LoadSceneAsync(name);
-  // Frame by frame rather than WaitUntil with a capturing lambda: g++ 12 destroys such a
-  // temporary in a co_await expression twice, releasing the load under the engine.
-  while (!load->isDone) co_await platform::NextFrame();
+  co_await platform::WaitLoad(*load);
 }
 
 // ---- sound --------------------------------------------------------------------------
