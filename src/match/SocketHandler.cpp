@@ -73,9 +73,14 @@ LinkHandlers SocketHandler::MakeHandlers() {
 
 void SocketHandler::OnCreate() { engine().DontDestroyOnLoad(gameObject()); }
 
+// The keep-alive cycle is a sequence, which ends when the object is hidden: it starts
+// again whenever the object shows.
+void SocketHandler::OnShow() {
+  if (RunningSequences() == 0) StartSequence(KeepAlive());
+}
+
 void SocketHandler::OnFirstShow() {
   BuildEndpoint();
-  StartSequence(KeepAlive());
   if (!IsOpen()) Connect();
 }
 

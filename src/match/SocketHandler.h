@@ -98,6 +98,7 @@ public:
 
 protected:
   void OnCreate() override;
+  void OnShow() override;
   void OnFirstShow() override;
   void OnDestroy() override;
   void OnPause(bool paused) override;

@@ -131,6 +131,18 @@ TEST_F(Lifecycle, KeepAliveChecksEverySixRealSecondsAndCountsFailures) {
   EXPECT_EQ(fake->connects, 1);
 }
 
+TEST_F(Lifecycle, KeepAliveResumesAfterTheObjectWasHidden) {
+  Start();
+  object->SetActive(false);
+  RunAndJoin(12.1);
+  EXPECT_EQ(fake->pings, 0);
+  object->SetActive(true);
+  RunAndJoin(6.1);
+  EXPECT_EQ(fake->pings, 1);
+  RunAndJoin(6.1);
+  EXPECT_EQ(fake->pings, 2);  // one cycle, not two
+}
+
 TEST_F(Lifecycle, PauseSendsAbsentAndStopsChecksResumeSendsPresent) {
   Start();
   h.engine().SetPaused(true);
