@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_boot: run %d did not reach the main menu\n", i);
       return 1;
     }
+    std::printf("run %d: fresh %.1f ms, returning %.1f ms\n", i, first, again);
     fresh.push_back(first);
     returning.push_back(again);
   }
