@@ -4,6 +4,7 @@
 #include "menu/Canvas_Loading.h"
 #include "menu/LoadingPanel.h"
 #include "menu/SafeArea.h"
+#include "scenes/HideOnShow.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
 
@@ -66,6 +67,11 @@ void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject
   ui::DialogButton(*box, "Button_Update", "بروزرسانی", [&canvas] { canvas.UpdateBtn(); }, 0, 2);
   ui::DialogButton(*box, "Button_Exit", "خروج", [&canvas] { canvas.ExitGame(); }, 1, 2, colors::Danger);
   canvas.UI_Panel_Update = &update;
+
+  // A boot that waits on the player's answer is no longer busy. The no-connection panel
+  // leaves the overlay up: its watchdog only opens that same panel again.
+  for (GameObject* panel : {canvas.UI_Panel_GeneralError, canvas.UI_Panel_Update, canvas.UI_Panel_ServerDown})
+    panel->AddComponent<HideOnShow>(&busy);
 
   canvas.UI_SceneChange = &ui::Overlay(root, "UI_SceneChange", colors::Veil);
   canvas.ExitAnim = &ui::Overlay(root, "ExitAnim", colors::Header);

@@ -179,6 +179,28 @@ TEST(Scenes, LoadingBindsItsPanelsAndItsRetryRestartsWithoutLongLivedObjects) {
   EXPECT_NE(g.h.engine().Find("Gamemanager"), nullptr);  // a fresh one: start-up runs again
 }
 
+// A boot that stops on the update, server-down or error notice leaves the busy overlay's
+// watchdog quiet: no no-connection panel appears over the notice half a minute later.
+TEST(Scenes, BootNoticesStopTheBusyWatchdog) {
+  struct Case { const char* label; void (menu::Canvas_Loading::*open)(); bool quiet; };
+  const Case cases[] = {
+      {"update", &menu::Canvas_Loading::OpenUI_Panel_Update, true},
+      {"server down", &menu::Canvas_Loading::OpenUI_Panel_ServerDown, true},
+      {"general error", &menu::Canvas_Loading::OpenUI_Panel_GeneralError, true},
+      {"nothing (still busy)", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    Game g;
+    g.h.prefs().SetInt("TotPas", 1);
+    g.Load(kLoadingScene);
+    auto* canvas = g.h.engine().FindComponent<menu::Canvas_Loading>("Canvas-Loading");
+    ASSERT_NE(canvas, nullptr);
+    if (c.open) (canvas->*c.open)();
+    g.h.RunFor(31, 0.5);
+    EXPECT_EQ(canvas->UI_Panel_NoConnection->activeSelf(), !c.quiet) << c.label;
+  }
+}
+
 TEST(Scenes, ANewPlayerGetsThroughTheTutorialToTheBoot) {
   Game g;
   g.Load(kStartScene);
