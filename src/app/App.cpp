@@ -196,7 +196,8 @@ int App::Run() {
 #endif
 
   // Headless at a terminal without a script: the player types automation commands.
-  if (settings_.headless && settings_.script.empty() && isatty(STDIN_FILENO)) {
+  const bool terminal = isatty(STDIN_FILENO) != 0;
+  if (settings_.headless && settings_.script.empty() && terminal) {
     settings_.script = "-";
     out_ << "no window: type commands (dump, tap PATH, back, quit; see --help)" << std::endl;
   }
@@ -224,8 +225,11 @@ int App::Run() {
   if (settings_.headless) trace = std::make_unique<Trace>(out_);
 
   using SteadyClock = std::chrono::steady_clock;
-  auto next = SteadyClock::now();
   int status = 0;
+  // The commands before the first wait run before the first frame; a script piped into
+  // standard input is read up to there first (a person at a terminal is not waited for).
+  if (driver) driver->Step(settings_.script == "-" && !terminal);
+  auto next = SteadyClock::now();
   for (;;) {
     if (gStop) break;
     if (driver) {

@@ -28,7 +28,7 @@ public:
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines_.push_back(line);
   }
-  std::optional<std::string> Next() override {
+  std::optional<std::string> Next(bool) override {
     if (lines_.empty()) return std::nullopt;
     std::string line = std::move(lines_.front());
     lines_.pop_front();
@@ -50,13 +50,16 @@ public:
       for (std::string line; std::getline(in, line);) {
         std::lock_guard lock(state->mutex);
         state->lines.push_back(line);
+        state->ready.notify_all();
       }
       std::lock_guard lock(state->mutex);
       state->eof = true;
+      state->ready.notify_all();
     }).detach();
   }
-  std::optional<std::string> Next() override {
-    std::lock_guard lock(state_->mutex);
+  std::optional<std::string> Next(bool wait) override {
+    std::unique_lock lock(state_->mutex);
+    if (wait) state_->ready.wait(lock, [this] { return state_->eof || !state_->lines.empty(); });
     if (state_->lines.empty()) return std::nullopt;
     std::string line = std::move(state_->lines.front());
     state_->lines.pop_front();
@@ -70,6 +73,7 @@ public:
 private:
   struct State {
     mutable std::mutex mutex;
+    std::condition_variable ready;
     std::deque<std::string> lines;
     bool eof = false;
   };
@@ -158,11 +162,11 @@ GameObject* AutomationDriver::Resolve(const std::string& path) const {
   return o && !o->Destroyed() ? o : nullptr;
 }
 
-void AutomationDriver::Step() {
+void AutomationDriver::Step(bool waitForInput) {
   while (!finished_) {
     if (waiting_ && !Poll()) return;
     if (finished_) return;
-    std::optional<std::string> line = source_ ? source_->Next() : std::nullopt;
+    std::optional<std::string> line = source_ ? source_->Next(waitForInput) : std::nullopt;
     if (!line) {
       if (!source_ || source_->ended()) finished_ = true;
       return;

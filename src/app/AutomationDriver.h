@@ -45,7 +45,8 @@ class ScriptSource {
 public:
   virtual ~ScriptSource() = default;
   // The next line when one is available; nullopt with ended() false means "not yet".
-  virtual std::optional<std::string> Next() = 0;
+  // With `wait`, blocks until a line is there or the source has ended.
+  virtual std::optional<std::string> Next(bool wait = false) = 0;
   virtual bool ended() const = 0;
 
   static std::unique_ptr<ScriptSource> FromText(const std::string& text);
@@ -66,8 +67,10 @@ public:
                    Hooks hooks, std::ostream& out);
   ~AutomationDriver();
 
-  // Runs commands until one has to wait for a later frame. Call before each frame.
-  void Step();
+  // Runs commands until one has to wait for a later frame. Call before each frame. With
+  // `waitForInput`, a source that has no line yet is waited for (a script piped into
+  // standard input must prepare preferences before the first frame, as a file does).
+  void Step(bool waitForInput = false);
 
   bool finished() const { return finished_; }  // the script ended, quit, or a command failed
   bool failed() const { return failed_; }

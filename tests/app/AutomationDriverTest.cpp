@@ -158,6 +158,20 @@ TEST_F(DriverTest, SleepWaitsItsSecondsOfRealTime) {
   EXPECT_NEAR(h.engine().time().realTime, 0.5, 0.05);
 }
 
+// A script piped into standard input prepares preferences before the first frame too:
+// the first step waits for the reader thread instead of finding no line yet.
+TEST(StreamScript, FirstStepWaitsForThePipedLines) {
+  static std::istringstream piped("set-pref TotPas int 1\nset-pref Mute int 1\nwait-scene Menu 1\n");
+  testing::EngineHarness h;
+  std::ostringstream out;
+  AutomationDriver driver(h.engine(), h.input(), ScriptSource::FromStream(piped), {}, out);
+  driver.Step(true);
+  EXPECT_EQ(h.prefs().GetInt("TotPas"), 1);
+  EXPECT_EQ(h.prefs().GetInt("Mute"), 1);
+  EXPECT_FALSE(driver.finished());  // now waiting for the scene
+  EXPECT_EQ(out.str(), "ok set-pref TotPas\nok set-pref Mute\n");
+}
+
 TEST(SplitCommand, TheLastWordKeepsItsBlanks) {
   EXPECT_EQ(SplitCommand("type  A/B   hello  world ", 3), (std::vector<std::string>{"type", "A/B", "hello  world"}));
   EXPECT_EQ(SplitCommand("tap A", 2), (std::vector<std::string>{"tap", "A"}));
