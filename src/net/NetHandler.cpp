@@ -163,9 +163,7 @@ void NetHandler::OpenErrorconnection() {
 platform::Sequence NetHandler::ChangeScene(std::string name) {
   co_await platform::WaitRealSeconds(0.2);
   auto load = engine().LoadSceneAsync(name);
-  // A plain loop of frames: g++ 12 destroys a capturing lambda temporary inside a
-  // co_await expression twice, so WaitUntil with a lambda is avoided here.
-  while (!load->isDone) co_await platform::NextFrame();
+  co_await platform::WaitLoad(*load);
 }
 
 std::string EncodePathSegment(const std::string& text) {

@@ -18,9 +18,7 @@ void MatchScenePlaceholder::BackToMenu() {
 
 platform::Sequence MatchScenePlaceholder::Leave() {
   auto load = engine().LoadSceneAsync(kMainMenuScene);
-  // Not WaitUntil with a capturing lambda: g++ 12 destroys that temporary twice when the
-  // sequence ends at this wait (the scene change destroys it), freeing the load early.
-  while (!load->isDone) co_await platform::NextFrame();
+  co_await platform::WaitLoad(*load);
 }
 
 void BuildMatchScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots, bool singleplayer) {

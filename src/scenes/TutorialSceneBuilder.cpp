@@ -19,9 +19,7 @@ void TutorialPlaceholder::Finish() {
 
 platform::Sequence TutorialPlaceholder::Leave() {
   auto load = engine().LoadSceneAsync(kLoadingScene);
-  // Not WaitUntil with a capturing lambda: g++ 12 destroys that temporary twice when the
-  // sequence ends at this wait (the scene change destroys it), freeing the load early.
-  while (!load->isDone) co_await platform::NextFrame();
+  co_await platform::WaitLoad(*load);
 }
 
 void BuildTutorialScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots) {
