@@ -91,6 +91,10 @@ public:
 
   auto Executor() { return ws_.get_executor(); }
 
+  // Called by the peer on any thread, before it posts RequestClose: frames read from
+  // then on are not delivered, even when their read completes first.
+  void MarkCloseAsked() { closeAsked_ = true; }
+
 private:
   void OnAccept(beast::error_code ec);
 
@@ -113,7 +117,9 @@ private:
     }
     std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
-    if (session_ && !finished_) session_->OnText(text);
+    // After a close was asked for (by the session or for a protocol fault) nothing more
+    // reaches the session; reading goes on only to complete the closing handshake.
+    if (session_ && !finished_ && !closing_ && !closeAsked_) session_->OnText(text);
     DoRead();
   }
 
@@ -166,6 +172,7 @@ private:
   bool writing_ = false;
   bool closing_ = false;
   bool finished_ = false;
+  std::atomic<bool> closeAsked_{false};
   websocket::close_code closeCode_ = websocket::close_code::normal;
   std::shared_ptr<StompSession> session_;
 };
@@ -186,6 +193,7 @@ public:
   void Close() override {
     auto s = session_.lock();
     if (!s) return;
+    s->MarkCloseAsked();
     std::lock_guard lock(gate_->mu);
     if (!gate_->open) return;
     net::post(executor_, [s = std::move(s)] { s->RequestClose(); });

@@ -116,11 +116,15 @@ TEST_F(WebSocketTest, CloseFlushesPendingFramesAndOnClosedComesOnce) {
   WsClient ws = Connect();
   ASSERT_EQ(ws.Upgrade(token), 101u);
   ws.Send("close");
+  ws.Send("after the close");
   EXPECT_EQ(ws.Read(), "bye") << "written before the close";
   bool closed = false;
   ws.Read(&closed);
   EXPECT_TRUE(closed);
   EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 1; }));
+  std::lock_guard lock(live.match.mu);
+  EXPECT_EQ(live.match.received, std::vector<std::string>{"close"})
+      << "nothing reaches the session once it asked to close";
 }
 
 TEST_F(WebSocketTest, AMessageOverSixtyFourKibIsRefused) {
