@@ -88,6 +88,10 @@ int App::Run() {
     return 0;
   }
 
+  // Ctrl-C and SIGTERM end the frame loop, so the embedded server is stopped too.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
   bool window = false;
 #ifdef WR_HAVE_FRONTEND
   const char* display = std::getenv("DISPLAY");
@@ -113,8 +117,11 @@ int App::Run() {
 #endif
   settings_.headless = !window;
 
+  // A data folder made here is the user's alone: it holds the sealed token and its key.
   std::error_code ec;
+  const bool existed = fs::exists(settings_.dataDir, ec);
   fs::create_directories(settings_.dataDir, ec);
+  if (!ec && !existed) fs::permissions(settings_.dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
   if (ec) {
     err_ << "cannot make the data folder " << settings_.dataDir << ": " << ec.message() << std::endl;
     return 2;
@@ -216,9 +223,6 @@ int App::Run() {
 #endif
     driver = std::make_unique<AutomationDriver>(engine, inputRef, std::move(source), std::move(hooks), out_);
   }
-
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
 
   engine.LoadSceneAsync(scenes::kStartScene);
   std::unique_ptr<Trace> trace;

@@ -1,6 +1,5 @@
 #include "app/AutomationDriver.h"
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
