@@ -1,5 +1,7 @@
 #include "match/SocketHandler.h"
 
+#include "platform/UriText.h"
+
 #include "match/StompFrame.h"
 #include "match/WebSocketClient.h"
 #include "platform/Engine.h"
@@ -22,24 +24,6 @@ std::string_view WithoutTrailingNul(std::string_view text) {
 
 }  // namespace
 
-std::string PercentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
 
 // ---- Construction and lifecycle ----
 
@@ -104,7 +88,7 @@ void SocketHandler::BuildEndpoint() {
   if (endpointBuilt_) return;
   const std::string token = engine().preferences().GetString("Token");
   platform::Log::AddSecret(token);
-  target_ = std::string(kPath) + "?access_token=" + PercentEncode(token);
+  target_ = std::string(kPath) + "?access_token=" + platform::PercentEncode(token);
   endpointBuilt_ = true;
 }
 

@@ -25,10 +25,6 @@
 
 namespace wr::match {
 
-// RFC 3986 percent-encoding of a query value: unreserved characters stay, every other
-// byte becomes %XX. A URL-safe token is therefore sent unchanged.
-std::string PercentEncode(std::string_view text);
-
 class SocketHandler : public platform::Component {
 public:
   // The link on a real secure WebSocket.

@@ -1,5 +1,7 @@
 #include "net/LoginDeepLink.h"
 
+#include "platform/UriText.h"
+
 #include <utility>
 
 #include "net/NetHandler.h"
@@ -11,32 +13,6 @@ namespace wr::net {
 LoginDeepLink* LoginDeepLink::Instance = nullptr;
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// RFC 3986 percent-decoding; a "%" not followed by two hex digits stays as it is, and
-// "+" is not a space (this is URI data, not a form).
-std::string PercentDecode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
-}
 
 // Well-formed UTF-8 (no overlongs, no surrogates) without control characters: the code
 // goes into a JSON body, and a broken byte sequence there would fail the request.
@@ -73,7 +49,7 @@ std::optional<std::string> LoginDeepLink::CodeFromLink(std::string_view url) {
   const size_t next = url.find('?', first + 1);
   const std::string_view piece =
       url.substr(first + 1, next == std::string_view::npos ? std::string_view::npos : next - first - 1);
-  std::string code = PercentDecode(piece);
+  std::string code = platform::PercentDecode(piece);
   if (code.empty() || !IsCleanText(code)) return std::nullopt;
   return code;
 }

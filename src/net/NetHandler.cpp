@@ -1,5 +1,7 @@
 #include "net/NetHandler.h"
 
+#include "platform/UriText.h"
+
 #include <chrono>
 #include <locale>
 
@@ -167,20 +169,8 @@ platform::Sequence NetHandler::ChangeScene(std::string name) {
 }
 
 std::string EncodePathSegment(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '~';
-    if (plain) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
+  // "." is encoded too, so that ".." cannot climb the path.
+  return platform::PercentEncode(text, "-_~");
 }
 
 }  // namespace wr::net

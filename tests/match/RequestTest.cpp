@@ -142,20 +142,5 @@ TEST_F(Requests, NothingIsSentOrQueuedWhileNotOpen) {
   EXPECT_EQ(fake->sent.size(), 1u);  // only the fetch sent after opening
 }
 
-TEST(PercentEncode, UnreservedStaysEverythingElseIsEncoded) {
-  struct Case {
-    const char* label;
-    std::string in, out;
-  };
-  const std::vector<Case> cases = {
-      {"empty", "", ""},
-      {"URL-safe token unchanged", "eyJhbGciOi.J9_-~xyz09", "eyJhbGciOi.J9_-~xyz09"},
-      {"base64 padding and plus", "a+b/c=", "a%2Bb%2Fc%3D"},
-      {"query breakers", "a&b#c?d %", "a%26b%23c%3Fd%20%25"},
-      {"non-ASCII bytes", "\xD8\xB3", "%D8%B3"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(PercentEncode(c.in), c.out) << c.label;
-}
-
 }  // namespace
 }  // namespace wr::match
