@@ -3,16 +3,23 @@
 //
 //   wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS] [--min-version N]
 //                   [--maintenance] [--seed N] [--dictionary FILE] [--answers FILE]
+//                   [--exit-with-stdin]
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "core/Api.h"
 #include "core/Certs.h"
@@ -33,13 +40,14 @@ struct Flags {
   std::uint64_t seed = 0;
   std::optional<fs::path> dictionary;
   std::optional<fs::path> answers;
+  bool exitWithStdin = false;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "wordrace-server: " << problem << "\n"
             << "usage: wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS]\n"
                "                       [--min-version N] [--maintenance] [--seed N]\n"
-               "                       [--dictionary FILE] [--answers FILE]\n";
+               "                       [--dictionary FILE] [--answers FILE] [--exit-with-stdin]\n";
   std::exit(2);
 }
 
@@ -81,6 +89,7 @@ Flags Parse(int argc, char** argv) {
     else if (a == "--seed") f.seed = Number<std::uint64_t>(a, value());
     else if (a == "--dictionary") f.dictionary = fs::path(value());
     else if (a == "--answers") f.answers = fs::path(value());
+    else if (a == "--exit-with-stdin") f.exitWithStdin = true;
     else if (a == "--help" || a == "-h") Usage("help");
     else Usage("unknown flag " + a);
   }
@@ -104,6 +113,52 @@ fs::path RepoRoot() {
   return fs::current_path(ec);
 }
 
+// With --exit-with-stdin: reads standard input and throws away what comes; at its end
+// (the parent closed its end of the pipe, or died) it sends this process SIGTERM, so the
+// stop takes the same path as a signal. A second pipe wakes it when main stops first.
+class StdinWatcher {
+public:
+  StdinWatcher() {
+    if (pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("pipe for the standard input watcher");
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~StdinWatcher() {
+    const char byte = 0;
+    while (write(wake_[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+    close(wake_[0]);
+    close(wake_[1]);
+  }
+  StdinWatcher(const StdinWatcher&) = delete;
+  StdinWatcher& operator=(const StdinWatcher&) = delete;
+
+  bool reachedEnd() const { return ended_.load(); }
+
+private:
+  void Run() {
+    for (;;) {
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+      const int n = poll(fds, 2, -1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return;  // cannot watch: the server runs on until a signal
+      if (fds[1].revents) return;
+      if (!fds[0].revents) continue;
+      if (fds[0].revents & POLLNVAL) break;  // no standard input at all counts as its end
+      char sink[4096];
+      const ssize_t got = read(STDIN_FILENO, sink, sizeof sink);
+      if (got > 0 || (got < 0 && (errno == EINTR || errno == EAGAIN))) continue;
+      break;  // end of file, or an error that ends the input
+    }
+    ended_.store(true);
+    kill(getpid(), SIGTERM);
+  }
+
+  int wake_[2] = {-1, -1};
+  std::atomic<bool> ended_{false};
+  std::thread thread_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +172,9 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   try {
+    // Started after the stop signals are blocked, so that it never takes them itself.
+    std::optional<StdinWatcher> watcher;
+    if (flags.exitWithStdin) watcher.emplace();
     // A folder made here is private; an existing one keeps its permissions.
     if (fs::create_directories(flags.data))
       fs::permissions(flags.data, fs::perms::owner_all, fs::perm_options::replace);
@@ -149,7 +207,8 @@ int main(int argc, char** argv) {
 
     int sig = 0;
     sigwait(&stopSignals, &sig);
-    std::printf("stopping (signal %d)\n", sig);
+    if (watcher && watcher->reachedEnd()) std::printf("stopping (standard input closed)\n");
+    else std::printf("stopping (signal %d)\n", sig);
     std::fflush(stdout);
     server.Stop();
   } catch (const std::exception& e) {

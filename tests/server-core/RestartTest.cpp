@@ -1,6 +1,8 @@
 // The server as a child process: its first start makes the CA and certificate, a SIGKILL
 // right after writes loses none of them, a restart keeps the CA, nothing is applied
-// twice, and SIGTERM stops it cleanly.
+// twice, SIGTERM stops it cleanly, and with --exit-with-stdin so does the end of its
+// standard input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,7 +30,8 @@ std::string ReadAll(const std::filesystem::path& p) {
 
 class ServerProcess {
 public:
-  explicit ServerProcess(const std::filesystem::path& data) {
+  // With `exitWithStdin` its standard input is a pipe held here (see CloseStdin).
+  explicit ServerProcess(const std::filesystem::path& data, bool exitWithStdin = false) {
     const char* bin = std::getenv("WR_BINARY_DIR");
     std::string exe = std::string(bin ? bin : ".") + "/server/wordrace-server";
     int fds[2];
@@ -37,13 +40,24 @@ public:
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    int inFds[2] = {-1, -1};
+    if (exitWithStdin) {
+      if (pipe2(inFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+      posix_spawn_file_actions_adddup2(&actions, inFds[0], STDIN_FILENO);
+    }
     std::string dataArg = data.string();
     std::vector<char*> argv = {exe.data(), const_cast<char*>("--port"), const_cast<char*>("0"),
-                               const_cast<char*>("--data"), dataArg.data(), nullptr};
+                               const_cast<char*>("--data"), dataArg.data()};
+    if (exitWithStdin) argv.push_back(const_cast<char*>("--exit-with-stdin"));
+    argv.push_back(nullptr);
     if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
       throw std::runtime_error("spawn " + exe);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
+    if (exitWithStdin) {
+      close(inFds[0]);
+      in_ = inFds[1];
+    }
     out_ = fds[0];
     // Wait (bounded) for the two start-up lines.
     std::string text;
@@ -68,6 +82,30 @@ public:
       waitpid(pid_, nullptr, 0);
     }
     close(out_);
+    CloseStdin();
+  }
+
+  bool WriteStdin(const std::string& text) {
+    return in_ >= 0 && write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+  void CloseStdin() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+  }
+  // What it writes after its start-up lines, up to the end of its output (bounded).
+  std::string RestOfOutput() {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 200) < 0) break;
+      if (!(p.revents & (POLLIN | POLLHUP))) continue;
+      char buf[256];
+      const ssize_t n = read(out_, buf, sizeof buf);
+      if (n <= 0) break;
+      text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
   }
 
   void Kill() {
@@ -79,6 +117,11 @@ public:
   // Sends SIGTERM and returns the exit status, or -1 when it does not end in time.
   int Terminate() {
     kill(pid_, SIGTERM);
+    return WaitExit();
+  }
+
+  // The exit status, or -1 when it does not end in time.
+  int WaitExit() {
     for (int i = 0; i < 200; ++i) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -96,6 +139,7 @@ public:
 private:
   pid_t pid_ = -1;
   int out_ = -1;
+  int in_ = -1;
 };
 
 TEST(ServerRestart, WritesSurviveSigkillAndApplyOnce) {
@@ -137,6 +181,19 @@ TEST(ServerRestart, WritesSurviveSigkillAndApplyOnce) {
   Store store((dir.path() / "wordrace.db").string());
   auto id = *store.PlayerForToken(token);
   EXPECT_EQ(store.LedgerSum(id), 250) << "the gold ledger agrees with the balance";
+}
+
+// Input on the pipe is ignored; its end stops the server the way SIGTERM does.
+TEST(ServerRestart, EndOfStandardInputStopsCleanlyWithTheFlag) {
+  TempDir dir;
+  ServerProcess server(dir.path(), /*exitWithStdin=*/true);
+  ASSERT_NE(server.port, 0) << "the server did not report its port";
+  ASSERT_TRUE(server.WriteStdin("anything\n"));
+  HttpsClient c(server.port, server.caFile);
+  EXPECT_FALSE(c.Register().empty()) << "input on the pipe does not stop it";
+  server.CloseStdin();
+  EXPECT_NE(server.RestOfOutput().find("stopping (standard input closed)"), std::string::npos);
+  EXPECT_EQ(server.WaitExit(), 0);
 }
 
 }  // namespace
