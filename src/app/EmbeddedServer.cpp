@@ -91,30 +91,45 @@ bool EmbeddedServer::Start(const Options& options) {
     return false;
   }
 
-  std::vector<std::string> args = {options.binary.string(), "--port", "0", "--data", options.dataDir.string()};
+  // The child's standard input is a pipe whose write end only this process holds
+  // (close-on-exec, so no other child inherits it): when this process ends in any way,
+  // even by SIGKILL, the server sees the end of its input and stops.
+  int lifeline[2];
+  if (pipe2(lifeline, O_CLOEXEC) != 0) {
+    error_ = std::string("pipe: ") + std::strerror(errno);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    return false;
+  }
+
+  std::vector<std::string> args = {options.binary.string(), "--port", "0", "--data", options.dataDir.string(),
+                                   "--exit-with-stdin"};
   args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  // The child's standard output is our pipe; its errors go to a log file in its folder;
-  // its standard input is closed off, so it never reads our terminal.
+  // The child's standard output is our pipe and its errors go to a log file in its
+  // folder; it never reads our terminal.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, lifeline[0], 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   pid_t pid = -1;
   const int rc = posix_spawn(&pid, options.binary.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
+  close(lifeline[0]);
   if (rc != 0) {
     close(pipeFds[0]);
+    close(lifeline[1]);
     error_ = "cannot start " + options.binary.string() + ": " + std::strerror(rc);
     return false;
   }
   pid_ = pid;
   out_ = pipeFds[0];
+  in_ = lifeline[1];
 
   // Read the announcement lines within the time-out.
   const auto deadline = Clock::now() + options.startTimeout;
@@ -184,6 +199,10 @@ void EmbeddedServer::Stop() {
       }
     }
     pid_ = -1;
+  }
+  if (in_ >= 0) {
+    close(in_);
+    in_ = -1;
   }
   // The child is gone, so its end of the pipe is closed and the drain sees the end.
   if (drain_.joinable()) drain_.join();

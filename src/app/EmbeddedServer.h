@@ -1,7 +1,8 @@
 #pragma once
 // The development game server as a child process: started without a shell on a free
 // loopback port with its own freshly made CA, announced on its standard output, stopped
-// when this object goes away.
+// when this object goes away. Its standard input is a pipe held open by this process
+// alone, so it also stops when this process dies without a chance to stop it.
 
 #include <sys/types.h>
 
@@ -52,6 +53,7 @@ private:
 
   pid_t pid_ = -1;
   int out_ = -1;
+  int in_ = -1;  // write end of the child's standard input
   std::thread drain_;
   std::string caFile_;
   int port_ = 0;

@@ -120,6 +120,7 @@ public:
 
   // Every line read so far.
   const std::string& output() const { return all_; }
+  pid_t pid() const { return pid_; }
 
 private:
   pid_t pid_ = -1;
