@@ -2,16 +2,20 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -38,6 +42,264 @@ constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
 constexpr auto kIdleHttpTimeout = std::chrono::seconds(60);
 constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;  // a peer that stops reading is dropped
 
+// A TLS stream of our own over a non-blocking socket. Asio's ssl::stream keeps about
+// 68 KB of buffers per connection (its stream core and a BIO pair); this one lets OpenSSL
+// read and write the socket directly through a small BIO and waits for readiness with
+// async_wait, so an idle connection holds only the SSL object (SSL_MODE_RELEASE_BUFFERS
+// drops OpenSSL's record buffers between records). All operations on one stream run on
+// its strand.
+
+// The socket BIO: recv/send with MSG_NOSIGNAL, so a peer that resets never raises SIGPIPE
+// (OpenSSL's own socket BIO uses write()).
+int SockWrite(BIO* b, const char* data, int len) {
+  BIO_clear_retry_flags(b);
+  ssize_t n = ::send(static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(b))), data,
+                     static_cast<std::size_t>(len), MSG_NOSIGNAL);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_write(b);
+  return static_cast<int>(n);
+}
+
+int SockRead(BIO* b, char* data, int len) {
+  BIO_clear_retry_flags(b);
+  ssize_t n = ::recv(static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(b))), data,
+                     static_cast<std::size_t>(len), 0);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_read(b);
+  return static_cast<int>(n);
+}
+
+long SockCtrl(BIO*, int cmd, long, void*) { return cmd == BIO_CTRL_FLUSH ? 1 : 0; }
+
+int SockCreate(BIO* b) {
+  BIO_set_init(b, 1);
+  return 1;
+}
+
+BIO_METHOD* SockMethod() {
+  static BIO_METHOD* method = [] {
+    int index = BIO_get_new_index();
+    BIO_METHOD* m = index < 0 ? nullptr : BIO_meth_new(index | BIO_TYPE_SOURCE_SINK, "wrs socket");
+    if (!m) throw std::runtime_error("BIO_meth_new failed");
+    BIO_meth_set_write(m, SockWrite);
+    BIO_meth_set_read(m, SockRead);
+    BIO_meth_set_ctrl(m, SockCtrl);
+    BIO_meth_set_create(m, SockCreate);
+    return m;
+  }();
+  return method;
+}
+
+class TlsStream {
+public:
+  using executor_type = tcp::socket::executor_type;
+  using next_layer_type = tcp::socket;
+
+  TlsStream(tcp::socket&& socket, ssl::context& ctx) : socket_(std::move(socket)) {
+    socket_.native_non_blocking(true);
+    ssl_.reset(SSL_new(ctx.native_handle()));
+    if (!ssl_) throw std::runtime_error("SSL_new failed");
+    BIO* bio = BIO_new(SockMethod());
+    if (!bio) throw std::runtime_error("BIO_new failed");
+    BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(socket_.native_handle())));
+    SSL_set_bio(ssl_.get(), bio, bio);
+    SSL_set_mode(ssl_.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    SSL_set_accept_state(ssl_.get());
+  }
+
+  TlsStream(TlsStream&&) = default;
+
+  executor_type get_executor() noexcept { return socket_.get_executor(); }
+  tcp::socket& next_layer() noexcept { return socket_; }
+
+  template <class Token>
+  auto async_handshake(Token&& token) {
+    return Run<void(beast::error_code)>(Kind::handshake, {}, {}, std::forward<Token>(token));
+  }
+
+  template <class Buffers, class Token>
+  auto async_read_some(const Buffers& buffers, Token&& token) {
+    net::mutable_buffer b;
+    for (auto it = net::buffer_sequence_begin(buffers); it != net::buffer_sequence_end(buffers); ++it)
+      if (net::mutable_buffer m(*it); m.size() > 0) {
+        b = m;
+        break;
+      }
+    return Run<void(beast::error_code, std::size_t)>(Kind::read, b, {}, std::forward<Token>(token));
+  }
+
+  // Small pieces (a WebSocket frame header and its payload) go into one record.
+  template <class Buffers, class Token>
+  auto async_write_some(const Buffers& buffers, Token&& token) {
+    net::const_buffer first;
+    std::size_t total = 0, pieces = 0;
+    for (auto it = net::buffer_sequence_begin(buffers); it != net::buffer_sequence_end(buffers); ++it) {
+      net::const_buffer c(*it);
+      if (c.size() == 0) continue;
+      if (pieces++ == 0) first = c;
+      total += c.size();
+    }
+    std::unique_ptr<char[]> copy;
+    if (pieces > 1 && first.size() < kGather) {
+      std::size_t n = std::min(total, kGather);
+      copy.reset(new char[n]);
+      net::buffer_copy(net::buffer(copy.get(), n), buffers);
+      first = net::const_buffer(copy.get(), n);
+    }
+    return Run<void(beast::error_code, std::size_t)>(
+        Kind::write, net::mutable_buffer(const_cast<void*>(first.data()), first.size()),
+        std::move(copy), std::forward<Token>(token));
+  }
+
+  template <class Token>
+  auto async_shutdown(Token&& token) {
+    return Run<void(beast::error_code)>(Kind::shutdown, {}, {}, std::forward<Token>(token));
+  }
+
+private:
+  enum class Kind { handshake, read, write, shutdown };
+  static constexpr std::size_t kGather = 16 * 1024;
+
+  struct SslFree {
+    void operator()(SSL* s) const { SSL_free(s); }
+  };
+
+  // One OpenSSL call; 1 when done, 0 to wait (`wait` set), -1 on an error (`ec` set).
+  int Step(Kind kind, net::mutable_buffer buf, std::size_t& n, tcp::socket::wait_type& wait,
+           beast::error_code& ec) {
+    // Once closed, the descriptor number may already belong to another connection.
+    if (!socket_.is_open()) {
+      ec = net::error::bad_descriptor;
+      return -1;
+    }
+    SSL* s = ssl_.get();
+    ERR_clear_error();
+    errno = 0;
+    int r = 0;
+    switch (kind) {
+      case Kind::handshake: r = SSL_do_handshake(s); break;
+      case Kind::read: r = SSL_read_ex(s, buf.data(), buf.size(), &n); break;
+      case Kind::write: r = SSL_write_ex(s, buf.data(), buf.size(), &n); break;
+      case Kind::shutdown:
+        // 0: our close_notify is out, the peer's is awaited.
+        r = SSL_shutdown(s);
+        if (r == 0) r = SSL_shutdown(s);
+        if (r == 0) {
+          wait = tcp::socket::wait_read;
+          return 0;
+        }
+        break;
+    }
+    if (r == 1) return 1;
+    switch (SSL_get_error(s, r)) {
+      case SSL_ERROR_WANT_READ: wait = tcp::socket::wait_read; return 0;
+      case SSL_ERROR_WANT_WRITE: wait = tcp::socket::wait_write; return 0;
+      case SSL_ERROR_ZERO_RETURN: ec = net::error::eof; return -1;
+      case SSL_ERROR_SYSCALL:
+        if (unsigned long e = ERR_get_error())
+          ec.assign(static_cast<int>(e), net::error::get_ssl_category());
+        else if (errno != 0)
+          ec.assign(errno, beast::system_category());
+        else
+          ec = kind == Kind::shutdown ? beast::error_code(net::error::eof)
+                                      : beast::error_code(ssl::error::stream_truncated);
+        return -1;
+      default: {
+        unsigned long e = ERR_get_error();
+        ec.assign(e ? static_cast<int>(e) : EPROTO,
+                  e ? net::error::get_ssl_category() : beast::system_category());
+        return -1;
+      }
+    }
+  }
+
+  // Sized: completes with (error, bytes) for reads and writes, else with (error).
+  template <bool Sized>
+  struct Op {
+    TlsStream& stream;
+    Kind kind;
+    net::mutable_buffer buf;
+    std::unique_ptr<char[]> copy;  // the gathered pieces of a write
+    int state = 0;                 // 0 first step, 1 waiting, 2 done (posted)
+    beast::error_code ec;
+    std::size_t n = 0;
+
+    template <class Self>
+    void operator()(Self& self, beast::error_code waitEc = {}) {
+      if (state == 1 && waitEc) {
+        ec = waitEc;
+        return Finish(self);
+      }
+      if (state != 2) {
+        if ((kind == Kind::read || kind == Kind::write) && buf.size() == 0) {
+          // nothing asked: done at once
+        } else {
+          tcp::socket::wait_type wait{};
+          int r = stream.Step(kind, buf, n, wait, ec);
+          if (r == 0) {
+            state = 1;
+            stream.socket_.async_wait(wait, std::move(self));
+            return;
+          }
+        }
+        if (state == 0) {
+          // Never complete inside the initiating call.
+          state = 2;
+          net::post(std::move(self));
+          return;
+        }
+      }
+      Finish(self);
+    }
+
+    template <class Self>
+    void Finish(Self& self) {
+      if constexpr (Sized) {
+        std::size_t done = ec ? 0 : n;
+        copy.reset();
+        self.complete(ec, done);
+      } else {
+        self.complete(ec);
+      }
+    }
+  };
+
+  template <class Signature, class Token>
+  auto Run(Kind kind, net::mutable_buffer buf, std::unique_ptr<char[]> copy, Token&& token) {
+    constexpr bool sized = std::is_same_v<Signature, void(beast::error_code, std::size_t)>;
+    return net::async_compose<Token, Signature>(Op<sized>{*this, kind, buf, std::move(copy)}, token,
+                                                socket_);
+  }
+
+  tcp::socket socket_;
+  std::unique_ptr<SSL, SslFree> ssl_;
+};
+
+// WebSocket close over TlsStream: our close_notify, then the TCP teardown.
+struct TlsTeardownOp : net::coroutine {
+  TlsStream& stream;
+  beast::role_type role;
+  beast::error_code first{};
+
+  template <class Self>
+  void operator()(Self& self, beast::error_code ec = {}) {
+    BOOST_ASIO_CORO_REENTER(*this) {
+      BOOST_ASIO_CORO_YIELD stream.async_shutdown(std::move(self));
+      first = ec;
+      BOOST_ASIO_CORO_YIELD {
+        using beast::websocket::async_teardown;
+        async_teardown(role, stream.next_layer(), std::move(self));
+      }
+      self.complete(first ? first : ec);
+    }
+  }
+};
+
+template <class Handler>
+void async_teardown(beast::role_type role, TlsStream& stream, Handler&& handler) {
+  net::async_compose<Handler, void(beast::error_code)>(TlsTeardownOp{{}, stream, role}, handler,
+                                                      stream.next_layer());
+}
+
+
 // Closed by Server::Stop: after it, no thread posts work to the I/O context any more.
 struct Gate {
   std::mutex mu;
@@ -56,13 +318,12 @@ struct Shared {
 // connection's strand; other threads reach it through WsPeer, which posts.
 class WsSession : public std::enable_shared_from_this<WsSession> {
 public:
-  WsSession(beast::ssl_stream<beast::tcp_stream>&& stream, Shared& shared, std::string playerId)
+  WsSession(TlsStream&& stream, Shared& shared, std::string playerId)
       : ws_(std::move(stream)), shared_(shared), playerId_(std::move(playerId)) {}
 
   ~WsSession() { Finish(); }
 
   void Run(bhttp::request<bhttp::string_body> req) {
-    beast::get_lowest_layer(ws_).expires_never();
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
       res.set(bhttp::field::server, "wordrace-server");
@@ -151,8 +412,8 @@ private:
 
   void Abort() {
     beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
-    beast::get_lowest_layer(ws_).close();
+    beast::get_lowest_layer(ws_).shutdown(tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(ws_).close(ignored);
     Finish();
   }
 
@@ -163,7 +424,7 @@ private:
     if (auto s = std::move(session_)) s->OnClosed();
   }
 
-  websocket::stream<beast::ssl_stream<beast::tcp_stream>> ws_;
+  websocket::stream<TlsStream> ws_;
   Shared& shared_;
   std::string playerId_;
   beast::flat_buffer buffer_;
@@ -228,7 +489,7 @@ void WsSession::OnAccept(beast::error_code ec) {
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
   HttpSession(tcp::socket&& socket, ssl::context& ctx, Shared& shared)
-      : stream_(std::move(socket), ctx), shared_(shared) {}
+      : stream_(std::move(socket), ctx), timer_(stream_.get_executor()), shared_(shared) {}
 
   void Run() {
     net::dispatch(stream_.get_executor(),
@@ -237,9 +498,8 @@ public:
 
 private:
   void Start() {
-    beast::get_lowest_layer(stream_).expires_after(kHandshakeTimeout);
-    stream_.async_handshake(ssl::stream_base::server,
-                            beast::bind_front_handler(&HttpSession::OnHandshake, shared_from_this()));
+    ExpiresAfter(kHandshakeTimeout);
+    stream_.async_handshake(beast::bind_front_handler(&HttpSession::OnHandshake, shared_from_this()));
   }
 
   void OnHandshake(beast::error_code ec) {
@@ -251,7 +511,7 @@ private:
     parser_.emplace();
     parser_->header_limit(16 * 1024);
     parser_->body_limit(Api::kMaxBody);
-    beast::get_lowest_layer(stream_).expires_after(kIdleHttpTimeout);
+    ExpiresAfter(kIdleHttpTimeout);
     bhttp::async_read(stream_, buffer_, *parser_,
                       beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
   }
@@ -292,6 +552,7 @@ private:
     auto player = token ? shared_.store.PlayerForToken(*token) : std::nullopt;
     if (!player) return Reply(401, "unauthorized", false);
     if (!shared_.match) return Reply(503, "match service unavailable", false);
+    timer_.cancel();  // the WebSocket keeps time-outs of its own
     std::make_shared<WsSession>(std::move(stream_), shared_, *player)->Run(std::move(req));
   }
 
@@ -322,11 +583,25 @@ private:
   }
 
   void DoShutdown() {
-    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+    ExpiresAfter(std::chrono::seconds(5));
     stream_.async_shutdown([self = shared_from_this()](beast::error_code) {});
   }
 
-  beast::ssl_stream<beast::tcp_stream> stream_;
+  // When the time is up the socket is closed, which ends the operation waiting on it.
+  // The timer does not keep the session alive.
+  void ExpiresAfter(std::chrono::steady_clock::duration d) {
+    timer_.expires_after(d);
+    timer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+      if (ec) return;
+      auto self = weak.lock();
+      if (!self || self->timer_.expiry() > std::chrono::steady_clock::now()) return;
+      beast::error_code ignored;
+      self->stream_.next_layer().close(ignored);
+    });
+  }
+
+  TlsStream stream_;
+  net::steady_timer timer_;
   Shared& shared_;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;

@@ -27,13 +27,19 @@ using tcp = net::ip::tcp;
 // A blocking WebSocket client that trusts only the server's CA and checks the host name.
 class WsClient {
 public:
-  WsClient(unsigned short port, const std::filesystem::path& ca) : ctx_(ssl::context::tls_client) {
+  // `receiveBuffer`: a small socket receive buffer (bytes), fixed before connecting.
+  WsClient(unsigned short port, const std::filesystem::path& ca, int receiveBuffer = 0)
+      : ctx_(ssl::context::tls_client) {
     ctx_.load_verify_file(ca.string());
     ctx_.set_verify_mode(ssl::verify_peer);
     ws_ = std::make_unique<websocket::stream<beast::ssl_stream<tcp::socket>>>(ioc_, ctx_);
     auto& tls = ws_->next_layer();
     SSL_set_tlsext_host_name(tls.native_handle(), "localhost");
     SSL_set1_host(tls.native_handle(), "localhost");
+    if (receiveBuffer > 0) {
+      beast::get_lowest_layer(*ws_).open(tcp::v4());
+      beast::get_lowest_layer(*ws_).set_option(net::socket_base::receive_buffer_size(receiveBuffer));
+    }
     beast::get_lowest_layer(*ws_).connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
     tls.handshake(ssl::stream_base::client);
   }
@@ -141,6 +147,34 @@ TEST_F(WebSocketTest, AMessageOverSixtyFourKibIsRefused) {
   EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 1; }));
   std::lock_guard lock(live.match.mu);
   EXPECT_EQ(live.match.received.size(), 1u) << "the oversized message never reached the session";
+}
+
+// Large replies to a client with a small receive window arrive whole and in order; a
+// client that never reads while its replies pile up past 4 MiB is dropped (its writes
+// then wait on the socket, so this also drives the stream's wait-to-write path).
+TEST_F(WebSocketTest, ALateReaderGetsEveryReplyAndOneThatNeverReadsIsDropped) {
+  auto message = [](int i) {
+    std::string m = "m" + std::to_string(i) + ":";
+    for (std::size_t k = 0; m.size() < 60 * 1000; ++k) m += static_cast<char>('a' + (i + k) % 26);
+    return m;
+  };
+  {
+    WsClient ws(live.server->Port(), live.tls.caFile, 64 * 1024);
+    ASSERT_EQ(ws.Upgrade(token), 101u);
+    constexpr int kCount = 40;  // 2.4 MB, under the 4 MiB limit
+    for (int i = 0; i < kCount; ++i) ws.Send(message(i));
+    ASSERT_TRUE(live.match.WaitFor([&] { return live.match.received.size() == kCount; }));
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(ws.Read(), "echo:" + message(i)) << "reply " << i;
+  }
+  ASSERT_TRUE(live.match.WaitFor([&] { return live.match.closed == 1; }));
+
+  // 12 MB of replies: more than the socket buffers (at most 4 MiB here) and the limit.
+  WsClient ws(live.server->Port(), live.tls.caFile, 64 * 1024);
+  ASSERT_EQ(ws.Upgrade(token), 101u);
+  beast::error_code ec;
+  for (int i = 0; i < 200 && !ec; ++i) ws.ws().write(net::buffer(message(i)), ec);
+  EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 2; }))
+      << "a peer that stopped reading is dropped";
 }
 
 TEST_F(WebSocketTest, ABinaryMessageClosesTheConnection) {
