@@ -31,6 +31,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kRows = 10;
 constexpr std::size_t kMaxSubscriptions = 8;  // the client makes three
+constexpr std::size_t kMaxHeld = 32;          // events held for a queue not subscribed yet
 constexpr int kSinglePlayer = 3;
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -108,12 +109,23 @@ public:
   void OnText(std::string_view frame) override;
   void OnClosed() override;
 
-  // Queues a MESSAGE to the subscription of that queue; dropped without one.
+  // Queues a MESSAGE to the subscription of that queue. Without one yet, the body is held
+  // until the client subscribes: a client may send its first request (a single-player
+  // start, answered at once) before its subscriptions arrive.
   void Deliver(Queue q, const std::string& body) {
     std::lock_guard lock(mu_);
     if (closed_) return;
     const std::string& sub = q == Queue::Match ? matchSub_ : errorSub_;
-    if (sub.empty()) return;
+    if (sub.empty()) {
+      auto& held = q == Queue::Match ? heldMatch_ : heldError_;
+      if (held.size() < kMaxHeld) held.push_back(body);
+      return;
+    }
+    QueueMessage(q, sub, body);
+  }
+
+  // Caller holds mu_.
+  void QueueMessage(Queue q, const std::string& sub, const std::string& body) {
     const std::string dest = "/user/" + playerId_ + (q == Queue::Match ? "/queue/match" : "/queue/error");
     outbox_.push_back({WriteStompFrame("MESSAGE",
                                        {{"subscription", sub},
@@ -174,6 +186,7 @@ private:
   std::mutex mu_;  // guards what follows; the engine delivers from other threads
   std::string matchSub_, errorSub_;
   std::deque<Out> outbox_;
+  std::vector<std::string> heldMatch_, heldError_;  // bodies waiting for a subscription
   bool flushing_ = false;
   bool closed_ = false;
   std::uint64_t messages_ = 0;
@@ -1033,8 +1046,13 @@ bool Session::HandleSubscribe(const StompFrame& f) {
     return Fail("cannot subscribe to " + *dest), false;
   subs_[*id] = *dest;
   std::lock_guard lock(mu_);
-  if (*dest == matchQueue) matchSub_ = *id;
-  if (*dest == errorQueue) errorSub_ = *id;
+  auto release = [&](Queue q, std::string& sub, std::vector<std::string>& held) {
+    sub = *id;
+    for (const auto& body : held) QueueMessage(q, sub, body);
+    held.clear();
+  };
+  if (*dest == matchQueue) release(Queue::Match, matchSub_, heldMatch_);
+  if (*dest == errorQueue) release(Queue::Error, errorSub_, heldError_);
   return true;
 }
 

@@ -402,6 +402,18 @@ TEST_F(MatchTest, HintsOncePerTypeChargedByLeague) {
   EXPECT_EQ(store_.Gold("bob"), 9);
 }
 
+TEST_F(MatchTest, EventsBeforeTheSubscriptionWaitForIt) {
+  // The client sends a request as soon as the link is open, which may be before its
+  // subscriptions arrive; a single-player start is answered at once.
+  phones_.push_back(std::make_unique<Phone>(*service_, "alice"));
+  Phone& a = *phones_.back();
+  a.Raw(std::string("CONNECT\naccept-version:1.2\nhost:\n\n") + '\0');
+  a.Start(3);
+  EXPECT_TRUE(a.Messages("sub-match").empty());
+  a.Subscribe("/user/alice/queue/match", "sub-match");
+  EXPECT_EQ(a.EventNames(), std::vector<std::string>{"started"});
+}
+
 TEST_F(MatchTest, SinglePlayerWinLossAndTimeUp) {
   auto& a = Connect("alice");
   a.Start(3);

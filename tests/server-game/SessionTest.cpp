@@ -77,10 +77,17 @@ TEST_F(SessionTest, EventsNeedTheUserMatchSubscription) {
   p.Subscribe("/queue/match", "only-topic");
   p.Start(3);
   for (const auto& f : p.Frames()) EXPECT_NE(f.command, "MESSAGE");
+  // The held "started" arrives with the subscription; after it ends, events wait again.
+  auto messages = [&] {
+    int n = 0;
+    for (const auto& f : p.Frames()) n += f.command == "MESSAGE";
+    return n;
+  };
   p.Subscribe("/user/u1/queue/match", "m");
+  EXPECT_EQ(messages(), 1);
   p.Raw(Z("UNSUBSCRIBE\nid:m\n\n"));
   p.Fetch();
-  for (const auto& f : p.Frames()) EXPECT_NE(f.command, "MESSAGE");
+  EXPECT_EQ(messages(), 1);
   EXPECT_EQ(p.Peer().Closes(), 0);
 }
 
