@@ -213,18 +213,20 @@ void Engine::RunTimers() {
 }
 
 void Engine::RunAfterFrameHooks() {
-  if (componentsDirty_) {
-    afterFrame_.clear();
-    for (Component* c : components_)
-      if (!c->destroyed_) afterFrame_.push_back(c);
-    std::stable_sort(afterFrame_.begin(), afterFrame_.end(),
-                     [](Component* a, Component* b) { return a->AfterFrameOrder() < b->AfterFrameOrder(); });
-  }
+  if (componentsDirty_) SortAfterFrameHooks();
   const size_t n = afterFrame_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = afterFrame_[i];
     if (!c->destroyed_ && c->shown_ && c->started_) c->OnAfterFrame();
   }
+}
+
+void Engine::SortAfterFrameHooks() {
+  afterFrame_.clear();
+  for (Component* c : components_)
+    if (!c->destroyed_) afterFrame_.push_back(c);
+  std::stable_sort(afterFrame_.begin(), afterFrame_.end(),
+                   [](Component* a, Component* b) { return a->AfterFrameOrder() < b->AfterFrameOrder(); });
 }
 
 void Engine::ReleaseDestroyed() {
@@ -235,10 +237,7 @@ void Engine::ReleaseDestroyed() {
   componentsDirty_ = false;
   components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
                     components_.end());
-  afterFrame_.clear();
-  for (Component* c : components_) afterFrame_.push_back(c);
-  std::stable_sort(afterFrame_.begin(), afterFrame_.end(),
-                   [](Component* a, Component* b) { return a->AfterFrameOrder() < b->AfterFrameOrder(); });
+  SortAfterFrameHooks();
   SweepDestroyed(survivors_, graveyard_);
   SweepDestroyed(sceneRoots_, graveyard_);
   graveyard_.clear();

@@ -136,6 +136,7 @@ private:
   void RunFirstShowAndFrameHooks();
   void RunTimers();
   void RunAfterFrameHooks();
+  void SortAfterFrameHooks();
   void ReleaseDestroyed();
   void DestroyNow(GameObject& object);
   std::unique_ptr<GameObject> Detach(GameObject& object);
