@@ -56,16 +56,16 @@ T Number(const std::string& flag, const std::string& text) {
   try {
     std::size_t used = 0;
     T value;
-    if constexpr (std::is_floating_point_v<T>) value = static_cast<T>(std::stod(text, &used));
+    if constexpr (std::is_floating_point_v<T>)
+      value = static_cast<T>(std::stod(text, &used));
     else if constexpr (std::is_unsigned_v<T>) {
       if (!text.empty() && text[0] == '-') throw std::invalid_argument("negative");
       value = static_cast<T>(std::stoull(text, &used));
-    } else value = static_cast<T>(std::stoll(text, &used));
+    } else
+      value = static_cast<T>(std::stoll(text, &used));
     if (used != text.size()) throw std::invalid_argument("trailing");
     return value;
-  } catch (const std::exception&) {
-    Usage("bad value for " + flag + ": " + text);
-  }
+  } catch (const std::exception&) { Usage("bad value for " + flag + ": " + text); }
 }
 
 Flags Parse(int argc, char** argv) {
@@ -80,18 +80,27 @@ Flags Parse(int argc, char** argv) {
       auto p = Number<unsigned long>(a, value());
       if (p > 65535) Usage("port out of range");
       f.port = static_cast<unsigned short>(p);
-    } else if (a == "--data") f.data = value();
+    } else if (a == "--data")
+      f.data = value();
     else if (a == "--bot-wait") {
       f.botWait = Number<double>(a, value());
       if (!(f.botWait >= 0)) Usage("--bot-wait must be 0 or more");
-    } else if (a == "--min-version") f.minVersion = Number<int>(a, value());
-    else if (a == "--maintenance") f.maintenance = true;
-    else if (a == "--seed") f.seed = Number<std::uint64_t>(a, value());
-    else if (a == "--dictionary") f.dictionary = fs::path(value());
-    else if (a == "--answers") f.answers = fs::path(value());
-    else if (a == "--exit-with-stdin") f.exitWithStdin = true;
-    else if (a == "--help" || a == "-h") Usage("help");
-    else Usage("unknown flag " + a);
+    } else if (a == "--min-version")
+      f.minVersion = Number<int>(a, value());
+    else if (a == "--maintenance")
+      f.maintenance = true;
+    else if (a == "--seed")
+      f.seed = Number<std::uint64_t>(a, value());
+    else if (a == "--dictionary")
+      f.dictionary = fs::path(value());
+    else if (a == "--answers")
+      f.answers = fs::path(value());
+    else if (a == "--exit-with-stdin")
+      f.exitWithStdin = true;
+    else if (a == "--help" || a == "-h")
+      Usage("help");
+    else
+      Usage("unknown flag " + a);
   }
   return f;
 }
@@ -124,8 +133,7 @@ public:
   }
   ~StdinWatcher() {
     const char byte = 0;
-    while (write(wake_[1], &byte, 1) < 0 && errno == EINTR) {
-    }
+    while (write(wake_[1], &byte, 1) < 0 && errno == EINTR) {}
     thread_.join();
     close(wake_[0]);
     close(wake_[1]);
@@ -207,8 +215,10 @@ int main(int argc, char** argv) {
 
     int sig = 0;
     sigwait(&stopSignals, &sig);
-    if (watcher && watcher->reachedEnd()) std::printf("stopping (standard input closed)\n");
-    else std::printf("stopping (signal %d)\n", sig);
+    if (watcher && watcher->reachedEnd())
+      std::printf("stopping (standard input closed)\n");
+    else
+      std::printf("stopping (signal %d)\n", sig);
     std::fflush(stdout);
     server.Stop();
   } catch (const std::exception& e) {

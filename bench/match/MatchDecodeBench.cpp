@@ -28,7 +28,8 @@ public:
 
 std::unique_ptr<SocketHandler> MakeLink() {
   auto link = std::make_unique<SocketHandler>(
-      LinkOptions{"bench:443"}, [](LinkHandlers) -> std::unique_ptr<LinkTransport> { return std::make_unique<NullTransport>(); });
+      LinkOptions{"bench:443"},
+      [](LinkHandlers) -> std::unique_ptr<LinkTransport> { return std::make_unique<NullTransport>(); });
   link->WithState([](MatchState& s) { s.username = "5f0c2a9e-61d4-4c1b-9a7e-3b2d8c4e1f70"; });
   return link;
 }

@@ -28,15 +28,17 @@ void EngineFrame(benchmark::State& state) {
   // 20 canvases of 100 objects each (two levels deep); every fourth object has a component.
   int made = 0;
   for (int canvas = 0; canvas < 20; ++canvas) {
-    engine.Instantiate([&](GameObject& root) {
-      for (int panel = 0; panel < 9; ++panel) {
-        GameObject& p = root.AddChild("panel" + std::to_string(panel));
-        for (int item = 0; item < 10; ++item) {
-          GameObject& o = p.AddChild("item" + std::to_string(item));
-          if (made++ % 4 == 0) o.AddComponent<Idle>();
-        }
-      }
-    }, "canvas" + std::to_string(canvas));
+    engine.Instantiate(
+        [&](GameObject& root) {
+          for (int panel = 0; panel < 9; ++panel) {
+            GameObject& p = root.AddChild("panel" + std::to_string(panel));
+            for (int item = 0; item < 10; ++item) {
+              GameObject& o = p.AddChild("item" + std::to_string(item));
+              if (made++ % 4 == 0) o.AddComponent<Idle>();
+            }
+          }
+        },
+        "canvas" + std::to_string(canvas));
   }
   // 20 roots + 180 panels + 1,800 items = 2,000 objects with 450 components; 50 more on roots.
   for (int i = 0; i < 50; ++i) engine.Instantiate([](GameObject& o) { o.AddComponent<Idle>(); }, "extra");

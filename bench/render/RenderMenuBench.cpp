@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "render/FrontEnd.h"
-#include "scenes/Scenes.h"
 #include "render/TextRenderer.h"
+#include "scenes/Scenes.h"
 #include "support/EngineHarness.h"
 
 using namespace wr;
@@ -79,8 +79,8 @@ void BuildMenu(platform::Engine& engine) {
     card.button = platform::ButtonWidget{};
     Box(card, "Badge", 470, 30, 140, 140, tints[i], 70);
     Label(card, "RtlText_Name", 120, 25, 330, 70, leagues[i], 40, ink, true, TextAlign::Right);
-    Label(card, "RtlText_Fee", 120, 100, 330, 50, "ورودی: " + std::to_string(100 * (i + 1)) + " سکه", 28, ink,
-          false, TextAlign::Right);
+    Label(card, "RtlText_Fee", 120, 100, 330, 50, "ورودی: " + std::to_string(100 * (i + 1)) + " سکه", 28, ink, false,
+          TextAlign::Right);
     GameObject& bar = Box(card, "Xp", 30, 160, 410, 16, tints[i], 8);
     bar.image->fill = platform::FillMethod::Horizontal;
     bar.image->fillAmount = 0.3f + 0.2f * i;

@@ -172,8 +172,7 @@ asio::awaitable<void> Connect(Stream& s, const tcp::endpoint& ep) {
   auto& tcpLayer = beast::get_lowest_layer(s);
   tcpLayer.expires_after(std::chrono::seconds(30));
   co_await tcpLayer.async_connect(ep, use_awaitable);
-  if (!SSL_set_tlsext_host_name(s.native_handle(), "localhost"))
-    throw std::runtime_error("SNI failed");
+  if (!SSL_set_tlsext_host_name(s.native_handle(), "localhost")) throw std::runtime_error("SNI failed");
   s.set_verify_callback(asio::ssl::host_name_verification("localhost"));
   co_await s.async_handshake(asio::ssl::stream_base::client, use_awaitable);
   tcpLayer.expires_never();
@@ -210,7 +209,9 @@ asio::awaitable<void> Session(asio::ssl::context& tls, tcp::endpoint ep, int ind
     ws.text(true);
 
     beast::flat_buffer buf;
-    auto send = [&](std::string f) -> asio::awaitable<void> { co_await ws.async_write(asio::buffer(f), use_awaitable); };
+    auto send = [&](std::string f) -> asio::awaitable<void> {
+      co_await ws.async_write(asio::buffer(f), use_awaitable);
+    };
     auto next = [&]() -> asio::awaitable<Inbound> {
       buf.clear();
       co_await ws.async_read(buf, use_awaitable);
@@ -329,12 +330,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (a == "--sessions") o.sessions = std::clamp(std::atoi(value().c_str()), 1, 5000);
-    else if (a == "--seconds") o.seconds = std::clamp(std::atof(value().c_str()), 1.0, 600.0);
-    else if (a == "--words") o.words = value();
-    else if (a == "--client-threads") o.threads = std::clamp(std::atoi(value().c_str()), 1, 64);
-    else if (a.rfind("--", 0) == 0) std::cerr << "bench_server_load: ignoring " << a << "\n";
-    else o.server = a;
+    if (a == "--sessions")
+      o.sessions = std::clamp(std::atoi(value().c_str()), 1, 5000);
+    else if (a == "--seconds")
+      o.seconds = std::clamp(std::atof(value().c_str()), 1.0, 600.0);
+    else if (a == "--words")
+      o.words = value();
+    else if (a == "--client-threads")
+      o.threads = std::clamp(std::atoi(value().c_str()), 1, 64);
+    else if (a.rfind("--", 0) == 0)
+      std::cerr << "bench_server_load: ignoring " << a << "\n";
+    else
+      o.server = a;
   }
   if (o.server.empty()) o.server = FindServer(argv[0]);
   if (o.words.empty()) o.words = FindWords();
@@ -357,7 +364,8 @@ int main(int argc, char** argv) {
   // Two descriptors per session on this side and one on the server's.
   rlimit lim{};
   getrlimit(RLIMIT_NOFILE, &lim);
-  lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, std::max<rlim_t>(lim.rlim_cur, static_cast<rlim_t>(o.sessions) * 3 + 256));
+  lim.rlim_cur =
+      std::min<rlim_t>(lim.rlim_max, std::max<rlim_t>(lim.rlim_cur, static_cast<rlim_t>(o.sessions) * 3 + 256));
   setrlimit(RLIMIT_NOFILE, &lim);
   signal(SIGPIPE, SIG_IGN);
 
@@ -385,8 +393,7 @@ int main(int argc, char** argv) {
   const auto connectBy = start + std::chrono::seconds(60);
   auto worker = asio::make_work_guard(ioc);
   std::vector<std::thread> threads;
-  for (int i = 0; i < o.threads; ++i)
-    threads.emplace_back([&] { ioc.run(); });
+  for (int i = 0; i < o.threads; ++i) threads.emplace_back([&] { ioc.run(); });
 
   // Stagger the starts a little so the TLS handshakes do not all land at once.
   Clock::time_point loadStart{};
@@ -402,13 +409,13 @@ int main(int argc, char** argv) {
   const double connectSeconds = std::chrono::duration<double>(loadStart - start).count();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   rssAll = RssKiB(server.pid, "VmRSS:");
-  stats.stopAt = (Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(o.seconds)))
+  stats.stopAt = (Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds)))
                      .time_since_epoch()
                      .count();
   long rssMax = rssAll;
   // Play until the sessions end them, or the hard deadline.
-  const auto hardStop = loadStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds + 30));
+  const auto hardStop =
+      loadStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds + 30));
   worker.reset();
   std::atomic<bool> done{false};
   std::thread waiter([&] {
@@ -441,13 +448,13 @@ int main(int argc, char** argv) {
   auto lat = stats.latencyMs;
   const double p50 = Percentile(lat, 0.50), p99 = Percentile(lat, 0.99);
   const double worst = lat.empty() ? 0.0 : lat.back();
-  std::printf("sessions: %d asked, %d connected in %.1f s, %d failed%s%s\n", o.sessions,
-              stats.connected.load(), connectSeconds, stats.failed.load(),
+  std::printf("sessions: %d asked, %d connected in %.1f s, %d failed%s%s\n", o.sessions, stats.connected.load(),
+              connectSeconds, stats.failed.load(),
               stats.firstError.empty() ? "" : "; first failure: ", stats.firstError.c_str());
   std::printf("matches finished: %d; submits measured: %zu\n", stats.matches.load(), lat.size());
   std::printf("submit -> submitted: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", p50, p99, worst);
   std::printf("server RSS with %d sessions open: %.1f MiB; highest seen %.1f MiB; peak (VmHWM) %.1f MiB\n",
-              stats.connected.load(), static_cast<double>(rssAll) / 1024.0,
-              static_cast<double>(rssMax) / 1024.0, static_cast<double>(hwm) / 1024.0);
+              stats.connected.load(), static_cast<double>(rssAll) / 1024.0, static_cast<double>(rssMax) / 1024.0,
+              static_cast<double>(hwm) / 1024.0);
   return stats.connected > 0 && stats.failed == 0 ? 0 : 1;
 }

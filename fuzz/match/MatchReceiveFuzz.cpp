@@ -28,8 +28,9 @@ public:
 
 SocketHandler& Link() {
   static SocketHandler* link = [] {
-    auto* l = new SocketHandler(LinkOptions{"fuzz:443"},
-                                [](LinkHandlers) -> std::unique_ptr<LinkTransport> { return std::make_unique<SinkTransport>(); });
+    auto* l = new SocketHandler(LinkOptions{"fuzz:443"}, [](LinkHandlers) -> std::unique_ptr<LinkTransport> {
+      return std::make_unique<SinkTransport>();
+    });
     return l;
   }();
   return *link;

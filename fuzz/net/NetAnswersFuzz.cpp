@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static World world;
   static const int kStatuses[] = {200, 201, 204, 400, 408, 500};
   const int status = size > 0 ? kStatuses[data[0] % 6] : 200;
-  const net::HttpResponse answer{status, size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : ""};
+  const net::HttpResponse answer{status,
+                                 size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : ""};
   net::NetHandler& n = *world.net;
   n.LaunchAnswer(answer);
   n.RegisterAnswer(answer);

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)ReadText(value);
         try {
           (void)Int32At(*json, key);
-        } catch (const JsonReadError&) {
-        }
+        } catch (const JsonReadError&) {}
       }
   }
   if (auto t = ParseInvariant(text)) (void)FormatInvariant(*t);

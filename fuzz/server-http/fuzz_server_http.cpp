@@ -42,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!in.empty()) {
     unsigned char pick = static_cast<unsigned char>(in[0]);
     in.remove_prefix(1);
-    if (pick % 3 == 1) req.authorization = "Bearer " + world.token;
-    else if (pick % 3 == 2) req.authorization = std::string(TakeLine(in));
+    if (pick % 3 == 1)
+      req.authorization = "Bearer " + world.token;
+    else if (pick % 3 == 2)
+      req.authorization = std::string(TakeLine(in));
   }
   req.body = std::string(in);
 

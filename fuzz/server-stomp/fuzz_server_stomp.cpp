@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parsed.kind == wrs::StompParse::Kind::Error && parsed.error.empty()) std::abort();
   if (size > wrs::kMaxStompFrameBytes && parsed.kind != wrs::StompParse::Kind::Error) std::abort();
 
-  static const auto lexicon = std::make_shared<const wrs::Lexicon>(
-      wrs::Lexicon::FromTexts({"ستاره", "باران", "پرنده", "آسمان"}, {"ستاره"}));
+  static const auto lexicon =
+      std::make_shared<const wrs::Lexicon>(wrs::Lexicon::FromTexts({"ستاره", "باران", "پرنده", "آسمان"}, {"ستاره"}));
   Store store;
   auto timers = std::make_shared<wrs::ManualTimerQueue>();
   wrs::MatchServiceOptions options;

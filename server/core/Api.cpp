@@ -22,21 +22,14 @@ constexpr std::size_t kMaxName = 24;
 
 ApiResponse Json(int status, const ojson& body) {
   // Names may come from anywhere: replace broken UTF-8 instead of throwing.
-  return {status, "application/json; charset=utf-8",
-          body.dump(-1, ' ', false, ojson::error_handler_t::replace)};
+  return {status, "application/json; charset=utf-8", body.dump(-1, ' ', false, ojson::error_handler_t::replace)};
 }
 
-ApiResponse Error(int status, const char* message) {
-  return Json(status, ojson{{"error", message}});
-}
+ApiResponse Error(int status, const char* message) { return Json(status, ojson{{"error", message}}); }
 
-ApiResponse Text(int status, std::string body) {
-  return {status, "text/plain; charset=utf-8", std::move(body)};
-}
+ApiResponse Text(int status, std::string body) { return {status, "text/plain; charset=utf-8", std::move(body)}; }
 
-ApiResponse Html(int status, std::string body) {
-  return {status, "text/html; charset=utf-8", std::move(body)};
-}
+ApiResponse Html(int status, std::string body) { return {status, "text/html; charset=utf-8", std::move(body)}; }
 
 std::optional<int> ParseInt(std::string_view text) {
   int v = 0;
@@ -75,7 +68,7 @@ ojson BoardEntry(const BoardRow& r, bool withRank) {
 }
 
 ojson AccountJson(const Account& a) {
-  ojson j{{"id", a.id},     {"name", a.name},   {"gold", a.gold},  {"tag", a.tag},
+  ojson j{{"id", a.id},       {"name", a.name}, {"gold", a.gold},   {"tag", a.tag},
           {"level", a.level}, {"mwin", a.wins}, {"mloss", a.losses}};
   if (a.avatar) j["avatar"] = *a.avatar;
   if (a.email) j["email"] = *a.email;
@@ -89,8 +82,7 @@ std::optional<std::string> DevLoginName(const std::string& name) {
   std::string out;
   for (char c : name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_'))
-      return std::nullopt;
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_')) return std::nullopt;
     out += c;
   }
   return out;
@@ -115,18 +107,14 @@ Api::Api(Store& store, ApiOptions options) : store_(store), options_(std::move(o
 
 std::int64_t Api::Now() const {
   if (options_.clock) return options_.clock();
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 ApiResponse Api::Handle(const ApiRequest& request) {
   try {
     if (request.body.size() > kMaxBody) return Error(413, "body too large");
     return Route(request);
-  } catch (const std::exception&) {
-    return Error(500, "internal error");
-  }
+  } catch (const std::exception&) { return Error(500, "internal error"); }
 }
 
 ApiResponse Api::Route(const ApiRequest& req) {
@@ -146,9 +134,8 @@ ApiResponse Api::Route(const ApiRequest& req) {
     if (!parse(body) || !body.is_object() || !body.contains("version")) return Error(400, "bad request");
     auto version = JsonInt(body["version"]);
     if (!version) return Error(400, "bad version");
-    ojson out{{"time", IsoTime(Now())},
-              {"maintenance", options_.maintenance},
-              {"outdated", *version < options_.minVersion}};
+    ojson out{
+        {"time", IsoTime(Now())}, {"maintenance", options_.maintenance}, {"outdated", *version < options_.minVersion}};
     if (!options_.maintenance && *version >= options_.minVersion) {
       out["httpRetryLimit"] = 2;
       out["httpTimeout"] = 5000;
@@ -171,32 +158,60 @@ ApiResponse Api::Route(const ApiRequest& req) {
     std::string page =
         "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Signed in</title>"
         "</head><body style=\"font-family: sans-serif; max-width: 32em; margin: 2em auto\">"
-        "<h1>Signed in as " + http::HtmlEscape(email) + "</h1>"
-        "<p><a id=\"deeplink\" href=\"" + http::HtmlEscape(link) + "\">Return to the game</a></p>"
-        "<p>Or open this address on the device: <code>" + http::HtmlEscape(link) + "</code></p>"
+        "<h1>Signed in as " +
+        http::HtmlEscape(email) +
+        "</h1>"
+        "<p><a id=\"deeplink\" href=\"" +
+        http::HtmlEscape(link) +
+        "\">Return to the game</a></p>"
+        "<p>Or open this address on the device: <code>" +
+        http::HtmlEscape(link) +
+        "</code></p>"
         "</body></html>\n";
     return Html(200, page);
   }
 
   // Known paths below this line need a valid bearer token.
   enum class Ep {
-    None, Account, Google, Settings, User, Weekly, Total, History, Notif, NotifClear, News,
-    Assets, Unlock
+    None,
+    Account,
+    Google,
+    Settings,
+    User,
+    Weekly,
+    Total,
+    History,
+    Notif,
+    NotifClear,
+    News,
+    Assets,
+    Unlock
   };
   Ep ep = Ep::None;
-  if (path == "/api/account") ep = Ep::Account;
-  else if (path == "/api/google-authenticate") ep = Ep::Google;
-  else if (path == "/api/settings/list") ep = Ep::Settings;
-  else if (path.starts_with("/api/users/") && path.size() > 11 &&
-           path.find('/', 11) == std::string_view::npos) ep = Ep::User;
-  else if (path == "/api/leaderboard/user-weekly/compound") ep = Ep::Weekly;
-  else if (path == "/api/leaderboard/user-total/compound") ep = Ep::Total;
-  else if (path == "/api/match/history") ep = Ep::History;
-  else if (path == "/api/match/history/notification") ep = Ep::Notif;
-  else if (path == "/api/match/history/notification/clear") ep = Ep::NotifClear;
-  else if (path == "/api/news/current") ep = Ep::News;
-  else if (path == "/api/assets/list") ep = Ep::Assets;
-  else if (path == "/api/assets/unlock") ep = Ep::Unlock;
+  if (path == "/api/account")
+    ep = Ep::Account;
+  else if (path == "/api/google-authenticate")
+    ep = Ep::Google;
+  else if (path == "/api/settings/list")
+    ep = Ep::Settings;
+  else if (path.starts_with("/api/users/") && path.size() > 11 && path.find('/', 11) == std::string_view::npos)
+    ep = Ep::User;
+  else if (path == "/api/leaderboard/user-weekly/compound")
+    ep = Ep::Weekly;
+  else if (path == "/api/leaderboard/user-total/compound")
+    ep = Ep::Total;
+  else if (path == "/api/match/history")
+    ep = Ep::History;
+  else if (path == "/api/match/history/notification")
+    ep = Ep::Notif;
+  else if (path == "/api/match/history/notification/clear")
+    ep = Ep::NotifClear;
+  else if (path == "/api/news/current")
+    ep = Ep::News;
+  else if (path == "/api/assets/list")
+    ep = Ep::Assets;
+  else if (path == "/api/assets/unlock")
+    ep = Ep::Unlock;
   if (ep == Ep::None) return Error(404, "not found");
 
   auto token = http::BearerToken(req.authorization);
@@ -236,8 +251,7 @@ ApiResponse Api::Route(const ApiRequest& req) {
     case Ep::Google: {
       if (!post) return wrongMethod();
       nlohmann::json body;
-      if (!parse(body) || !body.is_object() || !body.contains("authCode") ||
-          !body["authCode"].is_string())
+      if (!parse(body) || !body.is_object() || !body.contains("authCode") || !body["authCode"].is_string())
         return Error(400, "bad request");
       auto t = store_.RedeemGoogleCode(body["authCode"].get<std::string>(), *me);
       if (!t) return Error(400, "unknown or used code");
@@ -257,8 +271,10 @@ ApiResponse Api::Route(const ApiRequest& req) {
       for (const auto& [id, value] : store_.SettingValues(ids)) {
         // Lists travel as JSON text inside a string; scalars as numbers.
         auto number = ParseInt(value);
-        if (value.starts_with("[") || !number) out.push_back(ojson{{"id", id}, {"value", value}});
-        else out.push_back(ojson{{"id", id}, {"value", *number}});
+        if (value.starts_with("[") || !number)
+          out.push_back(ojson{{"id", id}, {"value", value}});
+        else
+          out.push_back(ojson{{"id", id}, {"value", *number}});
       }
       return Json(200, out);
     }
@@ -287,8 +303,7 @@ ApiResponse Api::Route(const ApiRequest& req) {
       if (!get) return wrongMethod();
       ojson out = ojson::array();
       for (const auto& h : store_.History(*me, kHistorySize))
-        out.push_back(ojson::array(
-            {h.rivalId, h.rivalName, OptInt(h.rivalAvatar), h.rivalLevel, h.answer, h.outcome}));
+        out.push_back(ojson::array({h.rivalId, h.rivalName, OptInt(h.rivalAvatar), h.rivalLevel, h.answer, h.outcome}));
       return Json(200, out);
     }
     case Ep::Notif:
@@ -315,9 +330,7 @@ ApiResponse Api::Route(const ApiRequest& req) {
       ojson out = ojson::array();
       if (avatars)
         for (const auto& a : store_.Avatars(*me))
-          out.push_back(ojson{{"id", a.id},
-                              {"unlock", a.owned},
-                              {"price", "x." + std::to_string(a.price)}});
+          out.push_back(ojson{{"id", a.id}, {"unlock", a.owned}, {"price", "x." + std::to_string(a.price)}});
       return Json(200, out);
     }
     case Ep::Unlock: {

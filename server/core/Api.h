@@ -24,7 +24,7 @@ struct ApiResponse {
 };
 
 struct ApiOptions {
-  int minVersion = 0;        // launch answers "outdated" below it
+  int minVersion = 0;  // launch answers "outdated" below it
   bool maintenance = false;
   std::function<std::int64_t()> clock;  // seconds since the epoch; system clock when empty
 };

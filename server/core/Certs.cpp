@@ -50,8 +50,7 @@ void AddExt(X509* cert, X509* issuer, int nid, const char* value) {
   X509_EXTENSION_free(ext);
 }
 
-Cert NewCert(EVP_PKEY* subjectKey, const char* commonName, X509* issuer, EVP_PKEY* issuerKey,
-             long days, bool ca) {
+Cert NewCert(EVP_PKEY* subjectKey, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long days, bool ca) {
   Cert c(X509_new());
   if (!c) Fail("certificate");
   X509_set_version(c.get(), 2);
@@ -65,10 +64,9 @@ Cert NewCert(EVP_PKEY* subjectKey, const char* commonName, X509* issuer, EVP_PKE
   X509_gmtime_adj(X509_getm_notAfter(c.get()), days * kDay);
   X509_set_pubkey(c.get(), subjectKey);
   X509_NAME* name = X509_get_subject_name(c.get());
-  X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("wordrace development"), -1, -1, 0);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("wordrace development"),
+                             -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
   X509* signer = issuer ? issuer : c.get();
   X509_set_issuer_name(c.get(), X509_get_subject_name(signer));
   AddExt(c.get(), signer, NID_subject_key_identifier, "hash");
@@ -96,8 +94,7 @@ std::string CertPem(X509* c) {
 
 std::string KeyPem(EVP_PKEY* k) {
   Bio b(BIO_new(BIO_s_mem()));
-  if (!b || PEM_write_bio_PrivateKey(b.get(), k, nullptr, nullptr, 0, nullptr, nullptr) != 1)
-    Fail("writing key");
+  if (!b || PEM_write_bio_PrivateKey(b.get(), k, nullptr, nullptr, 0, nullptr, nullptr) != 1) Fail("writing key");
   char* data = nullptr;
   long n = BIO_get_mem_data(b.get(), &data);
   return std::string(data, static_cast<std::size_t>(n));
@@ -164,8 +161,7 @@ bool StillGood(const TlsFiles& f) {
 TlsFiles EnsureCertificates(const std::filesystem::path& dataDir) {
   TlsFiles f{dataDir / "ca.pem", dataDir / "server.pem", dataDir / "server.key"};
   if (StillGood(f)) {
-    std::filesystem::permissions(f.keyFile, std::filesystem::perms::owner_read |
-                                                std::filesystem::perms::owner_write);
+    std::filesystem::permissions(f.keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return f;
   }
   Key caKey = NewKey();

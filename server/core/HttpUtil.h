@@ -18,8 +18,7 @@ struct Target {
 Target SplitTarget(std::string_view target);
 
 // The decoded value of the first `name` in a query or form body.
-std::optional<std::string> Param(std::string_view query, std::string_view name,
-                                 bool plusIsSpace = false);
+std::optional<std::string> Param(std::string_view query, std::string_view name, bool plusIsSpace = false);
 
 // The token of an "Authorization: Bearer TOKEN" value (scheme compared without case).
 std::optional<std::string> BearerToken(std::string_view authorization);

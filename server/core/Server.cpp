@@ -1,5 +1,8 @@
 #include "core/Server.h"
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -8,9 +11,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -144,9 +144,9 @@ public:
       net::buffer_copy(net::buffer(copy.get(), n), buffers);
       first = net::const_buffer(copy.get(), n);
     }
-    return Run<void(beast::error_code, std::size_t)>(
-        Kind::write, net::mutable_buffer(const_cast<void*>(first.data()), first.size()),
-        std::move(copy), std::forward<Token>(token));
+    return Run<void(beast::error_code, std::size_t)>(Kind::write,
+                                                     net::mutable_buffer(const_cast<void*>(first.data()), first.size()),
+                                                     std::move(copy), std::forward<Token>(token));
   }
 
   template <class Token>
@@ -163,8 +163,7 @@ private:
   };
 
   // One OpenSSL call; 1 when done, 0 to wait (`wait` set), -1 on an error (`ec` set).
-  int Step(Kind kind, net::mutable_buffer buf, std::size_t& n, tcp::socket::wait_type& wait,
-           beast::error_code& ec) {
+  int Step(Kind kind, net::mutable_buffer buf, std::size_t& n, tcp::socket::wait_type& wait, beast::error_code& ec) {
     // Once closed, the descriptor number may already belong to another connection.
     if (!socket_.is_open()) {
       ec = net::error::bad_descriptor;
@@ -204,8 +203,7 @@ private:
         return -1;
       default: {
         unsigned long e = ERR_get_error();
-        ec.assign(e ? static_cast<int>(e) : EPROTO,
-                  e ? net::error::get_ssl_category() : beast::system_category());
+        ec.assign(e ? static_cast<int>(e) : EPROTO, e ? net::error::get_ssl_category() : beast::system_category());
         return -1;
       }
     }
@@ -265,8 +263,7 @@ private:
   template <class Signature, class Token>
   auto Run(Kind kind, net::mutable_buffer buf, std::unique_ptr<char[]> copy, Token&& token) {
     constexpr bool sized = std::is_same_v<Signature, void(beast::error_code, std::size_t)>;
-    return net::async_compose<Token, Signature>(Op<sized>{*this, kind, buf, std::move(copy)}, token,
-                                                socket_);
+    return net::async_compose<Token, Signature>(Op<sized>{*this, kind, buf, std::move(copy)}, token, socket_);
   }
 
   tcp::socket socket_;
@@ -295,10 +292,8 @@ struct TlsTeardownOp : net::coroutine {
 
 template <class Handler>
 void async_teardown(beast::role_type role, TlsStream& stream, Handler&& handler) {
-  net::async_compose<Handler, void(beast::error_code)>(TlsTeardownOp{{}, stream, role}, handler,
-                                                      stream.next_layer());
+  net::async_compose<Handler, void(beast::error_code)>(TlsTeardownOp{{}, stream, role}, handler, stream.next_layer());
 }
-
 
 // Closed by Server::Stop: after it, no thread posts work to the I/O context any more.
 struct Gate {
@@ -325,9 +320,8 @@ public:
 
   void Run(bhttp::request<bhttp::string_body> req) {
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
-      res.set(bhttp::field::server, "wordrace-server");
-    }));
+    ws_.set_option(websocket::stream_base::decorator(
+        [](websocket::response_type& res) { res.set(bhttp::field::server, "wordrace-server"); }));
     ws_.read_message_max(Server::kMaxMessage);
     ws_.text(true);
     ws_.async_accept(req, beast::bind_front_handler(&WsSession::OnAccept, shared_from_this()));
@@ -359,9 +353,7 @@ public:
 private:
   void OnAccept(beast::error_code ec);
 
-  void DoRead() {
-    ws_.async_read(buffer_, beast::bind_front_handler(&WsSession::OnRead, shared_from_this()));
-  }
+  void DoRead() { ws_.async_read(buffer_, beast::bind_front_handler(&WsSession::OnRead, shared_from_this())); }
 
   void OnRead(beast::error_code ec, std::size_t) {
     if (ec) {
@@ -386,8 +378,7 @@ private:
 
   void DoWrite() {
     writing_ = true;
-    ws_.async_write(net::buffer(queue_.front()),
-                    beast::bind_front_handler(&WsSession::OnWrite, shared_from_this()));
+    ws_.async_write(net::buffer(queue_.front()), beast::bind_front_handler(&WsSession::OnWrite, shared_from_this()));
   }
 
   void OnWrite(beast::error_code ec, std::size_t) {
@@ -474,9 +465,7 @@ void WsSession::OnAccept(beast::error_code ec) {
   auto peer = std::make_shared<WsPeer>(shared_from_this(), shared_.gate);
   try {
     session_ = shared_.match->OpenSession(playerId_, peer);
-  } catch (const std::exception&) {
-    session_.reset();
-  }
+  } catch (const std::exception&) { session_.reset(); }
   if (!session_) {
     finished_ = true;
     DoClose();
@@ -492,8 +481,7 @@ public:
       : stream_(std::move(socket), ctx), timer_(stream_.get_executor()), shared_(shared) {}
 
   void Run() {
-    net::dispatch(stream_.get_executor(),
-                  beast::bind_front_handler(&HttpSession::Start, shared_from_this()));
+    net::dispatch(stream_.get_executor(), beast::bind_front_handler(&HttpSession::Start, shared_from_this()));
   }
 
 private:
@@ -512,8 +500,7 @@ private:
     parser_->header_limit(16 * 1024);
     parser_->body_limit(Api::kMaxBody);
     ExpiresAfter(kIdleHttpTimeout);
-    bhttp::async_read(stream_, buffer_, *parser_,
-                      beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
+    bhttp::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
   }
 
   void OnRead(beast::error_code ec, std::size_t) {
@@ -531,13 +518,12 @@ private:
     ApiRequest ar;
     ar.method = std::string(req.method_string());
     ar.target = std::string(req.target());
-    if (auto it = req.find(bhttp::field::authorization); it != req.end())
-      ar.authorization = std::string(it->value());
+    if (auto it = req.find(bhttp::field::authorization); it != req.end()) ar.authorization = std::string(it->value());
     ar.body = std::move(req.body());
     // The API waits on SQLite's fsync: run it off the I/O threads so WebSocket traffic
     // never queues behind a disk write.
-    net::post(*shared_.apiPool, [self = shared_from_this(), ar = std::move(ar),
-                                 keepAlive = req.keep_alive(), version = req.version()]() mutable {
+    net::post(*shared_.apiPool, [self = shared_from_this(), ar = std::move(ar), keepAlive = req.keep_alive(),
+                                 version = req.version()]() mutable {
       auto r = std::make_shared<ApiResponse>(self->shared_.api.Handle(ar));
       net::post(self->stream_.get_executor(), [self, r, keepAlive, version] {
         self->Write(r->status, std::move(r->contentType), std::move(r->body), keepAlive, version);
@@ -572,8 +558,7 @@ private:
     res_.keep_alive(keepAlive);
     res_.body() = std::move(body);
     res_.prepare_payload();
-    bhttp::async_write(stream_, res_,
-                       beast::bind_front_handler(&HttpSession::OnWrite, shared_from_this(), keepAlive));
+    bhttp::async_write(stream_, res_, beast::bind_front_handler(&HttpSession::OnWrite, shared_from_this(), keepAlive));
   }
 
   void OnWrite(bool keepAlive, beast::error_code ec, std::size_t) {
@@ -647,9 +632,8 @@ Server::~Server() { Stop(); }
 
 void Server::Start() {
   auto& ctx = impl_->ctx;
-  ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                  ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
-                  ssl::context::single_dh_use);
+  ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                  ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
   SSL_CTX* native = ctx.native_handle();
   SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
   SSL_CTX_set_cipher_list(native, "ECDHE+AESGCM:ECDHE+CHACHA20");

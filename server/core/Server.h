@@ -14,10 +14,10 @@ class MatchService;
 
 struct ServerOptions {
   std::string address = "127.0.0.1";
-  unsigned short port = 0;          // 0: any free port
+  unsigned short port = 0;  // 0: any free port
   std::filesystem::path certFile;
   std::filesystem::path keyFile;
-  int threads = 0;                  // 0: up to 4, by the machine
+  int threads = 0;  // 0: up to 4, by the machine
 };
 
 class Server {

@@ -11,9 +11,8 @@ namespace {
 }  // namespace
 
 Db::Db(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     throw Error("open database: " + msg);
@@ -46,8 +45,7 @@ Stmt& Stmt::Bind(int index, std::int64_t value) {
 }
 
 Stmt& Stmt::Bind(int index, std::string_view text) {
-  if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
-      SQLITE_OK)
+  if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
     Fail(db_.handle(), "bind");
   return *this;
 }
@@ -63,9 +61,7 @@ Stmt& Stmt::BindNull(int index) {
   return *this;
 }
 
-Stmt& Stmt::Bind(int index, const std::optional<int>& value) {
-  return value ? Bind(index, *value) : BindNull(index);
-}
+Stmt& Stmt::Bind(int index, const std::optional<int>& value) { return value ? Bind(index, *value) : BindNull(index); }
 
 bool Stmt::Step() {
   int rc = sqlite3_step(stmt_);
@@ -75,8 +71,7 @@ bool Stmt::Step() {
 }
 
 void Stmt::Run() {
-  while (Step()) {
-  }
+  while (Step()) {}
 }
 
 void Stmt::Reset() {

@@ -49,8 +49,8 @@ public:
   Stmt& BindNull(int index);
   Stmt& Bind(int index, const std::optional<int>& value);
 
-  bool Step();   // true while a row is available
-  void Run();    // steps to the end
+  bool Step();  // true while a row is available
+  void Run();   // steps to the end
   void Reset();
 
   bool IsNull(int col) const;

@@ -142,8 +142,8 @@ std::vector<int> IntList(const std::string& text) {
 }
 
 // Credits or debits gold once per (player, reason, ref); false when already applied.
-bool ApplyGold(db::Db& db, const std::string& player, int delta, const std::string& reason,
-               const std::string& ref, std::int64_t now) {
+bool ApplyGold(db::Db& db, const std::string& player, int delta, const std::string& reason, const std::string& ref,
+               std::int64_t now) {
   db::Stmt ins(db,
                "INSERT OR IGNORE INTO gold_ledger(player_id, delta, reason, ref, at) "
                "VALUES(?, ?, ?, ?, ?)");
@@ -189,8 +189,7 @@ XpChange MatchRules::AddXp(int level, int xp, int gained, int x, int y) {
   return c;
 }
 
-Store::Store(const std::string& path, Clock clock)
-    : db_(std::make_unique<db::Db>(path)), clock_(std::move(clock)) {
+Store::Store(const std::string& path, Clock clock) : db_(std::make_unique<db::Db>(path)), clock_(std::move(clock)) {
   db_->Exec("PRAGMA journal_mode=WAL");
   db_->Exec("PRAGMA synchronous=FULL");
   db_->Exec("PRAGMA foreign_keys=ON");
@@ -202,9 +201,7 @@ Store::~Store() = default;
 
 std::int64_t Store::Now() const {
   if (clock_) return clock_();
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 std::int64_t Store::Week() const {
@@ -237,12 +234,18 @@ void Store::LoadSettingsLocked() {
   db::Stmt q(*db_, "SELECT id, value FROM settings");
   while (q.Step()) {
     std::string id = q.Text(0), value = q.Text(1);
-    if (id == "match.prize.winner.gold") s.prizeGold = IntList(value);
-    else if (id == "match.prize.winner.grail") s.prizeGrail = IntList(value);
-    else if (id == "match.entry.gold") s.entryGold = IntList(value);
-    else if (id == "match.duration.seconds") s.durationSeconds = IntList(value);
-    else if (id == "xp.formula.x") s.xpFormulaX = std::atoi(value.c_str());
-    else if (id == "xp.formula.y") s.xpFormulaY = std::atoi(value.c_str());
+    if (id == "match.prize.winner.gold")
+      s.prizeGold = IntList(value);
+    else if (id == "match.prize.winner.grail")
+      s.prizeGrail = IntList(value);
+    else if (id == "match.entry.gold")
+      s.entryGold = IntList(value);
+    else if (id == "match.duration.seconds")
+      s.durationSeconds = IntList(value);
+    else if (id == "xp.formula.x")
+      s.xpFormulaX = std::atoi(value.c_str());
+    else if (id == "xp.formula.y")
+      s.xpFormulaY = std::atoi(value.c_str());
     else if (id == "match.hint.cost.gold") {
       auto j = nlohmann::json::parse(value, nullptr, false);
       if (j.is_array())
@@ -342,8 +345,7 @@ bool Store::ChooseAvatar(const std::string& playerId, int avatar) {
   return true;
 }
 
-std::vector<std::pair<std::string, std::string>> Store::SettingValues(
-    const std::vector<std::string>& ids) {
+std::vector<std::pair<std::string, std::string>> Store::SettingValues(const std::vector<std::string>& ids) {
   std::lock_guard lock(mu_);
   std::vector<std::pair<std::string, std::string>> out;
   db::Stmt q(*db_, "SELECT value FROM settings WHERE id = ?");
@@ -369,8 +371,7 @@ std::vector<AvatarEntry> Store::Avatars(const std::string& playerId) {
              "SELECT a.id, a.price, EXISTS(SELECT 1 FROM owned_avatars o "
              "WHERE o.player_id = ? AND o.avatar_id = a.id) FROM avatars a ORDER BY a.id");
   q.Bind(1, playerId);
-  while (q.Step())
-    out.push_back({static_cast<int>(q.Int(0)), static_cast<int>(q.Int(1)), q.Int(2) != 0});
+  while (q.Step()) out.push_back({static_cast<int>(q.Int(0)), static_cast<int>(q.Int(1)), q.Int(2) != 0});
   return out;
 }
 
@@ -441,9 +442,7 @@ std::vector<HistoryRow> Store::History(const std::string& playerId, int limit) {
              "SELECT rival_id, rival_name, rival_avatar, rival_level, answer, outcome "
              "FROM history WHERE player_id = ? ORDER BY id DESC LIMIT ?");
   q.Bind(1, playerId).Bind(2, limit);
-  while (q.Step())
-    out.push_back({q.Text(0), q.Text(1), q.OptInt(2), static_cast<int>(q.Int(3)), q.Text(4),
-                   q.Text(5)});
+  while (q.Step()) out.push_back({q.Text(0), q.Text(1), q.OptInt(2), static_cast<int>(q.Int(3)), q.Text(4), q.Text(5)});
   return out;
 }
 
@@ -484,8 +483,7 @@ std::string Store::IssueGoogleCode(const std::string& email) {
   return code;
 }
 
-std::optional<std::string> Store::RedeemGoogleCode(const std::string& code,
-                                                   const std::string& callerId) {
+std::optional<std::string> Store::RedeemGoogleCode(const std::string& code, const std::string& callerId) {
   if (code.empty() || code.size() > 512) return std::nullopt;
   std::lock_guard lock(mu_);
   db::Transaction t(*db_);
@@ -553,8 +551,8 @@ LeagueSettings Store::Settings() {
   return settings_;
 }
 
-bool Store::CreateMatch(const std::string& matchId, int matchType,
-                        const std::vector<std::string>& humanPlayerIds, int entryFee) {
+bool Store::CreateMatch(const std::string& matchId, int matchType, const std::vector<std::string>& humanPlayerIds,
+                        int entryFee) {
   if (entryFee < 0 || matchId.empty()) return false;
   std::lock_guard lock(mu_);
   db::Transaction t(*db_);
@@ -565,8 +563,7 @@ bool Store::CreateMatch(const std::string& matchId, int matchType,
   }
   for (const auto& p : humanPlayerIds)
     if (GoldOf(*db_, p) < entryFee) return false;  // -1 for an unknown player
-  db::Stmt ins(*db_,
-               "INSERT INTO matches(id, match_type, entry_fee, created_at) VALUES(?, ?, ?, ?)");
+  db::Stmt ins(*db_, "INSERT INTO matches(id, match_type, entry_fee, created_at) VALUES(?, ?, ?, ?)");
   ins.Bind(1, matchId).Bind(2, matchType).Bind(3, entryFee).Bind(4, Now()).Run();
   db::Stmt mp(*db_, "INSERT OR IGNORE INTO match_players(match_id, player_id) VALUES(?, ?)");
   for (const auto& p : humanPlayerIds) {
@@ -578,8 +575,7 @@ bool Store::CreateMatch(const std::string& matchId, int matchType,
   return true;
 }
 
-bool Store::ChargeHint(const std::string& matchId, const std::string& playerId, int type,
-                       int price) {
+bool Store::ChargeHint(const std::string& matchId, const std::string& playerId, int type, int price) {
   if (price < 0) return false;
   std::lock_guard lock(mu_);
   db::Transaction t(*db_);
@@ -589,8 +585,7 @@ bool Store::ChargeHint(const std::string& matchId, const std::string& playerId, 
                "VALUES(?, ?, ?, ?, ?)");
   ins.Bind(1, matchId).Bind(2, playerId).Bind(3, type).Bind(4, price).Bind(5, Now()).Run();
   if (db_->Changes() == 0) return false;
-  if (price > 0)
-    ApplyGold(*db_, playerId, -price, "hint", matchId + "#" + std::to_string(type), Now());
+  if (price > 0) ApplyGold(*db_, playerId, -price, "hint", matchId + "#" + std::to_string(type), Now());
   t.Commit();
   return true;
 }
@@ -644,8 +639,7 @@ std::vector<XpChange> Store::FinishMatch(const MatchOutcome& outcome) {
     db::Stmt ins(*db_,
                  "INSERT INTO matches(id, match_type, entry_fee, answer, created_at, finished_at) "
                  "VALUES(?, ?, 0, ?, ?, ?)");
-    ins.Bind(1, outcome.matchId).Bind(2, outcome.matchType).Bind(3, outcome.answer).Bind(4, Now())
-        .Bind(5, Now()).Run();
+    ins.Bind(1, outcome.matchId).Bind(2, outcome.matchType).Bind(3, outcome.answer).Bind(4, Now()).Bind(5, Now()).Run();
   }
   const LeagueSettings& s = settings_;
   for (const auto& side : outcome.sides) {
@@ -654,12 +648,8 @@ std::vector<XpChange> Store::FinishMatch(const MatchOutcome& outcome) {
       result.emplace_back();
       continue;
     }
-    const bool win = side.outcome == "victory", draw = side.outcome == "draw",
-               loss = side.outcome == "defeat";
-    int gold = side.goldWon > 0 ? side.goldWon
-               : win            ? At(s.prizeGold, outcome.matchType)
-               : draw           ? entryFee
-                                : 0;
+    const bool win = side.outcome == "victory", draw = side.outcome == "draw", loss = side.outcome == "defeat";
+    int gold = side.goldWon > 0 ? side.goldWon : win ? At(s.prizeGold, outcome.matchType) : draw ? entryFee : 0;
     int xp = side.xpGained > 0 ? side.xpGained
              : win             ? MatchRules::VictoryXp(outcome.matchType)
              : draw            ? MatchRules::kDrawXp
@@ -668,20 +658,36 @@ std::vector<XpChange> Store::FinishMatch(const MatchOutcome& outcome) {
     db::Stmt up(*db_,
                 "UPDATE players SET level = ?, xp = ?, wins = wins + ?, losses = losses + ?, "
                 "draws = draws + ? WHERE id = ?");
-    up.Bind(1, c.levelAfter).Bind(2, c.xpAfter).Bind(3, win ? 1 : 0).Bind(4, loss ? 1 : 0)
-        .Bind(5, draw ? 1 : 0).Bind(6, side.playerId).Run();
+    up.Bind(1, c.levelAfter)
+        .Bind(2, c.xpAfter)
+        .Bind(3, win ? 1 : 0)
+        .Bind(4, loss ? 1 : 0)
+        .Bind(5, draw ? 1 : 0)
+        .Bind(6, side.playerId)
+        .Run();
     if (gold > 0) ApplyGold(*db_, side.playerId, gold, "prize", outcome.matchId, Now());
     db::Stmt h(*db_,
                "INSERT OR IGNORE INTO history(player_id, match_id, rival_id, rival_name, "
                "rival_avatar, rival_level, answer, outcome, gold_won, xp_gained, level_before, "
                "level_after, xp_before, xp_after, at) "
                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    h.Bind(1, side.playerId).Bind(2, outcome.matchId).Bind(3, side.rivalId).Bind(4, side.rivalName)
-        .Bind(5, side.rivalAvatar).Bind(6, side.rivalLevel).Bind(7, outcome.answer)
-        .Bind(8, side.outcome).Bind(9, gold).Bind(10, xp).Bind(11, c.levelBefore)
-        .Bind(12, c.levelAfter).Bind(13, c.xpBefore).Bind(14, c.xpAfter).Bind(15, Now()).Run();
-    AddStandingLocked(side.playerId,
-                      win ? MatchRules::kVictoryPoints : draw ? MatchRules::kDrawPoints : 0);
+    h.Bind(1, side.playerId)
+        .Bind(2, outcome.matchId)
+        .Bind(3, side.rivalId)
+        .Bind(4, side.rivalName)
+        .Bind(5, side.rivalAvatar)
+        .Bind(6, side.rivalLevel)
+        .Bind(7, outcome.answer)
+        .Bind(8, side.outcome)
+        .Bind(9, gold)
+        .Bind(10, xp)
+        .Bind(11, c.levelBefore)
+        .Bind(12, c.levelAfter)
+        .Bind(13, c.xpBefore)
+        .Bind(14, c.xpAfter)
+        .Bind(15, Now())
+        .Run();
+    AddStandingLocked(side.playerId, win ? MatchRules::kVictoryPoints : draw ? MatchRules::kDrawPoints : 0);
     result.push_back(c);
   }
   t.Commit();

@@ -129,10 +129,9 @@ public:
   // GameStore
   std::optional<PlayerCard> Player(const std::string& playerId) override;
   LeagueSettings Settings() override;
-  bool CreateMatch(const std::string& matchId, int matchType,
-                   const std::vector<std::string>& humanPlayerIds, int entryFee) override;
-  bool ChargeHint(const std::string& matchId, const std::string& playerId, int type,
-                  int price) override;
+  bool CreateMatch(const std::string& matchId, int matchType, const std::vector<std::string>& humanPlayerIds,
+                   int entryFee) override;
+  bool ChargeHint(const std::string& matchId, const std::string& playerId, int type, int price) override;
   std::vector<XpChange> FinishMatch(const MatchOutcome& outcome) override;
 
 private:

@@ -26,9 +26,7 @@ std::vector<Word> Filter(const std::vector<Word>& v, const Word& guess, const Sc
 }  // namespace
 
 BotPlayer::BotPlayer(const Lexicon& lexicon, int league, std::uint64_t seed)
-    : lexicon_(lexicon),
-      league_(league),
-      rng_(seed) {}
+    : lexicon_(lexicon), league_(league), rng_(seed) {}
 
 Word BotPlayer::NextGuess() {
   std::uniform_real_distribution<double> coin(0, 1);
@@ -42,8 +40,7 @@ Word BotPlayer::NextGuess() {
     case 1:
       if (!common.empty() && coin(rng_) < 0.5) return Pick(common, rng_);
       return Pick(candidates, rng_);
-    default:
-      return BestSplit(common.empty() ? candidates : common);
+    default: return BestSplit(common.empty() ? candidates : common);
   }
 }
 

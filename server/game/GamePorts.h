@@ -15,7 +15,7 @@ namespace wrs {
 
 // One player's public card as match events show it.
 struct PlayerCard {
-  std::string id;     // also the STOMP user name
+  std::string id;  // also the STOMP user name
   std::string name;
   std::int64_t tag = 0;
   int level = 1;
@@ -28,13 +28,13 @@ struct PlayerCard {
 
 // The per-league game settings (index = MatchType; 3 is single-player).
 struct LeagueSettings {
-  std::vector<int> prizeGold;      // match.prize.winner.gold
-  std::vector<int> prizeGrail;     // match.prize.winner.grail
-  std::vector<int> entryGold;      // match.entry.gold
-  std::vector<int> durationSeconds;// match.duration.seconds
-  std::vector<std::vector<int>> hintCost; // match.hint.cost.gold, [type 0,1,2] per MatchType
-  int xpFormulaX = 50;             // experience per level step
-  int xpFormulaY = 100;            // base experience; level L completes at Y + X*L
+  std::vector<int> prizeGold;              // match.prize.winner.gold
+  std::vector<int> prizeGrail;             // match.prize.winner.grail
+  std::vector<int> entryGold;              // match.entry.gold
+  std::vector<int> durationSeconds;        // match.duration.seconds
+  std::vector<std::vector<int>> hintCost;  // match.hint.cost.gold, [type 0,1,2] per MatchType
+  int xpFormulaX = 50;                     // experience per level step
+  int xpFormulaY = 100;                    // base experience; level L completes at Y + X*L
 };
 
 // One finished match as it is written: applied exactly once per matchId.
@@ -43,16 +43,16 @@ struct MatchOutcome {
   int matchType = 0;
   std::string answer;
   struct Side {
-    std::string playerId;          // empty for a bot
-    std::string rivalId;           // the other side's id (bot ids included)
+    std::string playerId;  // empty for a bot
+    std::string rivalId;   // the other side's id (bot ids included)
     std::string rivalName;
     std::optional<int> rivalAvatar;
     int rivalLevel = 1;
-    std::string outcome;           // "victory", "defeat" or "draw"
+    std::string outcome;  // "victory", "defeat" or "draw"
     int goldWon = 0;
     int xpGained = 0;
   };
-  std::vector<Side> sides;         // only human players
+  std::vector<Side> sides;  // only human players
 };
 
 // Results of applying an outcome to one player: level and experience before and after.
@@ -71,12 +71,11 @@ public:
   virtual LeagueSettings Settings() = 0;
   // Creates the match row and takes every listed player's entry fee in one transaction.
   // Returns false (and changes nothing) when any of them lacks the gold.
-  virtual bool CreateMatch(const std::string& matchId, int matchType,
-                           const std::vector<std::string>& humanPlayerIds, int entryFee) = 0;
+  virtual bool CreateMatch(const std::string& matchId, int matchType, const std::vector<std::string>& humanPlayerIds,
+                           int entryFee) = 0;
   // Charges a hint once per (match, player, type); false when the gold is short or it
   // was already bought.
-  virtual bool ChargeHint(const std::string& matchId, const std::string& playerId, int type,
-                          int price) = 0;
+  virtual bool ChargeHint(const std::string& matchId, const std::string& playerId, int type, int price) = 0;
   // Writes results, gold prizes, experience, levels, history, notifications and standings.
   // Applying the same matchId twice changes nothing the second time. Returns the
   // experience change per human player, in the order of outcome.sides.
@@ -105,19 +104,18 @@ class MatchService {
 public:
   virtual ~MatchService() = default;
   // playerId comes from the validated access token of the WebSocket upgrade.
-  virtual std::shared_ptr<StompSession> OpenSession(const std::string& playerId,
-                                                    std::shared_ptr<StompPeer> peer) = 0;
+  virtual std::shared_ptr<StompSession> OpenSession(const std::string& playerId, std::shared_ptr<StompPeer> peer) = 0;
 };
 
 struct MatchServiceOptions {
-  std::string dictionaryPath;      // one word a line (assets/words/dictionary.txt)
-  std::string answersPath;         // curated answers (server/data/answers.txt)
-  double botWaitSeconds = 8.0;     // matchmaking wait before a bot joins
-  std::uint64_t seed = 0;          // 0: random
-  double botMinRowSeconds = 7.0;   // a bot's pause before each row: uniform in [min, max]
+  std::string dictionaryPath;     // one word a line (assets/words/dictionary.txt)
+  std::string answersPath;        // curated answers (server/data/answers.txt)
+  double botWaitSeconds = 8.0;    // matchmaking wait before a bot joins
+  std::uint64_t seed = 0;         // 0: random
+  double botMinRowSeconds = 7.0;  // a bot's pause before each row: uniform in [min, max]
   double botMaxRowSeconds = 18.0;
-  double graceSeconds = 1.0;       // the server's clock runs this much past the match end
-  int botAvatarCount = 12;         // bots wear avatars 0 .. count-1
+  double graceSeconds = 1.0;  // the server's clock runs this much past the match end
+  int botAvatarCount = 12;    // bots wear avatars 0 .. count-1
 };
 
 // Made by server/game; runs its own timers on an internal thread. Loads both word lists

@@ -12,10 +12,8 @@ namespace wrs {
 
 // With storeThread, storage calls run in order on a thread of the service's own (as in
 // the server); without, on the calling thread (tests step everything synchronously).
-std::unique_ptr<MatchService> MakeMatchService(GameStore& store,
-                                               const MatchServiceOptions& options,
+std::unique_ptr<MatchService> MakeMatchService(GameStore& store, const MatchServiceOptions& options,
                                                std::shared_ptr<const Lexicon> lexicon,
-                                               std::shared_ptr<TimerQueue> timers,
-                                               bool storeThread = false);
+                                               std::shared_ptr<TimerQueue> timers, bool storeThread = false);
 
 }  // namespace wrs

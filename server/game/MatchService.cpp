@@ -9,15 +9,15 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <functional>
-#include <thread>
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 #include "game/BotPlayer.h"
@@ -47,15 +47,13 @@ std::string IsoMillis(std::int64_t ms) {
   std::tm tm{};
   gmtime_r(&secs, &tm);
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                static_cast<int>(ms % 1000));
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
   return buf;
 }
 
 int At(const std::vector<int>& v, int i, int fallback = 0) {
-  return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)]
-                                                          : fallback;
+  return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : fallback;
 }
 
 // Deepest bracket nesting of a JSON text; bodies of ours are flat.
@@ -65,8 +63,10 @@ int Nesting(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '{' || c == '[') {
@@ -78,7 +78,7 @@ int Nesting(std::string_view s) {
   return most;
 }
 
-const char* const kBotNames[] = {"آرش", "سارا", "نیما", "مریم", "کیان", "شیدا", "بهرام",
+const char* const kBotNames[] = {"آرش",  "سارا", "نیما", "مریم", "کیان",  "شیدا", "بهرام",
                                  "لیلا", "پویا", "نگار", "امید", "ترانه", "سینا", "رها"};
 
 class Session;
@@ -102,8 +102,7 @@ enum class Queue { Match, Error };
 
 class Session final : public StompSession, public std::enable_shared_from_this<Session> {
 public:
-  Session(std::weak_ptr<class Engine> engine, std::string playerId,
-          std::shared_ptr<StompPeer> peer)
+  Session(std::weak_ptr<class Engine> engine, std::string playerId, std::shared_ptr<StompPeer> peer)
       : engine_(std::move(engine)), playerId_(std::move(playerId)), peer_(std::move(peer)) {}
 
   void OnText(std::string_view frame) override;
@@ -202,8 +201,8 @@ struct Side {
   PlayerCard card;
   std::vector<Score> rows;
   std::vector<Word> guesses;
-  int foundAt = 0;         // rows used when the word was found before the decision
-  bool foundLater = false; // found with validate after the decision
+  int foundAt = 0;          // rows used when the word was found before the decision
+  bool foundLater = false;  // found with validate after the decision
   std::array<bool, 3> hintUsed{};
   std::array<bool, 3> hintPending{};
   std::unique_ptr<BotPlayer> brain;
@@ -240,8 +239,8 @@ struct Finish {
 class Engine final : public std::enable_shared_from_this<Engine> {
 public:
   using Post = std::function<void(std::function<void()>)>;
-  Engine(GameStore& store, const MatchServiceOptions& options,
-         std::shared_ptr<const Lexicon> lexicon, std::shared_ptr<TimerQueue> timers, Post post)
+  Engine(GameStore& store, const MatchServiceOptions& options, std::shared_ptr<const Lexicon> lexicon,
+         std::shared_ptr<TimerQueue> timers, Post post)
       : store_(store),
         options_(options),
         lexicon_(std::move(lexicon)),
@@ -252,8 +251,7 @@ public:
   void Attach(const std::shared_ptr<Session>& s) {
     std::lock_guard lock(mu_);
     auto& p = players_[s->PlayerId()];
-    if (std::find(p.sessions.begin(), p.sessions.end(), s) == p.sessions.end())
-      p.sessions.push_back(s);
+    if (std::find(p.sessions.begin(), p.sessions.end(), s) == p.sessions.end()) p.sessions.push_back(s);
   }
 
   void Detach(const Session* s) {
@@ -275,10 +273,8 @@ public:
   void Absent(const std::shared_ptr<Session>& from, bool away);
   void Fetch(const std::shared_ptr<Session>& from);
   void Submit(const std::shared_ptr<Session>& from, const std::string& word);
-  std::optional<Finish> SubmitLocked(Touched& t, const std::shared_ptr<Session>& from,
-                                     const std::string& word);
-  void Validate(const std::shared_ptr<Session>& from, const std::string& word,
-                const std::string& answer);
+  std::optional<Finish> SubmitLocked(Touched& t, const std::shared_ptr<Session>& from, const std::string& word);
+  void Validate(const std::shared_ptr<Session>& from, const std::string& word, const std::string& answer);
   void Hint(const std::shared_ptr<Session>& from, int type);
 
 private:
@@ -372,7 +368,7 @@ private:
     });
   }
   Json PlayerJson(const Side& s, bool withMatrix) const {
-    Json user{{"id", s.card.id},     {"name", s.card.name}, {"tag", s.card.tag},
+    Json user{{"id", s.card.id},       {"name", s.card.name}, {"tag", s.card.tag},
               {"level", s.card.level}, {"loss", s.card.loss}, {"win", s.card.win}};
     if (s.card.avatar) user["avatar"] = *s.card.avatar;
     Json p{{"user", user}};
@@ -433,9 +429,8 @@ void Engine::StartNow(const std::shared_ptr<Session>& from, int matchType) {
   std::vector<std::string> humans{id};
   if (matchType != kSinglePlayer) {
     auto& q = queues_[matchType];
-    auto rival = std::find_if(q.begin(), q.end(), [&](const std::string& other) {
-      return other != id && !players_[other].absent;
-    });
+    auto rival = std::find_if(q.begin(), q.end(),
+                              [&](const std::string& other) { return other != id && !players_[other].absent; });
     if (rival == q.end()) {
       Enqueue(id, p, matchType);
       return;
@@ -455,8 +450,7 @@ void Engine::BotJoins(const std::string& id, std::uint64_t ticket) {
   {
     std::lock_guard lock(mu_);
     auto it = players_.find(id);
-    if (it == players_.end() || it->second.waitTicket != ticket || it->second.waitingLeague < 0)
-      return;
+    if (it == players_.end() || it->second.waitTicket != ticket || it->second.waitingLeague < 0) return;
     league = it->second.waitingLeague;
     it->second.waitTimer = 0;
     LeaveQueue(id, it->second);
@@ -501,9 +495,7 @@ void Engine::Form(std::vector<std::string> humans, int matchType, bool withBot) 
   bool created = false;
   try {
     created = store_.CreateMatch(matchId, matchType, humans, fee);
-  } catch (const std::exception&) {
-    created = false;
-  }
+  } catch (const std::exception&) { created = false; }
   std::vector<std::optional<PlayerCard>> cards;
   for (const auto& h : humans) cards.push_back(store_.Player(h));
 
@@ -597,10 +589,7 @@ void Engine::Fetch(const std::shared_ptr<Session>& from) {
   for (const auto& s : m->sides) players.push_back(PlayerJson(s, anyRows));
   Json body{{"event", "provideMatch"},
             {"match",
-             {{"id", m->id},
-              {"matchType", m->type},
-              {"createdDate", IsoMillis(m->createdMs)},
-              {"players", players}}}};
+             {{"id", m->id}, {"matchType", m->type}, {"createdDate", IsoMillis(m->createdMs)}, {"players", players}}}};
   from->Deliver(Queue::Match, Dump(body));
   t.Add(from);
 }
@@ -649,8 +638,7 @@ std::optional<Finish> Engine::PlayRow(Touched& t, Match& m, Side& side, const Wo
     // Only while the match goes on: a deciding row is followed by its result, which
     // carries the answer and opens the result panel by itself.
     if (!outcome && found) own["done"] = true;
-    if (!outcome && !found && static_cast<int>(side.rows.size()) >= kRows)
-      own["answer"] = WordText(m.answer);
+    if (!outcome && !found && static_cast<int>(side.rows.size()) >= kRows) own["answer"] = WordText(m.answer);
     Emit(t, side.playerId, own);
   }
   if (outcome) return Conclude(keep, *outcome);
@@ -690,9 +678,7 @@ void Engine::CompleteNow(const Finish& finish) {
   std::vector<XpChange> xp;
   try {
     xp = store_.FinishMatch(f->outcome);
-  } catch (const std::exception&) {
-    xp.clear();
-  }
+  } catch (const std::exception&) { xp.clear(); }
   Touched t;
   std::lock_guard lock(mu_);
   const auto& m = *f->match;
@@ -706,8 +692,7 @@ void Engine::CompleteNow(const Finish& finish) {
     // A single-player loss goes out as "draw": the client shows its final loss panel for
     // it, while "defeat" would offer to play on.
     const bool soloLoss = m.sides.size() == 1 && s.outcome == "defeat";
-    Json ev{{"event", soloLoss ? "draw" : s.outcome}, {"current", current},
-            {"answer", WordText(m.answer)}};
+    Json ev{{"event", soloLoss ? "draw" : s.outcome}, {"current", current}, {"answer", WordText(m.answer)}};
     if (s.outcome == "victory") {
       ev["lvl1"] = change.levelBefore;
       ev["lvl2"] = change.levelAfter;
@@ -729,8 +714,7 @@ void Engine::Submit(const std::shared_ptr<Session>& from, const std::string& tex
   Complete(std::move(finish));
 }
 
-std::optional<Finish> Engine::SubmitLocked(Touched& t, const std::shared_ptr<Session>& from,
-                                           const std::string& text) {
+std::optional<Finish> Engine::SubmitLocked(Touched& t, const std::shared_ptr<Session>& from, const std::string& text) {
   const auto guess = ParseWord(text);
   if (!guess || !lexicon_->Contains(*guess)) {
     ErrorTo(t, from, "wrong_word");
@@ -762,8 +746,7 @@ std::optional<Finish> Engine::SubmitLocked(Touched& t, const std::shared_ptr<Ses
   return finish;
 }
 
-void Engine::Validate(const std::shared_ptr<Session>& from, const std::string& word,
-                      const std::string& answer) {
+void Engine::Validate(const std::shared_ptr<Session>& from, const std::string& word, const std::string& answer) {
   Touched t;
   const auto guess = ParseWord(word);
   const auto claimed = ParseWord(answer);
@@ -798,9 +781,9 @@ void Engine::Validate(const std::shared_ptr<Session>& from, const std::string& w
 }
 
 Json Engine::HintJson(const Match& m, const Side& side, int type) {
-  bool known[kWordLength] = {};          // positions already scored correct
-  bool seen[kAlphabetSize] = {};         // letters already guessed
-  bool located[kAlphabetSize] = {};      // letters already scored 1 or 2
+  bool known[kWordLength] = {};      // positions already scored correct
+  bool seen[kAlphabetSize] = {};     // letters already guessed
+  bool located[kAlphabetSize] = {};  // letters already scored 1 or 2
   for (std::size_t r = 0; r < side.rows.size(); ++r) {
     for (std::size_t i = 0; i < kWordLength; ++i) {
       const auto l = side.guesses[r][i];
@@ -881,9 +864,7 @@ void Engine::ChargeHintNow(const std::shared_ptr<Session>& from, int type, std::
   bool charged = false;
   try {
     charged = store_.ChargeHint(m->id, id, type, price);
-  } catch (const std::exception&) {
-    charged = false;
-  }
+  } catch (const std::exception&) { charged = false; }
   Touched t;
   std::lock_guard lock(mu_);
   Side* side = SideOf(*m, id);
@@ -937,8 +918,7 @@ void Session::Fail(const std::string& reason) {
   {
     std::lock_guard lock(mu_);
     if (closed_) return;
-    outbox_.push_back({WriteStompFrame("ERROR", {{"message", reason}, {"content-type", "text/plain"}}, reason),
-                       false});
+    outbox_.push_back({WriteStompFrame("ERROR", {{"message", reason}, {"content-type", "text/plain"}}, reason), false});
     outbox_.push_back({{}, true});
     closed_ = true;
   }
@@ -1026,8 +1006,7 @@ void Session::HandleConnect(const StompFrame& f) {
   auto e = engine_.lock();
   if (!e) return Fail("server shutting down");
   connected_ = true;
-  Send(WriteStompFrame("CONNECTED",
-                       {{"version", "1.2"}, {"user-name", playerId_}, {"heart-beat", "0,0"}}));
+  Send(WriteStompFrame("CONNECTED", {{"version", "1.2"}, {"user-name", playerId_}, {"heart-beat", "0,0"}}));
   e->Attach(shared_from_this());
 }
 
@@ -1036,8 +1015,7 @@ bool Session::HandleSubscribe(const StompFrame& f) {
   const auto* dest = f.Find("destination");
   if (!id || id->empty()) return Fail("SUBSCRIBE without id"), false;
   if (!dest) return Fail("SUBSCRIBE without destination"), false;
-  if (const auto* ack = f.Find("ack"); ack && *ack != "auto")
-    return Fail("only ack mode auto is supported"), false;
+  if (const auto* ack = f.Find("ack"); ack && *ack != "auto") return Fail("only ack mode auto is supported"), false;
   if (subs_.count(*id)) return Fail("subscription id already in use"), false;
   if (subs_.size() >= kMaxSubscriptions) return Fail("too many subscriptions"), false;
   const std::string matchQueue = "/user/" + playerId_ + "/queue/match";
@@ -1087,8 +1065,7 @@ bool Session::HandleSend(const StompFrame& f) {
   auto badBody = [&] { return Fail("invalid body for " + *dest), false; };
   Json body;
   if (*dest == "/topic/matcher/start") {
-    if (!object(body) || !body.contains("matchType") || !body["matchType"].is_number_integer())
-      return badBody();
+    if (!object(body) || !body.contains("matchType") || !body["matchType"].is_number_integer()) return badBody();
     const auto mt = body["matchType"].get<std::int64_t>();
     e->Start(self, mt < -1 || mt > 99 ? -1 : static_cast<int>(mt));
   } else if (*dest == "/topic/matcher/cancel") {
@@ -1099,13 +1076,12 @@ bool Session::HandleSend(const StompFrame& f) {
     if (!object(body) || !body.contains("word") || !body["word"].is_string()) return badBody();
     e->Submit(self, body["word"].get<std::string>());
   } else if (*dest == "/topic/match/validate") {
-    if (!object(body) || !body.contains("word") || !body["word"].is_string() ||
-        !body.contains("answer") || !body["answer"].is_string())
+    if (!object(body) || !body.contains("word") || !body["word"].is_string() || !body.contains("answer") ||
+        !body["answer"].is_string())
       return badBody();
     e->Validate(self, body["word"].get<std::string>(), body["answer"].get<std::string>());
   } else if (*dest == "/topic/match/hint") {
-    if (!object(body) || !body.contains("type") || !body["type"].is_number_integer())
-      return badBody();
+    if (!object(body) || !body.contains("type") || !body["type"].is_number_integer()) return badBody();
     const auto type = body["type"].get<std::int64_t>();
     e->Hint(self, type < -1 || type > 99 ? -1 : static_cast<int>(type));
   } else if (*dest == "/topic/matcher/absent") {
@@ -1161,8 +1137,8 @@ private:
 
 class Service final : public MatchService {
 public:
-  Service(GameStore& store, const MatchServiceOptions& options,
-          std::shared_ptr<const Lexicon> lexicon, std::shared_ptr<TimerQueue> timers, bool worker)
+  Service(GameStore& store, const MatchServiceOptions& options, std::shared_ptr<const Lexicon> lexicon,
+          std::shared_ptr<TimerQueue> timers, bool worker)
       : timers_(timers), worker_(worker ? std::make_unique<Worker>() : nullptr) {
     Engine::Post post = [](std::function<void()> fn) { fn(); };
     if (worker_) post = [w = worker_.get()](std::function<void()> fn) { w->Post(std::move(fn)); };
@@ -1173,8 +1149,7 @@ public:
     if (worker_) worker_->Stop();
   }
 
-  std::shared_ptr<StompSession> OpenSession(const std::string& playerId,
-                                            std::shared_ptr<StompPeer> peer) override {
+  std::shared_ptr<StompSession> OpenSession(const std::string& playerId, std::shared_ptr<StompPeer> peer) override {
     return std::make_shared<Session>(engine_, playerId, std::move(peer));
   }
 
@@ -1186,18 +1161,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MatchService> MakeMatchService(GameStore& store,
-                                               const MatchServiceOptions& options,
+std::unique_ptr<MatchService> MakeMatchService(GameStore& store, const MatchServiceOptions& options,
                                                std::shared_ptr<const Lexicon> lexicon,
-                                               std::shared_ptr<TimerQueue> timers,
-                                               bool storeThread) {
+                                               std::shared_ptr<TimerQueue> timers, bool storeThread) {
   if (!lexicon || lexicon->Answers().empty()) throw std::runtime_error("no answer words");
   return std::make_unique<Service>(store, options, std::move(lexicon), std::move(timers), storeThread);
 }
 
 std::unique_ptr<MatchService> MakeMatchService(GameStore& store, const MatchServiceOptions& options) {
-  auto lexicon = std::make_shared<const Lexicon>(
-      Lexicon::Load(options.dictionaryPath, options.answersPath));
+  auto lexicon = std::make_shared<const Lexicon>(Lexicon::Load(options.dictionaryPath, options.answersPath));
   return MakeMatchService(store, options, std::move(lexicon), std::make_shared<ThreadTimerQueue>(), true);
 }
 

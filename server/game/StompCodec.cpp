@@ -6,8 +6,7 @@ namespace wrs {
 namespace {
 
 constexpr std::array<std::string_view, 11> kClientCommands = {
-    "CONNECT", "STOMP", "SEND",   "SUBSCRIBE", "UNSUBSCRIBE", "ACK",
-    "NACK",    "BEGIN", "COMMIT", "ABORT",     "DISCONNECT"};
+    "CONNECT", "STOMP", "SEND", "SUBSCRIBE", "UNSUBSCRIBE", "ACK", "NACK", "BEGIN", "COMMIT", "ABORT", "DISCONNECT"};
 
 bool IsClientCommand(std::string_view c) {
   for (auto k : kClientCommands)
@@ -158,8 +157,7 @@ StompParse ParseClientFrame(std::string_view text) {
   return p;
 }
 
-std::string WriteStompFrame(std::string_view command, const StompHeaders& headers,
-                            std::string_view body) {
+std::string WriteStompFrame(std::string_view command, const StompHeaders& headers, std::string_view body) {
   const bool escaped = command != "CONNECTED";
   std::string out;
   out.reserve(command.size() + body.size() + 64 * headers.size() + 4);

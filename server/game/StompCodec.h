@@ -38,7 +38,6 @@ struct StompParse {
 StompParse ParseClientFrame(std::string_view text);
 
 // Writes a server frame; header names and values are escaped except in CONNECTED.
-std::string WriteStompFrame(std::string_view command, const StompHeaders& headers,
-                            std::string_view body = {});
+std::string WriteStompFrame(std::string_view command, const StompHeaders& headers, std::string_view body = {});
 
 }  // namespace wrs

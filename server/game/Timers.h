@@ -17,8 +17,8 @@ class TimerQueue {
 public:
   using Callback = std::function<void()>;
   virtual ~TimerQueue() = default;
-  virtual double Now() = 0;                   // seconds, monotonic
-  virtual std::int64_t WallMillis() = 0;      // milliseconds since the Unix epoch, UTC
+  virtual double Now() = 0;               // seconds, monotonic
+  virtual std::int64_t WallMillis() = 0;  // milliseconds since the Unix epoch, UTC
   // Runs fn once, `seconds` from now, with no lock of the queue held. Returns an id.
   virtual std::uint64_t After(double seconds, Callback fn) = 0;
   virtual void Cancel(std::uint64_t id) = 0;  // no effect once it ran or was cancelled
@@ -51,8 +51,7 @@ private:
 // same Advance when they fall due within it.
 class ManualTimerQueue final : public TimerQueue {
 public:
-  explicit ManualTimerQueue(std::int64_t wallStartMillis = 1'798'000'000'000)
-      : wallStart_(wallStartMillis) {}
+  explicit ManualTimerQueue(std::int64_t wallStartMillis = 1'798'000'000'000) : wallStart_(wallStartMillis) {}
   double Now() override;
   std::int64_t WallMillis() override;
   std::uint64_t After(double seconds, Callback fn) override;

@@ -7,10 +7,9 @@
 namespace wrs {
 namespace {
 
-constexpr char32_t kAlphabet[kAlphabetSize] = {
-    U'ا', U'ب', U'پ', U'ت', U'ث', U'ج', U'چ', U'ح', U'خ', U'د', U'ذ',
-    U'ر', U'ز', U'ژ', U'س', U'ش', U'ص', U'ض', U'ط', U'ظ', U'ع', U'غ',
-    U'ف', U'ق', U'ک', U'گ', U'ل', U'م', U'ن', U'و', U'ه', U'ی', U'آ'};
+constexpr char32_t kAlphabet[kAlphabetSize] = {U'ا', U'ب', U'پ', U'ت', U'ث', U'ج', U'چ', U'ح', U'خ', U'د', U'ذ',
+                                               U'ر', U'ز', U'ژ', U'س', U'ش', U'ص', U'ض', U'ط', U'ظ', U'ع', U'غ',
+                                               U'ف', U'ق', U'ک', U'گ', U'ل', U'م', U'ن', U'و', U'ه', U'ی', U'آ'};
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -162,8 +161,7 @@ Lexicon Lexicon::Load(const std::string& dictionaryPath, const std::string& answ
   return lex;
 }
 
-Lexicon Lexicon::FromTexts(const std::vector<std::string>& dictionary,
-                           const std::vector<std::string>& answers) {
+Lexicon Lexicon::FromTexts(const std::vector<std::string>& dictionary, const std::vector<std::string>& answers) {
   std::vector<Word> d, a;
   for (const auto& t : dictionary)
     if (auto w = ParseWord(t)) d.push_back(*w);

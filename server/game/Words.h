@@ -49,8 +49,7 @@ public:
   // std::runtime_error when a file cannot be read or no answer is left.
   static Lexicon Load(const std::string& dictionaryPath, const std::string& answersPath);
   // Same from word texts (tests).
-  static Lexicon FromTexts(const std::vector<std::string>& dictionary,
-                           const std::vector<std::string>& answers);
+  static Lexicon FromTexts(const std::vector<std::string>& dictionary, const std::vector<std::string>& answers);
 
   bool Contains(const Word& word) const;
   const std::vector<Word>& Dictionary() const { return dictionary_; }

@@ -9,7 +9,10 @@
 
 #include "app/Settings.h"
 
-namespace wr::platform { class Engine; class GameObject; }
+namespace wr::platform {
+class Engine;
+class GameObject;
+}  // namespace wr::platform
 
 namespace wr::app {
 

@@ -89,9 +89,12 @@ std::optional<double> ParseSeconds(const std::string& text) {
 std::string OneLine(std::string text) {
   std::string out;
   for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out;
 }
@@ -106,7 +109,9 @@ std::string Fixed(double v) {
 
 }  // namespace
 
-std::unique_ptr<ScriptSource> ScriptSource::FromText(const std::string& text) { return std::make_unique<TextSource>(text); }
+std::unique_ptr<ScriptSource> ScriptSource::FromText(const std::string& text) {
+  return std::make_unique<TextSource>(text);
+}
 
 std::unique_ptr<ScriptSource> ScriptSource::FromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -179,9 +184,7 @@ bool AutomationDriver::Poll() {
   const double now = Now();
   bool done = false;
   switch (w.kind) {
-    case Waiting::Kind::Scene:
-      done = engine_.ActiveSceneName() == w.target;
-      break;
+    case Waiting::Kind::Scene: done = engine_.ActiveSceneName() == w.target; break;
     case Waiting::Kind::Active: {
       GameObject* o = Resolve(w.target);
       done = o && o->ActiveInHierarchy();
@@ -192,9 +195,7 @@ bool AutomationDriver::Poll() {
       done = !o || !o->ActiveInHierarchy();
       break;
     }
-    case Waiting::Kind::Sleep:
-      done = now >= w.deadline;
-      break;
+    case Waiting::Kind::Sleep: done = now >= w.deadline; break;
   }
   const char* what = w.kind == Waiting::Kind::Scene      ? "wait-scene"
                      : w.kind == Waiting::Kind::Active   ? "wait-active"

@@ -59,7 +59,7 @@ public:
 class AutomationDriver {
 public:
   struct Hooks {
-    std::function<void(bool reachable)> network;             // network on|off
+    std::function<void(bool reachable)> network;              // network on|off
     std::function<bool(const std::string& file)> screenshot;  // empty: not available
   };
 

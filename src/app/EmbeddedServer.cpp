@@ -35,8 +35,9 @@ std::optional<fs::path> EmbeddedServer::Locate() {
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return std::nullopt;
   const fs::path dir = self.parent_path();
-  for (const fs::path& candidate : {dir / "wordrace-server", dir.parent_path().parent_path() / "server" / "wordrace-server",
-                                    dir.parent_path() / "server" / "wordrace-server"}) {
+  for (const fs::path& candidate :
+       {dir / "wordrace-server", dir.parent_path().parent_path() / "server" / "wordrace-server",
+        dir.parent_path() / "server" / "wordrace-server"}) {
     if (fs::exists(candidate, ec)) return candidate;
   }
   return std::nullopt;
@@ -55,9 +56,7 @@ bool EmbeddedServer::Announce(const std::string& raw) {
     std::size_t used = 0;
     try {
       port = std::stoi(digits, &used);
-    } catch (...) {
-      port = 0;
-    }
+    } catch (...) { port = 0; }
     if (used == digits.size() && port > 0 && port < 65536) port_ = port;
   }
   return !caFile_.empty() && port_ > 0;
@@ -102,8 +101,8 @@ bool EmbeddedServer::Start(const Options& options) {
     return false;
   }
 
-  std::vector<std::string> args = {options.binary.string(), "--port", "0", "--data", options.dataDir.string(),
-                                   "--exit-with-stdin"};
+  std::vector<std::string> args = {options.binary.string(),  "--port",           "0", "--data",
+                                   options.dataDir.string(), "--exit-with-stdin"};
   args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -195,8 +194,7 @@ void EmbeddedServer::Stop() {
     if (!reaped) {
       kill(pid_, SIGKILL);
       int status = 0;
-      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
     }
     pid_ = -1;
   }

@@ -18,8 +18,8 @@ namespace wr::app {
 class EmbeddedServer {
 public:
   struct Options {
-    std::filesystem::path binary;   // the wordrace-server program
-    std::filesystem::path dataDir;  // its storage folder (made when missing)
+    std::filesystem::path binary;        // the wordrace-server program
+    std::filesystem::path dataDir;       // its storage folder (made when missing)
     std::vector<std::string> extraArgs;  // e.g. {"--bot-wait", "0.5"}
     std::chrono::milliseconds startTimeout{15000};
   };

@@ -35,9 +35,7 @@ std::optional<int> ParseInt(const std::string& text) {
     long v = std::stol(text, &used, 10);
     if (used != text.size() || v < 0 || v > 2147483647L) return std::nullopt;
     return static_cast<int>(v);
-  } catch (...) {
-    return std::nullopt;
-  }
+  } catch (...) { return std::nullopt; }
 }
 
 // "host:port" with a non-empty host and a port 1..65535.
@@ -114,9 +112,12 @@ std::string ReadConfig(const fs::path& file, bool required, Settings& s) {
 std::optional<std::string> NormalizeServerAddress(const std::string& raw) {
   std::string text = Trim(raw);
   std::string rest;
-  if (text.rfind("https://", 0) == 0) rest = text.substr(8);
-  else if (text.rfind("http://", 0) == 0) rest = text.substr(7);
-  else return std::nullopt;
+  if (text.rfind("https://", 0) == 0)
+    rest = text.substr(8);
+  else if (text.rfind("http://", 0) == 0)
+    rest = text.substr(7);
+  else
+    return std::nullopt;
   if (rest.empty() || rest.front() == '/' || rest.front() == ':') return std::nullopt;
   for (char c : text)
     if (static_cast<unsigned char>(c) <= ' ' || c == '?' || c == '#') return std::nullopt;
@@ -160,8 +161,8 @@ SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLooku
   // Flags are read first into a list, so that --config is known before the file is read,
   // and applied last, so that they win over the file and the environment.
   std::vector<std::pair<std::string, std::string>> flags;
-  static const char* withValue[] = {"--server", "--host", "--ca", "--data", "--config", "--store",
-                                    "--deeplink", "--script", "--screenshot", "--version-code"};
+  static const char* withValue[] = {"--server", "--host",     "--ca",     "--data",       "--config",
+                                    "--store",  "--deeplink", "--script", "--screenshot", "--version-code"};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];
     std::optional<std::string> inlineValue;
@@ -173,11 +174,16 @@ SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLooku
     for (const char* f : withValue) needsValue |= flag == f;
     if (needsValue) {
       std::string value;
-      if (inlineValue) value = *inlineValue;
-      else if (i + 1 < args.size()) value = args[++i];
-      else return {std::nullopt, flag + " needs a value"};
-      if (flag == "--config") explicitConfig = value;
-      else flags.emplace_back(flag, value);
+      if (inlineValue)
+        value = *inlineValue;
+      else if (i + 1 < args.size())
+        value = args[++i];
+      else
+        return {std::nullopt, flag + " needs a value"};
+      if (flag == "--config")
+        explicitConfig = value;
+      else
+        flags.emplace_back(flag, value);
     } else if (flag == "--headless" || flag == "--high-contrast" || flag == "--help" || flag == "-h") {
       if (inlineValue) return {std::nullopt, flag + " takes no value"};
       flags.emplace_back(flag, "");

@@ -10,10 +10,10 @@
 namespace wr::match {
 
 struct LinkHandlers {
-  std::function<void()> onOpen;                        // on the connecting thread, before Connect returns
-  std::function<void(const std::string&)> onError;     // the reason
+  std::function<void()> onOpen;                     // on the connecting thread, before Connect returns
+  std::function<void(const std::string&)> onError;  // the reason
   std::function<void()> onClose;
-  std::function<void(const std::string&)> onMessage;   // on the I/O thread, in arrival order
+  std::function<void(const std::string&)> onMessage;  // on the I/O thread, in arrival order
 };
 
 class LinkTransport {

@@ -27,7 +27,7 @@ public:
   virtual void BackBtn() = 0;
   virtual void OpenUI_MatchNotification(int type) = 0;  // 2 win, 1 loss, 0 draw
   virtual void OpenUI_Panel_NoConnection() = 0;
-  virtual void ShowLoading(bool shown) = 0;             // its UI_Loading overlay
+  virtual void ShowLoading(bool shown) = 0;  // its UI_Loading overlay
 };
 
 // A match header (the compact one and the extended one).
@@ -55,7 +55,7 @@ public:
   virtual void OpenUI_WrongWord() = 0;
   virtual void OpenUI_MatchNotification(int type) = 0;
   virtual void OpenUI_Panel_NoConnection() = 0;
-  virtual void ShowLoading(bool shown) = 0;  // its UI_Loading overlay
+  virtual void ShowLoading(bool shown) = 0;       // its UI_Loading overlay
   virtual MatchHeaderView* Header() = 0;          // UI_Header_Multiplayer
   virtual MatchHeaderView* ExtendedHeader() = 0;  // UI_Header_MultiplayerExtended
 };

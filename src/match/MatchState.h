@@ -14,14 +14,14 @@
 namespace wr::match {
 
 struct MatchState {
-  int CommendCodeSend = 0;        // unused
-  std::string InviteUserName;     // unused
-  std::string InviteUserAvatar;   // unused
+  int CommendCodeSend = 0;       // unused
+  std::string InviteUserName;    // unused
+  std::string InviteUserAvatar;  // unused
 
-  std::string username;           // "user-name" of CONNECTED: the own player's id
-  std::string ErrorRecipte;       // id of the error-queue subscription
-  std::string RECEIPT1;           // id of the last match-queue subscription
-  int ActiveLeagueIndex = 0;      // MatchType of the last start: 0-2 leagues, 3 single-player
+  std::string username;       // "user-name" of CONNECTED: the own player's id
+  std::string ErrorRecipte;   // id of the error-queue subscription
+  std::string RECEIPT1;       // id of the last match-queue subscription
+  int ActiveLeagueIndex = 0;  // MatchType of the last start: 0-2 leagues, 3 single-player
   OtherPlayerInfo OtherPlayer;
 
   bool StartedFlag = false;
@@ -41,9 +41,9 @@ struct MatchState {
   std::vector<int> OwnResult;
   std::vector<int> RivalResult;
   platform::WallTime StartTime{};
-  bool MachSub = false;           // unused
-  std::string AnswerWord;         // the hidden word once known, else empty
-  std::string Answertemp;         // the last guess sent with submit
+  bool MachSub = false;    // unused
+  std::string AnswerWord;  // the hidden word once known, else empty
+  std::string Answertemp;  // the last guess sent with submit
   std::vector<Rows> OwnPlayerRows;
   std::vector<Rows> RivalPlayerRows;
   bool LoadOwnMatrix = false;
@@ -62,7 +62,7 @@ struct MatchState {
   int CurrentXp = 0;
   int NextXp = 0;
   bool CanceledFlag = false;
-  std::string sceneName;          // unused
+  std::string sceneName;  // unused
 
   // An error-queue message asked for the general-error panel; the dispatcher opens it
   // from the main thread.

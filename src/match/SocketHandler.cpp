@@ -24,7 +24,6 @@ std::string_view WithoutTrailingNul(std::string_view text) {
 
 }  // namespace
 
-
 // ---- Construction and lifecycle ----
 
 SocketHandler::SocketHandler(LinkOptions options)
@@ -72,8 +71,10 @@ void SocketHandler::OnDestroy() { StopLink(); }
 
 void SocketHandler::OnPause(bool paused) {
   paused_ = paused;
-  if (paused) absent();
-  else present();
+  if (paused)
+    absent();
+  else
+    present();
 }
 
 void SocketHandler::OnQuit() { CloseConnection(); }

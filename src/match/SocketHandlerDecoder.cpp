@@ -149,8 +149,10 @@ void DecodeValidated(const Json& obj, MatchState& s) {
   s.OwnResult = codes;
   s.OwnPlayerRows.push_back(Rows{std::move(codes)});
   s.OwnsubmittedFlag = true;
-  if (allCorrect) s.winafterloss = true;
-  else if (s.OwnPlayerRows.size() >= 10) s.NoMoreTryLose = true;
+  if (allCorrect)
+    s.winafterloss = true;
+  else if (s.OwnPlayerRows.size() >= 10)
+    s.NoMoreTryLose = true;
 }
 
 void DecodeHinted(const Json& obj, MatchState& s) {

@@ -94,11 +94,11 @@ struct WebSocketClient::Impl {
     beast::flat_buffer buffer;
     std::deque<Outgoing> queue;
     bool writing = false;
-    bool closing = false;       // the owner asked for a normal closure
+    bool closing = false;  // the owner asked for a normal closure
     bool closeStarted = false;
     bool failed = false;
     std::thread thread;
-    bool threadDone = false;    // guarded by impl.m
+    bool threadDone = false;  // guarded by impl.m
   };
 
   Impl(Options o, LinkHandlers h) : options(std::move(o)), handlers(std::move(h)), ctx(ssl::context::tls_client) {
@@ -107,8 +107,10 @@ struct WebSocketClient::Impl {
     SSL_CTX_set_max_proto_version(native, TLS1_2_VERSION);
     ctx.set_verify_mode(ssl::verify_peer);
     beast::error_code ec;
-    if (options.caFile.empty()) ctx.set_default_verify_paths(ec);
-    else ctx.load_verify_file(options.caFile, ec);
+    if (options.caFile.empty())
+      ctx.set_default_verify_paths(ec);
+    else
+      ctx.load_verify_file(options.caFile, ec);
     if (ec) trustError = "the trusted certificates could not be loaded: " + ec.message();
   }
 
@@ -292,8 +294,8 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
 
   if (failure.empty()) {
     websocket::stream_base::timeout timeouts{};
-    timeouts.handshake_timeout = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        Seconds(options.connectTimeoutSeconds));
+    timeouts.handshake_timeout =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(options.connectTimeoutSeconds));
     timeouts.idle_timeout = websocket::stream_base::none();
     timeouts.keep_alive_pings = false;
     s->ws.set_option(timeouts);
@@ -444,9 +446,8 @@ bool WebSocketClient::Ping(double seconds) {
   const std::uint64_t seq = ++impl_->pingSeq;
   Impl::Session* raw = impl_->session.get();
   net::post(raw->ioc, [raw, seq] { raw->Queue({true, std::to_string(seq)}); });
-  impl_->cv.wait_for(lock, Seconds(seconds), [&] {
-    return impl_->pongSeq >= seq || impl_->state != Impl::State::Open;
-  });
+  impl_->cv.wait_for(lock, Seconds(seconds),
+                     [&] { return impl_->pongSeq >= seq || impl_->state != Impl::State::Open; });
   return impl_->pongSeq >= seq;
 }
 

@@ -23,11 +23,11 @@ namespace wr::match {
 class WebSocketClient final : public LinkTransport {
 public:
   struct Options {
-    std::string caFile;                 // empty: the system trust store
+    std::string caFile;  // empty: the system trust store
     double connectTimeoutSeconds = 3;
     double retryBackoffMin = 0.5;
     double retryBackoffMax = 8;
-    double closeTimeoutSeconds = 1;     // for the closing handshake
+    double closeTimeoutSeconds = 1;  // for the closing handshake
     std::size_t maxMessageBytes = 1 << 20;
   };
 

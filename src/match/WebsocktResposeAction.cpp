@@ -55,8 +55,8 @@ MatchCanvasScreen* WebsocktResposeAction::LookUpCanvas(int league) {
 }
 
 MatchCanvasScreen* WebsocktResposeAction::LookUpCanvasByScene() {
-  canvas_MultiPlayer =
-      engine().FindComponent<MatchCanvasScreen>(Scene() == "Multiplayer" ? "Canvas_Multiplayer" : "Canvas_Singleplayer");
+  canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>(Scene() == "Multiplayer" ? "Canvas_Multiplayer"
+                                                                                          : "Canvas_Singleplayer");
   return canvas_MultiPlayer;
 }
 
@@ -91,8 +91,10 @@ void WebsocktResposeAction::Pass() {
   // 1. A match was formed: into the match scene, a fresh match state, a fresh profile.
   if (Take(link, &Record::StartedFlag, league_of)) {
     if (auto* menu = LookUpMainMenu()) {
-      if (league == 3) menu->OpenSingleplayer();
-      else menu->OpenMultiPlayScene();
+      if (league == 3)
+        menu->OpenSingleplayer();
+      else
+        menu->OpenMultiPlayScene();
     }
     link.ResetFlags();
     RefreshProfile();
@@ -103,7 +105,10 @@ void WebsocktResposeAction::Pass() {
 
   // 3. An own row was scored.
   std::vector<int> codes;
-  if (Take(link, &Record::OwnsubmittedFlag, [&](auto& s) { codes = s.OwnResult; league = s.ActiveLeagueIndex; })) {
+  if (Take(link, &Record::OwnsubmittedFlag, [&](auto& s) {
+        codes = s.OwnResult;
+        league = s.ActiveLeagueIndex;
+      })) {
     if (codes.size() >= 5) {
       if (auto* canvas = LookUpCanvas(league)) {
         if (auto* h = canvas->Header()) h->SetOwnRow(codes);
@@ -115,7 +120,10 @@ void WebsocktResposeAction::Pass() {
   }
 
   // 4. A rival row: shown only in the online match scene.
-  if (Take(link, &Record::RivalsubmittedFlag, [&](auto& s) { codes = s.RivalResult; league = s.ActiveLeagueIndex; })) {
+  if (Take(link, &Record::RivalsubmittedFlag, [&](auto& s) {
+        codes = s.RivalResult;
+        league = s.ActiveLeagueIndex;
+      })) {
     if (Scene() == "Multiplayer" && codes.size() >= 5) {
       canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>("Canvas_Multiplayer");
       if (auto* canvas = canvas_MultiPlayer) {
@@ -155,7 +163,10 @@ void WebsocktResposeAction::Pass() {
   // 11. Lost: with match time left and the word not found, the panel that lets the
   // player play on; otherwise the final loss panel.
   bool done = false, defeat = false;
-  if (Take(link, &Record::Lose, [&](auto& s) { done = s.Done; defeat = s.Defeat; })) {
+  if (Take(link, &Record::Lose, [&](auto& s) {
+        done = s.Done;
+        defeat = s.Defeat;
+      })) {
     if (Scene() == "MainMenu") {
       if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(1);
       link.WithState([](auto& s) { s.AnswerWord.clear(); });
@@ -167,8 +178,10 @@ void WebsocktResposeAction::Pass() {
           const auto serverNow = engine().Now() + std::chrono::duration_cast<platform::WallTime::duration>(offset);
           timeLeft = h->matchEnd() - serverNow > platform::WallTime::duration::zero();
         }
-        if (!timeLeft || done || defeat) canvas->OpenUI_ResultLose();
-        else canvas->OpenUI_ResultLose2();
+        if (!timeLeft || done || defeat)
+          canvas->OpenUI_ResultLose();
+        else
+          canvas->OpenUI_ResultLose2();
       }
       if (sceneName == "Multiplayer") link.WithState([](auto& s) { s.Defeat = true; });
     }
@@ -181,8 +194,10 @@ void WebsocktResposeAction::Pass() {
       if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(0);
       link.WithState([](auto& s) { s.AnswerWord.clear(); });
     } else if (auto* canvas = LookUpCanvas(league)) {
-      if (league == 3) canvas->OpenUI_ResultLose();
-      else canvas->OpenUI_ResultDraw();
+      if (league == 3)
+        canvas->OpenUI_ResultLose();
+      else
+        canvas->OpenUI_ResultDraw();
     }
     RefreshProfile();
   }
@@ -204,7 +219,10 @@ void WebsocktResposeAction::Pass() {
   // 15-17. Hints.
   std::string letter;
   int index = -1;
-  if (Take(link, &Record::HintCorrectFlag, [&](auto& s) { letter = s.HintCorrectWord; index = s.HintCorrectWordIndex; }))
+  if (Take(link, &Record::HintCorrectFlag, [&](auto& s) {
+        letter = s.HintCorrectWord;
+        index = s.HintCorrectWordIndex;
+      }))
     if (auto* board = LookUpBoard()) board->Ability_CorrectWords(letter, index);
   std::vector<std::string> letters;
   if (Take(link, &Record::HintIncludedFlag, [&](auto& s) { letters = s.HintIncludedWords; }))

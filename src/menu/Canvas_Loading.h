@@ -20,9 +20,7 @@
 
 namespace wr::menu {
 
-class Canvas_Loading final : public platform::Component,
-                             public net::LoadingCanvasPanels,
-                             public match::LoadingScreen {
+class Canvas_Loading final : public platform::Component, public net::LoadingCanvasPanels, public match::LoadingScreen {
 public:
   platform::GameObject* UI_Panel_NoConnection = nullptr;
   platform::GameObject* UI_Panel_GeneralError = nullptr;

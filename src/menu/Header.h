@@ -10,7 +10,9 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
-namespace wr::net { class userInfo; }
+namespace wr::net {
+class userInfo;
+}
 
 namespace wr::menu {
 

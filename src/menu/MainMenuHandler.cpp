@@ -3,9 +3,9 @@
 #include "match/SocketHandler.h"
 #include "menu/MenuSeams.h"
 #include "net/NetHandler.h"
-#include "net/userInfo.h"
 #include "net/News.h"
 #include "net/PrefKeys.h"
+#include "net/userInfo.h"
 #include "platform/Engine.h"
 #include "platform/InvariantDate.h"
 #include "platform/Log.h"
@@ -63,8 +63,10 @@ void MainMenuHandler::OnFirstShow() {
 
 void MainMenuHandler::OnFrame() {
   if (!engine().input().BackKeyDown()) return;
-  if (Active(UI_Matchmaking)) Cancel();
-  else BackBtn();
+  if (Active(UI_Matchmaking))
+    Cancel();
+  else
+    BackBtn();
 }
 
 // ---- lookups ------------------------------------------------------------------------
@@ -75,9 +77,7 @@ net::NetHandler* MainMenuHandler::Api() const { return engine().FindComponent<ne
 
 net::userInfo* MainMenuHandler::Profile() const { return engine().FindComponent<net::userInfo>("Gamemanager"); }
 
-net::HeaderView* MainMenuHandler::Header() {
-  return UI_Header ? UI_Header->GetComponent<net::HeaderView>() : nullptr;
-}
+net::HeaderView* MainMenuHandler::Header() { return UI_Header ? UI_Header->GetComponent<net::HeaderView>() : nullptr; }
 
 net::PlayerStatsView* MainMenuHandler::PlayerStats() {
   return UI_PlayerStats ? UI_PlayerStats->GetComponent<net::PlayerStatsView>() : nullptr;
@@ -207,8 +207,10 @@ void MainMenuHandler::OpenUI_Leaderboards(int index) {
   OpentPanelStackPush(UI_Leaderboards);
   auto* lists = UI_Leaderboards ? UI_Leaderboards->GetComponent<LeaderboardLists>() : nullptr;
   if (!lists) return;
-  if (index == 1) lists->createWeeklyBestScoreUserLeaderboard();
-  else if (index == 0) lists->createBestScoreUserLeaderboard();
+  if (index == 1)
+    lists->createWeeklyBestScoreUserLeaderboard();
+  else if (index == 0)
+    lists->createBestScoreUserLeaderboard();
 }
 
 void MainMenuHandler::OpenUI_PlayerStats() { OpenGated(UI_PlayerStats, true, true); }
@@ -437,7 +439,9 @@ void MainMenuHandler::CheckRate() {
   net::userInfo* profile = Profile();
   if (!profile) return;
   const int played = profile->win + profile->loss;
-  const bool due = prefs.HasKey(net::PrefKeys::LastSeenRatePanel) ? played - prefs.GetInt(net::PrefKeys::LastSeenRatePanel) >= 10 : played >= 5;
+  const bool due = prefs.HasKey(net::PrefKeys::LastSeenRatePanel)
+                       ? played - prefs.GetInt(net::PrefKeys::LastSeenRatePanel) >= 10
+                       : played >= 5;
   if (!due) return;
   prefs.SetInt(net::PrefKeys::LastSeenRatePanel, played);
   OpenUI_PanelRating();

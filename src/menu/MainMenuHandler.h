@@ -32,14 +32,17 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
-namespace wr::match { class SocketHandler; }
-namespace wr::net { class NetHandler; class userInfo; }
+namespace wr::match {
+class SocketHandler;
+}
+namespace wr::net {
+class NetHandler;
+class userInfo;
+}  // namespace wr::net
 
 namespace wr::menu {
 
-class MainMenuHandler final : public platform::Component,
-                              public match::MainMenuScreen,
-                              public net::MainMenuScreens {
+class MainMenuHandler final : public platform::Component, public match::MainMenuScreen, public net::MainMenuScreens {
 public:
   static MainMenuHandler* instace;
 
@@ -158,8 +161,8 @@ private:
   net::NetHandler* Api() const;
   net::userInfo* Profile() const;
 
-  bool inert_ = false;           // a second controller: its object is being destroyed
-  bool changingScene_ = false;   // a scene change has started; later ones are ignored
+  bool inert_ = false;          // a second controller: its object is being destroyed
+  bool changingScene_ = false;  // a scene change has started; later ones are ignored
 };
 
 }  // namespace wr::menu

@@ -17,8 +17,10 @@ void AccountRecoverPanel::setInfo(const std::string& token, const std::string& N
 void AccountRecoverPanel::OkBtn() {
   platform::Engine& e = engine();
   // Without a candidate account there is nothing to adopt; the stored token stays.
-  if (!Token.empty()) e.preferences().SetString(PrefKeys::Token, Token);
-  else platform::Log::Warn("account recovery confirmed without an account: token kept");
+  if (!Token.empty())
+    e.preferences().SetString(PrefKeys::Token, Token);
+  else
+    platform::Log::Warn("account recovery confirmed without an account: token kept");
   if (platform::GameObject* gm = e.Find("Gamemanager")) e.Destroy(gm);
   e.LoadSceneAsync("01-LoadingScene");
 }

@@ -57,12 +57,12 @@ public:
   virtual void OpenUI_Leaderboards(int index) = 0;
   virtual void OpenUI_Results() = 0;
   virtual void ChangeImageNotificationStatus(int count) = 0;
-  virtual void HideLoading() = 0;   // its UI_Loading overlay
-  virtual void OpenLoading() = 0;   // back to the loading scene, long-lived objects gone
+  virtual void HideLoading() = 0;  // its UI_Loading overlay
+  virtual void OpenLoading() = 0;  // back to the loading scene, long-lived objects gone
   virtual void BackBtn() = 0;
-  virtual HeaderView* Header() = 0;                       // on its UI_Header
-  virtual PlayerStatsView* PlayerStats() = 0;             // on its UI_PlayerStats
-  virtual OtherPlayerStatsView* OtherPlayerStats() = 0;   // on its UI_OtherPlayerStats
+  virtual HeaderView* Header() = 0;                      // on its UI_Header
+  virtual PlayerStatsView* PlayerStats() = 0;            // on its UI_PlayerStats
+  virtual OtherPlayerStatsView* OtherPlayerStats() = 0;  // on its UI_OtherPlayerStats
 };
 
 // The match scene controller on "Canvas_Multiplayer" / "Canvas_Singleplayer".

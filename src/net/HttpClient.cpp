@@ -125,8 +125,7 @@ namespace {
 // The request surely never reached the server: no connection was made, or the time ran
 // out before the request was sent.
 bool NeverReachedServer(CURLcode rc, CURL* h) {
-  if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY)
-    return true;
+  if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY) return true;
   if (rc == CURLE_OPERATION_TIMEDOUT) {
     curl_off_t pretransfer = 0;
     curl_easy_getinfo(h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
@@ -229,7 +228,8 @@ HttpResponse HttpClient::Impl::Perform(CURLM* multi, CURL* h, const Job& job) {
     const CURLcode rc = PerformOnce(multi, h, job, url, body);
     long status = 0;
     if (rc == CURLE_OK) curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     if (rc == CURLE_OK && status > 0) {
       platform::Log::Debug("HTTP " + job.request.method + " " + url + " -> " + std::to_string(status) + " in " +
                            std::to_string(ms) + " ms");
@@ -278,9 +278,11 @@ void HttpClient::Send(HttpRequest request, HttpCompletion completion) {
   {
     std::lock_guard lock(impl_->jobsMutex);
     if (impl_->workers.empty()) {
-      for (int i = 0; i < impl_->options.workers; ++i) impl_->workers.emplace_back([impl = impl_.get()] { impl->Work(); });
+      for (int i = 0; i < impl_->options.workers; ++i)
+        impl_->workers.emplace_back([impl = impl_.get()] { impl->Work(); });
     }
-    impl_->jobs.push_back({std::move(request), std::move(completion), impl_->timeoutMs.load(), impl_->retryLimit.load()});
+    impl_->jobs.push_back(
+        {std::move(request), std::move(completion), impl_->timeoutMs.load(), impl_->retryLimit.load()});
   }
   impl_->jobsReady.notify_one();
 }

@@ -136,8 +136,10 @@ void NetHandler::LaunchAnswer(const HttpResponse& answer) {
       if (!maintenance && !platform::BoolAt(response, "outdated")) {
         if (client) client->SetRetryLimit(platform::Int32At(response, "httpRetryLimit"));
         if (client) client->SetTimeoutMs(platform::Int32At(response, "httpTimeout"));
-        if (prefs.HasKey(PrefKeys::Token)) GetUserInfo();
-        else RegisterGuest();
+        if (prefs.HasKey(PrefKeys::Token))
+          GetUserInfo();
+        else
+          RegisterGuest();
       } else if (maintenance) {
         if (auto* loading = Screen<LoadingCanvasPanels>("Canvas-Loading")) loading->OpenUI_Panel_ServerDown();
       } else {
@@ -154,10 +156,14 @@ void NetHandler::LaunchAnswer(const HttpResponse& answer) {
 void NetHandler::OpenErrorconnection() {
   sceneName = engine().ActiveSceneName();
   const char* canvas = nullptr;
-  if (sceneName == "Loading") canvas = "Canvas-Loading";
-  else if (sceneName == "MainMenu") canvas = "Canvas_MainMenu";
-  else if (sceneName == "Multiplayer") canvas = "Canvas_Multiplayer";
-  else if (sceneName == "Singleplayer") canvas = "Canvas_Singleplayer";
+  if (sceneName == "Loading")
+    canvas = "Canvas-Loading";
+  else if (sceneName == "MainMenu")
+    canvas = "Canvas_MainMenu";
+  else if (sceneName == "Multiplayer")
+    canvas = "Canvas_Multiplayer";
+  else if (sceneName == "Singleplayer")
+    canvas = "Canvas_Singleplayer";
   if (!canvas) return;
   if (auto* panels = Screen<ErrorPanels>(canvas)) panels->OpenUI_Panel_GeneralError();
 }

@@ -173,12 +173,18 @@ void NetHandler::SettingsAnswer(const HttpResponse& answer) {
     for (const Json& setting : response) {
       const std::string id = platform::TextAt(setting, "id");
       auto value = [&]() -> const Json& { return platform::At(setting, "value"); };
-      if (id == "match.prize.winner.gold") AppendInts(ParseListText(value(), response1), u.LeaguesWinnerGold);
-      else if (id == "match.prize.winner.grail") AppendInts(ParseListText(value(), response1), u.LeaguesGrail);
-      else if (id == "match.entry.gold") AppendInts(ParseListText(value(), response1), u.LeaguesEnteryGold);
-      else if (id == "match.duration.seconds") AppendInts(ParseListText(value(), response1), u.LeaguesTime);
-      else if (id == "xp.formula.y") u.formulaY = Int32(value());
-      else if (id == "xp.formula.x") u.formulaX = Int32(value());
+      if (id == "match.prize.winner.gold")
+        AppendInts(ParseListText(value(), response1), u.LeaguesWinnerGold);
+      else if (id == "match.prize.winner.grail")
+        AppendInts(ParseListText(value(), response1), u.LeaguesGrail);
+      else if (id == "match.entry.gold")
+        AppendInts(ParseListText(value(), response1), u.LeaguesEnteryGold);
+      else if (id == "match.duration.seconds")
+        AppendInts(ParseListText(value(), response1), u.LeaguesTime);
+      else if (id == "xp.formula.y")
+        u.formulaY = Int32(value());
+      else if (id == "xp.formula.x")
+        u.formulaX = Int32(value());
       else if (id == "match.hint.cost.gold") {
         for (const Json& inner : ParseListText(value(), response1)) {
           if (!inner.is_array() || inner.size() < 3) throw platform::JsonReadError("a hint price list is short");
@@ -186,8 +192,10 @@ void NetHandler::SettingsAnswer(const HttpResponse& answer) {
         }
       } else if (id == "leaderboard.user.weekly.prize.gold") {
         AppendInts(ParseListText(value(), response1), u.weeklyChampions);
-      } else if (id == "adtimer") u.adtimer = Int32(value());
-      else if (id == "singleplaycount") u.SingleTryNumber = Int32(value());
+      } else if (id == "adtimer")
+        u.adtimer = Int32(value());
+      else if (id == "singleplaycount")
+        u.SingleTryNumber = Int32(value());
     }
   });
   if (!read) {

@@ -98,8 +98,10 @@ void NetHandler::LeaderboardAnswer(const HttpResponse& answer, bool weekly) {
         std::string name = Text(Element(e, 2));
         const int level = Int32(Element(e, 3));
         std::string score = Text(Element(e, 4));
-        if (weekly) boards.AddUserLeaderboardItems(userid, avatar, name, level, score);
-        else boards.AddAllUserItems(userid, avatar, name, level, score);
+        if (weekly)
+          boards.AddUserLeaderboardItems(userid, avatar, name, level, score);
+        else
+          boards.AddAllUserItems(userid, avatar, name, level, score);
       }
     }
     if (const Json* me = platform::Find(response, "me")) {
@@ -109,12 +111,16 @@ void NetHandler::LeaderboardAnswer(const HttpResponse& answer, bool weekly) {
       const int level = Int32(Element(*me, 3));
       std::string score = Text(Element(*me, 4));
       const int rank = Int32(Element(*me, 5));
-      if (weekly) boards.SetPlayerWeeklyscore(userid, avatar, name, level, score, rank);
-      else boards.SetPlayerAllscore(userid, avatar, name, level, score, rank);
+      if (weekly)
+        boards.SetPlayerWeeklyscore(userid, avatar, name, level, score, rank);
+      else
+        boards.SetPlayerAllscore(userid, avatar, name, level, score, rank);
     } else {
       userInfo& u = Profile();
-      if (weekly) boards.SetPlayerWeeklyscore(u.Id, std::to_string(u.Avatar), u.Displayname, u.level, "0", 0);
-      else boards.SetPlayerAllscore(u.Id, std::to_string(u.Avatar), u.Displayname, u.level, "0", 0);
+      if (weekly)
+        boards.SetPlayerWeeklyscore(u.Id, std::to_string(u.Avatar), u.Displayname, u.level, "0", 0);
+      else
+        boards.SetPlayerAllscore(u.Id, std::to_string(u.Avatar), u.Displayname, u.level, "0", 0);
     }
     if (auto* menu = Screen<MainMenuScreens>("Canvas_MainMenu")) menu->OpenUI_Leaderboards(weekly ? 1 : 0);
   });
@@ -146,9 +152,7 @@ void NetHandler::HistoryAnswer(const HttpResponse& answer) {
   });
 }
 
-void NetHandler::NotifHistory() {
-  Send("GET", "api/match/history/notification", "", "", &NetHandler::NotifAnswer);
-}
+void NetHandler::NotifHistory() { Send("GET", "api/match/history/notification", "", "", &NetHandler::NotifAnswer); }
 
 void NetHandler::NotifAnswer(const HttpResponse& answer) {
   if (!IsSuccess(answer.status)) {

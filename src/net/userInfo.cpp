@@ -48,8 +48,10 @@ platform::Sequence userInfo::CountGold(int num) {
   do {
     co_await platform::WaitRealSeconds(0.001);
     std::int32_t delta;
-    if (num > 0) delta = num >= temp ? temp : num;
-    else delta = num <= temp ? temp : num;
+    if (num > 0)
+      delta = num >= temp ? temp : num;
+    else
+      delta = num <= temp ? temp : num;
     num -= delta;
     // Widened and clamped: a huge count must not overflow the gold.
     const std::int64_t sum = std::int64_t{Gold} + delta;

@@ -30,7 +30,9 @@ private:
 // Test double: records every clip asked for while not paused.
 class RecordingAudio final : public SilentAudio {
 public:
-  struct Played { std::string player, clip; };
+  struct Played {
+    std::string player, clip;
+  };
   void Play(const std::string& player, const std::string& clip) override {
     if (!Paused()) played.push_back({player, clip});
   }

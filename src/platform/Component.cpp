@@ -89,9 +89,7 @@ void Component::Step(RunningSequence& running) {
   if (promise.error) {
     try {
       std::rethrow_exception(promise.error);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("sequence failed: ") + e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { Log::Error(std::string("sequence failed: ") + e.what()); } catch (...) {
       Log::Error("sequence failed");
     }
     running.retired = true;

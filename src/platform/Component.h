@@ -44,13 +44,13 @@ public:
 protected:
   Component() = default;
 
-  virtual void OnCreate() {}        // the object became active for the first time
-  virtual void OnFirstShow() {}     // before the first every-frame hook
-  virtual void OnShow() {}          // the object became active in the hierarchy
-  virtual void OnHide() {}          // the object stopped being active in the hierarchy
-  virtual void OnFrame() {}         // every frame while active
-  virtual void OnAfterFrame() {}    // every frame while active, after all other work
-  virtual void OnDestroy() {}       // the object is being destroyed
+  virtual void OnCreate() {}      // the object became active for the first time
+  virtual void OnFirstShow() {}   // before the first every-frame hook
+  virtual void OnShow() {}        // the object became active in the hierarchy
+  virtual void OnHide() {}        // the object stopped being active in the hierarchy
+  virtual void OnFrame() {}       // every frame while active
+  virtual void OnAfterFrame() {}  // every frame while active, after all other work
+  virtual void OnDestroy() {}     // the object is being destroyed
   virtual void OnPause(bool /*paused*/) {}
   virtual void OnQuit() {}
 

@@ -23,9 +23,7 @@ void SweepDestroyed(std::vector<std::unique_ptr<GameObject>>& objects,
 
 }  // namespace
 
-Engine::Engine(Services services) : services_(std::move(services)) {
-  lastReal_ = services_.clock->RealSeconds();
-}
+Engine::Engine(Services services) : services_(std::move(services)) { lastReal_ = services_.clock->RealSeconds(); }
 
 Engine::~Engine() {
   for (auto& o : survivors_) o->MarkDestroyed();
@@ -176,7 +174,11 @@ void Engine::RunFirstShowAndFrameHooks() {
 
 void Engine::RunTimers() {
   // Due delayed calls across all components, in the order they fall due.
-  struct Due { Component* owner; double due; std::uint64_t order; };
+  struct Due {
+    Component* owner;
+    double due;
+    std::uint64_t order;
+  };
   std::vector<Due> due;
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -185,9 +187,8 @@ void Engine::RunTimers() {
     for (auto& call : c->calls_)
       if (call.due <= time_.time) due.push_back({c, call.due, call.order});
   }
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (const Due& d : due) {
     Component* c = d.owner;
     if (c->destroyed_) continue;
@@ -263,7 +264,8 @@ void SweepDestroyed(std::vector<std::unique_ptr<GameObject>>& objects,
   for (auto& o : objects)
     if (o->Destroyed()) graveyard.push_back(std::move(o));
   objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
-  for (auto& o : objects) SweepDestroyed(const_cast<std::vector<std::unique_ptr<GameObject>>&>(o->children()), graveyard);
+  for (auto& o : objects)
+    SweepDestroyed(const_cast<std::vector<std::unique_ptr<GameObject>>&>(o->children()), graveyard);
 }
 
 }  // namespace

@@ -39,13 +39,15 @@ struct SceneLoad {
   bool isDone = false;
 };
 
-struct ScreenRect { float x = 0, y = 0, width = 0, height = 0; };
+struct ScreenRect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
 
 // What scenes ask of the screen; the front end applies it.
 struct ScreenState {
   int targetFrameRate = -1;
   bool keepAwake = false;
-  int width = 720, height = 1280;          // the device screen, in pixels
+  int width = 720, height = 1280;  // the device screen, in pixels
   ScreenRect safeArea{0, 0, 720, 1280};
   int resolutionWidth = 0, resolutionHeight = 0;  // requested rendering resolution
   bool fullScreen = false;
@@ -150,7 +152,10 @@ private:
   std::vector<std::unique_ptr<GameObject>> sceneRoots_;
   std::vector<std::unique_ptr<GameObject>> survivors_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
-  struct PendingLoad { std::shared_ptr<SceneLoad> load; std::uint64_t requestedAtFrame; };
+  struct PendingLoad {
+    std::shared_ptr<SceneLoad> load;
+    std::uint64_t requestedAtFrame;
+  };
   std::deque<PendingLoad> pendingLoads_;
   std::vector<Component*> components_;  // every live component, in creation order
   std::vector<Component*> afterFrame_;  // scratch, sorted by AfterFrameOrder

@@ -36,7 +36,10 @@ GameObject* GameObject::Child(std::string_view path) const {
     std::string_view part = path.substr(0, slash);
     const GameObject* next = nullptr;
     for (auto& c : at->children_)
-      if (!c->destroyed_ && c->name_ == part) { next = c.get(); break; }
+      if (!c->destroyed_ && c->name_ == part) {
+        next = c.get();
+        break;
+      }
     if (!next) return nullptr;
     at = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -65,8 +68,10 @@ void GameObject::SetSiblingIndex(int index) {
 
 void GameObject::DestroyChildren() {
   for (size_t i = 0; i < children_.size(); ++i) {
-    if (engine_) engine_->Destroy(children_[i].get());
-    else children_[i]->destroyed_ = true;
+    if (engine_)
+      engine_->Destroy(children_[i].get());
+    else
+      children_[i]->destroyed_ = true;
   }
   if (!engine_) children_.clear();
 }

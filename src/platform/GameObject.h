@@ -71,8 +71,8 @@ public:
 private:
   friend class Engine;
   void Attach(std::unique_ptr<Component> component);
-  void JoinWorld(Engine* engine);          // registers this subtree with the engine
-  void PropagateActive(bool nowActive);    // show/hide hooks after an activity change
+  void JoinWorld(Engine* engine);        // registers this subtree with the engine
+  void PropagateActive(bool nowActive);  // show/hide hooks after an activity change
   void MarkDestroyed();
 
   std::string name_;

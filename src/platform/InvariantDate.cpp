@@ -18,7 +18,7 @@ struct Fields {
 
 // A forward-only reader over the text.
 class Cursor {
- public:
+public:
   explicit Cursor(std::string_view text) : text_(text) {}
 
   bool AtEnd() const { return pos_ == text_.size(); }
@@ -67,7 +67,7 @@ class Cursor {
     return true;
   }
 
- private:
+private:
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   std::string_view text_;
   std::size_t pos_ = 0;
@@ -80,17 +80,15 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool Valid(const Fields& f) {
-  const year_month_day date{year{f.year}, month{static_cast<unsigned>(f.month)},
-                            day{static_cast<unsigned>(f.day)}};
-  return f.year >= 1 && date.ok() && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 &&
-         f.minute <= 59 && f.second >= 0 && f.second <= 59;
+  const year_month_day date{year{f.year}, month{static_cast<unsigned>(f.month)}, day{static_cast<unsigned>(f.day)}};
+  return f.year >= 1 && date.ok() && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 && f.second >= 0 &&
+         f.second <= 59;
 }
 
 std::optional<TimePoint> ToTimePoint(const Fields& f) {
   if (!Valid(f)) return std::nullopt;
   if (f.hasZone) {
-    const sys_days date{year{f.year} / month{static_cast<unsigned>(f.month)} /
-                        day{static_cast<unsigned>(f.day)}};
+    const sys_days date{year{f.year} / month{static_cast<unsigned>(f.month)} / day{static_cast<unsigned>(f.day)}};
     const auto utc = date + hours(f.hour) + minutes(f.minute) + seconds(f.second) - f.zoneOffset;
     return time_point_cast<system_clock::duration>(utc + f.fraction);
   }
@@ -164,8 +162,8 @@ std::string FormatInvariant(TimePoint time) {
   std::tm tm{};
   localtime_r(&t, &tm);
   char buffer[80];
-  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
   return buffer;
 }
 

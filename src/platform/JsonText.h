@@ -29,7 +29,7 @@ std::optional<std::string> ReadText(const Json& value);
 // Thrown by the accessors below when a required key is missing or does not convert, so
 // that a handler abandons at that point.
 class JsonReadError : public std::runtime_error {
- public:
+public:
   using std::runtime_error::runtime_error;
 };
 

@@ -43,31 +43,25 @@ LogState& State() {
 bool EqualsIgnoreCase(std::string_view text, std::size_t at, std::string_view word) {
   if (at + word.size() > text.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) !=
-        std::tolower(static_cast<unsigned char>(word[i]))) {
+    if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(word[i]))) {
       return false;
     }
   }
   return true;
 }
 
-bool IsWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 bool EndsBearerToken(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '"' || c == '\'' || c == ',' ||
-         c == ';' || c == '}' || c == ']';
+  return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '"' || c == '\'' || c == ',' || c == ';' ||
+         c == '}' || c == ']';
 }
 
-bool EndsQueryValue(char c) {
-  return c == '&' || c == '#' || EndsBearerToken(c);
-}
+bool EndsQueryValue(char c) { return c == '&' || c == '#' || EndsBearerToken(c); }
 
 // Replaces the value after each case-insensitive `prefix` that starts a word (with blanks
 // between them when `allowBlanks`), up to a character for which `ends` is true.
-std::string RedactAfter(const std::string& line, std::string_view prefix, bool allowBlanks,
-                        bool (*ends)(char)) {
+std::string RedactAfter(const std::string& line, std::string_view prefix, bool allowBlanks, bool (*ends)(char)) {
   std::string out;
   out.reserve(line.size());
   std::size_t i = 0;
@@ -153,9 +147,7 @@ void Log::SetFile(const std::filesystem::path& path) {
       auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string());
       file->set_level(spdlog::level::debug);
       sinks.push_back(std::move(file));
-    } catch (const std::exception& e) {
-      Error(std::string("cannot open the log file: ") + e.what());
-    }
+    } catch (const std::exception& e) { Error(std::string("cannot open the log file: ") + e.what()); }
   }
   auto logger = std::make_shared<spdlog::logger>("wordrace", sinks.begin(), sinks.end());
   logger->set_level(spdlog::level::debug);

@@ -11,7 +11,7 @@ namespace wr::platform {
 // The debug log: a static facade over spdlog. Every line passes through Redact before it
 // reaches any sink or capture, so tokens never leave the process in a log.
 class Log {
- public:
+public:
   enum class Level { Debug, Info, Warn, Error };
 
   static void Debug(std::string_view line);
@@ -38,7 +38,7 @@ class Log {
 
   // Collects every line written while it lives (after redaction), for tests. Thread-safe.
   class Capture {
-   public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -50,7 +50,7 @@ class Log {
     bool Contains(std::string_view part) const;
     void Clear();
 
-   private:
+  private:
     friend class Log;
     void Add(Level level, const std::string& text);
     struct State;

@@ -2,15 +2,11 @@
 
 namespace wr::platform {
 
-void MemoryPreferenceStore::SetInt(const std::string& key, std::int32_t value) {
-  values_[key] = value;
-}
+void MemoryPreferenceStore::SetInt(const std::string& key, std::int32_t value) { values_[key] = value; }
 
 void MemoryPreferenceStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
 
-void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-}
+void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
 
 std::int32_t MemoryPreferenceStore::GetInt(const std::string& key) const {
   const auto it = values_.find(key);
@@ -33,9 +29,7 @@ std::string MemoryPreferenceStore::GetString(const std::string& key) const {
   return value != nullptr ? *value : std::string();
 }
 
-bool MemoryPreferenceStore::HasKey(const std::string& key) const {
-  return values_.find(key) != values_.end();
-}
+bool MemoryPreferenceStore::HasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
 
 void MemoryPreferenceStore::DeleteAll() { values_.clear(); }
 

@@ -9,7 +9,7 @@ namespace wr::platform {
 
 // The preference store kept in memory, for tests.
 class MemoryPreferenceStore : public PreferenceStore {
- public:
+public:
   void SetInt(const std::string& key, std::int32_t value) override;
   void SetFloat(const std::string& key, float value) override;
   void SetString(const std::string& key, const std::string& value) override;
@@ -21,7 +21,7 @@ class MemoryPreferenceStore : public PreferenceStore {
   bool HasKey(const std::string& key) const override;
   void DeleteAll() override;
 
- private:
+private:
   std::map<std::string, std::variant<std::int32_t, float, std::string>> values_;
 };
 

@@ -9,16 +9,16 @@ namespace wr::platform {
 // type; writing another type replaces it. Reading an absent key (or one of another type)
 // gives the type's default. Keys are case-sensitive.
 class PreferenceStore {
- public:
+public:
   virtual ~PreferenceStore() = default;
 
   virtual void SetInt(const std::string& key, std::int32_t value) = 0;
   virtual void SetFloat(const std::string& key, float value) = 0;
   virtual void SetString(const std::string& key, const std::string& value) = 0;
 
-  virtual std::int32_t GetInt(const std::string& key) const = 0;     // 0 when absent
-  virtual float GetFloat(const std::string& key) const = 0;           // 0.0f when absent
-  virtual std::string GetString(const std::string& key) const = 0;    // "" when absent
+  virtual std::int32_t GetInt(const std::string& key) const = 0;    // 0 when absent
+  virtual float GetFloat(const std::string& key) const = 0;         // 0.0f when absent
+  virtual std::string GetString(const std::string& key) const = 0;  // "" when absent
 
   virtual bool HasKey(const std::string& key) const = 0;
   virtual void DeleteAll() = 0;

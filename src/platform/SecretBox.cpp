@@ -26,9 +26,7 @@ CipherCtx NewCtx() {
   return ctx;
 }
 
-const unsigned char* Bytes(std::string_view text) {
-  return reinterpret_cast<const unsigned char*>(text.data());
-}
+const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // Reads exactly one key from the file; nullopt when it is missing or not one key long.
 std::optional<SecretBox::Key> ReadKey(const std::filesystem::path& file) {
@@ -36,8 +34,7 @@ std::optional<SecretBox::Key> ReadKey(const std::filesystem::path& file) {
   if (fd < 0) return std::nullopt;
   struct stat st {};
   SecretBox::Key key{};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            st.st_size == static_cast<off_t>(key.size()) &&
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(key.size()) &&
             ::read(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
   if (ok && (st.st_mode & 077) != 0) {
     Log::Warn("the preference key file was readable by others; restricting it to the user");
@@ -63,16 +60,15 @@ SecretBox::Key WriteNewKey(const std::filesystem::path& file) {
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "create the key file");
   const bool written = ::fchmod(fd, 0600) == 0 &&
-                       ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
-                       ::fsync(fd) == 0;
+                       ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
     throw std::system_error(error, std::generic_category(), "write the key file");
   }
-  const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir =
+      ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -106,31 +102,23 @@ std::string SecretBox::Seal(std::string_view plain, std::string_view associated)
   unsigned char* nonce = out + 1;
   unsigned char* cipher = nonce + kNonceSize;
   unsigned char* tag = cipher + plain.size();
-  if (RAND_bytes(nonce, static_cast<int>(kNonceSize)) != 1) {
-    throw std::runtime_error("no random bytes for a nonce");
-  }
+  if (RAND_bytes(nonce, static_cast<int>(kNonceSize)) != 1) { throw std::runtime_error("no random bytes for a nonce"); }
   CipherCtx ctx = NewCtx();
   int length = 0;
   const bool ok =
       EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize),
-                          nullptr) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
       EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key_.data(), nonce) == 1 &&
-      EVP_EncryptUpdate(ctx.get(), nullptr, &length, Bytes(associated),
-                        static_cast<int>(associated.size())) == 1 &&
-      EVP_EncryptUpdate(ctx.get(), cipher, &length, Bytes(plain),
-                        static_cast<int>(plain.size())) == 1 &&
+      EVP_EncryptUpdate(ctx.get(), nullptr, &length, Bytes(associated), static_cast<int>(associated.size())) == 1 &&
+      EVP_EncryptUpdate(ctx.get(), cipher, &length, Bytes(plain), static_cast<int>(plain.size())) == 1 &&
       EVP_EncryptFinal_ex(ctx.get(), cipher + length, &length) == 1 &&
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) == 1;
   if (!ok) throw std::runtime_error("AES-256-GCM encryption failed");
   return sealed;
 }
 
-std::optional<std::string> SecretBox::Open(std::string_view sealed,
-                                           std::string_view associated) const {
-  if (sealed.size() < 1 + kNonceSize + kTagSize || Bytes(sealed)[0] != kVersion) {
-    return std::nullopt;
-  }
+std::optional<std::string> SecretBox::Open(std::string_view sealed, std::string_view associated) const {
+  if (sealed.size() < 1 + kNonceSize + kTagSize || Bytes(sealed)[0] != kVersion) { return std::nullopt; }
   const unsigned char* nonce = Bytes(sealed) + 1;
   const unsigned char* cipher = nonce + kNonceSize;
   const std::size_t cipherSize = sealed.size() - 1 - kNonceSize - kTagSize;
@@ -143,11 +131,9 @@ std::optional<std::string> SecretBox::Open(std::string_view sealed,
   auto* out = reinterpret_cast<unsigned char*>(plain.data());
   const bool ok =
       EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize),
-                          nullptr) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
       EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key_.data(), nonce) == 1 &&
-      EVP_DecryptUpdate(ctx.get(), nullptr, &length, Bytes(associated),
-                        static_cast<int>(associated.size())) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), nullptr, &length, Bytes(associated), static_cast<int>(associated.size())) == 1 &&
       EVP_DecryptUpdate(ctx.get(), out, &length, cipher, static_cast<int>(cipherSize)) == 1 &&
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag) == 1 &&
       EVP_DecryptFinal_ex(ctx.get(), out + length, &length) == 1;

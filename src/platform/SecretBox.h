@@ -12,7 +12,7 @@ namespace wr::platform {
 // is version byte | 12-byte random nonce | ciphertext | 16-byte tag; the associated data
 // (e.g. the preference key's name) must match when opening.
 class SecretBox {
- public:
+public:
   static constexpr std::size_t kKeySize = 32;
   static constexpr std::size_t kNonceSize = 12;
   static constexpr std::size_t kTagSize = 16;
@@ -34,7 +34,7 @@ class SecretBox {
   // another key or associated data.
   std::optional<std::string> Open(std::string_view sealed, std::string_view associated) const;
 
- private:
+private:
   Key key_;
 };
 

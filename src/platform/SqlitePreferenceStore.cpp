@@ -42,16 +42,13 @@ void Exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir,
-                                             std::set<std::string> secretKeys)
+SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir, std::set<std::string> secretKeys)
     : secretKeys_(std::move(secretKeys)),
-      box_((std::filesystem::create_directories(dataDir),
-            SecretBox::FromKeyFile(dataDir / kKeyFile))) {
+      box_((std::filesystem::create_directories(dataDir), SecretBox::FromKeyFile(dataDir / kKeyFile))) {
   const std::filesystem::path file = dataDir / kDatabaseFile;
-  const int rc = sqlite3_open_v2(file.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                     SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
-                                 nullptr);
+  const int rc = sqlite3_open_v2(
+      file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+      nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
@@ -69,8 +66,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDi
          " value)");
     auto prepare = [this](const char* sql) {
       auto statement = std::make_unique<Statement>();
-      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement->stmt,
-                             nullptr) != SQLITE_OK) {
+      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement->stmt, nullptr) != SQLITE_OK) {
         throw std::runtime_error(std::string("preference store: ") + sqlite3_errmsg(db_));
       }
       return statement;
@@ -96,8 +92,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   sqlite3_close(db_);
 }
 
-void SqlitePreferenceStore::Write(const std::string& key, Type type,
-                                  const std::function<void(sqlite3_stmt*)>& bind) {
+void SqlitePreferenceStore::Write(const std::string& key, Type type, const std::function<void(sqlite3_stmt*)>& bind) {
   std::lock_guard lock(mutex_);
   sqlite3_stmt* stmt = upsert_->stmt;
   ResetOnExit reset{stmt};
@@ -114,8 +109,7 @@ void SqlitePreferenceStore::SetInt(const std::string& key, std::int32_t value) {
 }
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
-  Write(key, Type::Float,
-        [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, static_cast<double>(value)); });
+  Write(key, Type::Float, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 3, static_cast<double>(value)); });
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
@@ -151,32 +145,23 @@ std::optional<SqlitePreferenceStore::Row> SqlitePreferenceStore::Read(const std:
   }
   Row row{static_cast<Type>(sqlite3_column_int(stmt, 0)), std::int64_t{0}};
   switch (row.type) {
-    case Type::Int:
-      row.value = static_cast<std::int64_t>(sqlite3_column_int64(stmt, 1));
-      break;
-    case Type::Float:
-      row.value = sqlite3_column_double(stmt, 1);
-      break;
+    case Type::Int: row.value = static_cast<std::int64_t>(sqlite3_column_int64(stmt, 1)); break;
+    case Type::Float: row.value = sqlite3_column_double(stmt, 1); break;
     case Type::Text:
     case Type::Sealed: {
-      const void* data = row.type == Type::Text
-                             ? static_cast<const void*>(sqlite3_column_text(stmt, 1))
-                             : sqlite3_column_blob(stmt, 1);
+      const void* data = row.type == Type::Text ? static_cast<const void*>(sqlite3_column_text(stmt, 1))
+                                                : sqlite3_column_blob(stmt, 1);
       const int size = sqlite3_column_bytes(stmt, 1);
-      row.value = data != nullptr ? std::string(static_cast<const char*>(data),
-                                                static_cast<std::size_t>(size))
-                                  : std::string();
+      row.value =
+          data != nullptr ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
       break;
     }
-    default:
-      Log::Error("preference store: \"" + key + "\" has an unknown type");
-      return std::nullopt;
+    default: Log::Error("preference store: \"" + key + "\" has an unknown type"); return std::nullopt;
   }
   return row;
 }
 
-std::optional<std::string> SqlitePreferenceStore::Unseal(const std::string& key,
-                                                         const Row& row) const {
+std::optional<std::string> SqlitePreferenceStore::Unseal(const std::string& key, const Row& row) const {
   auto plain = box_.Open(std::get<std::string>(row.value), key);
   if (!plain) {
     Log::Error("preference store: the stored \"" + key + "\" does not decrypt; read as absent");

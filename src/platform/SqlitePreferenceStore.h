@@ -23,11 +23,10 @@ namespace wr::platform {
 // that does not decrypt reads as absent (and is logged as an error). Failures of the
 // database are logged, never thrown, once the store is open.
 class SqlitePreferenceStore : public PreferenceStore {
- public:
+public:
   // Creates the data folder (with its parents) and the files when missing. Throws
   // std::runtime_error when the database or the key file cannot be opened.
-  explicit SqlitePreferenceStore(const std::filesystem::path& dataDir,
-                                 std::set<std::string> secretKeys = {"Token"});
+  explicit SqlitePreferenceStore(const std::filesystem::path& dataDir, std::set<std::string> secretKeys = {"Token"});
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -46,7 +45,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   static constexpr const char* kDatabaseFile = "prefs.sqlite";
   static constexpr const char* kKeyFile = "prefs.key";
 
- private:
+private:
   struct Statement;
   enum class Type : int { Int = 0, Float = 1, Text = 2, Sealed = 3 };
   struct Row;

@@ -43,11 +43,11 @@ struct TextWidget {
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 struct ImageWidget {
-  std::string picture;       // picture id (file stem under assets/), empty: a plain shape
+  std::string picture;  // picture id (file stem under assets/), empty: a plain shape
   Color color{255, 255, 255, 255};
-  float fillAmount = 1.0f;   // 0..1, used with a fill method (clock bar, experience bars)
+  float fillAmount = 1.0f;  // 0..1, used with a fill method (clock bar, experience bars)
   FillMethod fill = FillMethod::None;
-  float cornerRadius = 0;    // rounded panels
+  float cornerRadius = 0;  // rounded panels
 };
 
 struct SliderWidget {
@@ -81,7 +81,10 @@ public:
   double ChangedAt(const std::string& name) const;  // real seconds of the last change
 
 private:
-  struct Entry { bool value = false; double changedAt = -1e9; };
+  struct Entry {
+    bool value = false;
+    double changedAt = -1e9;
+  };
   std::map<std::string, Entry> bools_;
 };
 

@@ -17,8 +17,10 @@ std::u32string DecodeUtf8(std::string_view s) {
     bool ok = len > 0 && i + len <= s.size();
     for (int k = 1; ok && k < len; ++k) {
       const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 2) ok = false;
-      else cp = (cp << 6) | (cc & 0x3F);
+      if ((cc >> 6) != 2)
+        ok = false;
+      else
+        cp = (cp << 6) | (cc & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not letters.
     if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
@@ -66,9 +68,8 @@ void PopLastCodePoint(std::string& text) {
 }
 
 std::size_t CodePointCount(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool IsArabicScript(char32_t c) {
@@ -91,7 +92,10 @@ std::vector<BidiRun> VisualRuns(std::u32string_view line, bool baseRightToLeft) 
     std::fill(levels.begin(), levels.end(), baseRightToLeft ? 1 : 0);
 
   // Maximal runs of one level, in logical order.
-  struct Span { std::size_t begin, end; int level; };
+  struct Span {
+    std::size_t begin, end;
+    int level;
+  };
   std::vector<Span> spans;
   for (std::size_t i = 0; i < line.size();) {
     std::size_t j = i;
@@ -108,7 +112,10 @@ std::vector<BidiRun> VisualRuns(std::u32string_view line, bool baseRightToLeft) 
   }
   for (int lvl = maxLevel; lvl >= minOdd && lvl > 0; --lvl) {
     for (std::size_t i = 0; i < spans.size();) {
-      if (spans[i].level < lvl) { ++i; continue; }
+      if (spans[i].level < lvl) {
+        ++i;
+        continue;
+      }
       std::size_t j = i;
       while (j < spans.size() && spans[j].level >= lvl) ++j;
       std::reverse(spans.begin() + static_cast<long>(i), spans.begin() + static_cast<long>(j));

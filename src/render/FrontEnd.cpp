@@ -49,7 +49,8 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // A software renderer writes straight to the window's own pixels, not through GL.
   if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.windowWidth, options_.windowHeight, flags);
   if (!window_) {
@@ -172,7 +173,9 @@ std::optional<FrontEnd::Node> FrontEnd::Locate(const GameObject* target) const {
   struct V {
     const GameObject* target;
     std::optional<Node> found;
-    void Visit(GameObject& o, const Node& n) { if (&o == target) found = n; }
+    void Visit(GameObject& o, const Node& n) {
+      if (&o == target) found = n;
+    }
     void PushClip(const RectF&) {}
     void PopClip() {}
   } v{target, std::nullopt};
@@ -219,8 +222,10 @@ GameObject* FrontEnd::focusedInput() const { return focused_ && Locate(focused_)
 void FrontEnd::DrawImage(GameObject& o, const Node& n, const RectF& screen) {
   const auto& img = *o.image;
   Color c = theme_.Remap(img.color);
-  if (o.button && !o.button->interactable) c = Painter::Fade(Shade(c, 0.78f), 0.5f);
-  else if (o.button && &o == pressedButton_ && overPressed_ && !dragging_) c = Shade(c, 0.8f);
+  if (o.button && !o.button->interactable)
+    c = Painter::Fade(Shade(c, 0.78f), 0.5f);
+  else if (o.button && &o == pressedButton_ && overPressed_ && !dragging_)
+    c = Shade(c, 0.8f);
   c = Painter::Fade(c, n.alpha);
   if (c.a == 0) return;
   const Picture* pic = img.picture.empty() ? nullptr : &painter_->PictureFor(img.picture);
@@ -230,8 +235,10 @@ void FrontEnd::DrawImage(GameObject& o, const Node& n, const RectF& screen) {
   auto whole = [&] {
     // A spinner turns once a second.
     const double angle = img.picture == "spinner" ? std::fmod(engine_.time().realTime, 1.0) * 360 : 0;
-    if (pic) painter_->DrawTexture(pic->texture, screen, c, angle);
-    else painter_->FillRounded(screen, radius, c);
+    if (pic)
+      painter_->DrawTexture(pic->texture, screen, c, angle);
+    else
+      painter_->FillRounded(screen, radius, c);
   };
   switch (img.fill) {
     case platform::FillMethod::None: whole(); break;
@@ -500,8 +507,10 @@ void FrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
   GameObject* f = focusedInput();
   if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
     if (key.repeat) return;
-    if (f) Focus(nullptr);  // the back key first closes the keyboard
-    else input_.PressBack();
+    if (f)
+      Focus(nullptr);  // the back key first closes the keyboard
+    else
+      input_.PressBack();
     return;
   }
   if (k == SDLK_F12 && !options_.screenshotKeyPath.empty() && !key.repeat) {
@@ -533,8 +542,7 @@ bool FrontEnd::PumpEvents() {
           minimized_ = true;
           engine_.SetPaused(true);
         }
-        if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
-            minimized_) {
+        if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) && minimized_) {
           minimized_ = false;
           engine_.SetPaused(false);
         }
@@ -544,8 +552,10 @@ bool FrontEnd::PumpEvents() {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         float x, y;
         WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
-        if (e.type == SDL_MOUSEBUTTONDOWN) PointerDown(x, y);
-        else PointerUp(x, y);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          PointerDown(x, y);
+        else
+          PointerUp(x, y);
         break;
       }
       case SDL_MOUSEMOTION: {
@@ -574,8 +584,10 @@ bool FrontEnd::PumpEvents() {
         SDL_GetWindowSize(window_, &ww, &wh);
         float x, y;
         WindowToCanvas(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
-        if (e.type == SDL_FINGERDOWN) PointerDown(x, y);
-        else if (e.type == SDL_FINGERMOTION) PointerMove(x, y);
+        if (e.type == SDL_FINGERDOWN)
+          PointerDown(x, y);
+        else if (e.type == SDL_FINGERMOTION)
+          PointerMove(x, y);
         else {
           PointerUp(x, y);
           fingerDown_ = false;

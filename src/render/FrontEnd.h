@@ -27,10 +27,10 @@ class SingleInstance;
 struct FrontEndOptions {
   std::string assetsDir;  // fonts/, sounds/, avatars/, art/
   int windowWidth = 450, windowHeight = 800;
-  bool highContrast = false;   // colour-blind theme: orange and blue for correct/included
-  bool hidden = false;         // no visible window (tests, screenshots)
+  bool highContrast = false;  // colour-blind theme: orange and blue for correct/included
+  bool hidden = false;        // no visible window (tests, screenshots)
   bool softwareRenderer = false;
-  double animTime = 0.25;      // seconds a panel takes to ease in or out
+  double animTime = 0.25;         // seconds a panel takes to ease in or out
   std::string screenshotKeyPath;  // F12 writes the frame here when set
   std::string title = "wordrace";
 };
@@ -83,7 +83,7 @@ public:
 
 private:
   struct Node {
-    RectF layout;   // before the subtree's animation transform
+    RectF layout;  // before the subtree's animation transform
     Xform xf;
     float alpha = 1;
   };

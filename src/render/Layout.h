@@ -32,7 +32,10 @@ struct Xform {
     return {scale * s, scale * (1 - s) * cx + tx, scale * (1 - s) * cy + ty};
   }
   // The layout point shown at canvas point (px, py).
-  void Invert(float px, float py, float& lx, float& ly) const { lx = (px - tx) / scale; ly = (py - ty) / scale; }
+  void Invert(float px, float py, float& lx, float& ly) const {
+    lx = (px - tx) / scale;
+    ly = (py - ty) / scale;
+  }
 };
 
 // Where a scroll view shows its content (its first child): the content keeps its

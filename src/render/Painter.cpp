@@ -23,11 +23,11 @@ SDL_Rect ToSdl(const RectF& r) {
 
 float Coverage(float distanceInside) { return std::clamp(distanceInside + 0.5f, 0.f, 1.f); }
 
-float Disc(float px, float py, float cx, float cy, float r) {
-  return Coverage(r - std::hypot(px - cx, py - cy));
-}
+float Disc(float px, float py, float cx, float cy, float r) { return Coverage(r - std::hypot(px - cx, py - cy)); }
 
-struct Rgb { float r, g, b; };
+struct Rgb {
+  float r, g, b;
+};
 
 Rgb Hsv(float h, float s, float v) {
   h = std::fmod(h, 360.f) / 60.f;
@@ -91,7 +91,10 @@ SDL_Surface* MakeAvatarSurface(int seed, int size) {
     for (int x = 0; x < size; ++x) {
       const float fx = x + 0.5f, fy = y + 0.5f;
       const float disc = Disc(fx, fy, cx, cy, R - 1);
-      if (disc <= 0) { px[y * stride + x] = 0; continue; }
+      if (disc <= 0) {
+        px[y * stride + x] = 0;
+        continue;
+      }
       Rgb c = back;
       // Background pattern.
       float p = 0;
@@ -118,7 +121,8 @@ SDL_Surface* MakeAvatarSurface(int seed, int size) {
         h = std::min(cap, Coverage(line - fy));
         if (hairKind == 2) h = std::max(h, std::min(Disc(fx, fy, hx + 0.18f * R, hy - 0.30f * R, 0.16f * R), cap));
         if (hairKind == 3)  // long hair falls beside the face
-          h = std::max(h, std::min(Disc(fx, fy, hx, hy + 0.05f * R, hr * 1.12f), Coverage(std::fabs(fx - hx) - 0.27f * R)));
+          h = std::max(
+              h, std::min(Disc(fx, fy, hx, hy + 0.05f * R, hr * 1.12f), Coverage(std::fabs(fx - hx) - 0.27f * R)));
       }
       c = Mix(c, hair, h);
       // Eyes, cheeks and a smile.
@@ -165,16 +169,27 @@ SDL_Surface* MakeBuiltinArt(const std::string& id, int size) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   const float u = size / 256.f;  // drawn on a 256 grid
-  const Rgb tileColors[3][5] = {
-      {{0.47f, 0.49f, 0.49f}, {0.79f, 0.71f, 0.35f}, {0.47f, 0.49f, 0.49f}, {0.47f, 0.49f, 0.49f}, {0.42f, 0.67f, 0.39f}},
-      {{0.79f, 0.71f, 0.35f}, {0.47f, 0.49f, 0.49f}, {0.42f, 0.67f, 0.39f}, {0.47f, 0.49f, 0.49f}, {0.42f, 0.67f, 0.39f}},
-      {{0.42f, 0.67f, 0.39f}, {0.42f, 0.67f, 0.39f}, {0.42f, 0.67f, 0.39f}, {0.42f, 0.67f, 0.39f}, {0.42f, 0.67f, 0.39f}}};
+  const Rgb tileColors[3][5] = {{{0.47f, 0.49f, 0.49f},
+                                 {0.79f, 0.71f, 0.35f},
+                                 {0.47f, 0.49f, 0.49f},
+                                 {0.47f, 0.49f, 0.49f},
+                                 {0.42f, 0.67f, 0.39f}},
+                                {{0.79f, 0.71f, 0.35f},
+                                 {0.47f, 0.49f, 0.49f},
+                                 {0.42f, 0.67f, 0.39f},
+                                 {0.47f, 0.49f, 0.49f},
+                                 {0.42f, 0.67f, 0.39f}},
+                                {{0.42f, 0.67f, 0.39f},
+                                 {0.42f, 0.67f, 0.39f},
+                                 {0.42f, 0.67f, 0.39f},
+                                 {0.42f, 0.67f, 0.39f},
+                                 {0.42f, 0.67f, 0.39f}}};
   auto* px = static_cast<std::uint32_t*>(s->pixels);
   const int stride = s->pitch / 4;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float fx = (x + 0.5f) / u, fy = (y + 0.5f) / u;  // grid coordinates
-      auto cov = [u](float d) { return Coverage(-d * u); };   // signed distance in grid units
+      auto cov = [u](float d) { return Coverage(-d * u); };  // signed distance in grid units
       float a = 0;
       Rgb c{1, 1, 1};
       if (id == "logo") {
@@ -282,8 +297,8 @@ void Painter::FillRounded(const RectF& r, float radius, Color c) {
   SDL_SetTextureAlphaMod(disc, c.a);
   const int x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
   const SDL_Rect src[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
-  const SDL_Rect dst[4] = {{x0, y0, rad, rad}, {x1 - rad, y0, rad, rad}, {x0, y1 - rad, rad, rad},
-                           {x1 - rad, y1 - rad, rad, rad}};
+  const SDL_Rect dst[4] = {
+      {x0, y0, rad, rad}, {x1 - rad, y0, rad, rad}, {x0, y1 - rad, rad, rad}, {x1 - rad, y1 - rad, rad, rad}};
   for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc, &src[i], &dst[i]);
   SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -319,9 +334,7 @@ void Painter::FillRadial(const RectF& r, float amount, bool ellipse, Color c, co
     return SDL_FPoint{cx + k * dx, cy + k * dy};
   };
   const SDL_Color col{c.r, c.g, c.b, c.a};
-  auto vertex = [&](SDL_FPoint p) {
-    return SDL_Vertex{p, col, SDL_FPoint{(p.x - r.x) / r.w, (p.y - r.y) / r.h}};
-  };
+  auto vertex = [&](SDL_FPoint p) { return SDL_Vertex{p, col, SDL_FPoint{(p.x - r.x) / r.w, (p.y - r.y) / r.h}}; };
   std::vector<SDL_Vertex> verts{vertex({cx, cy})};
   std::vector<int> indices;
   for (float t : angles) verts.push_back(vertex(point(t)));
@@ -340,8 +353,10 @@ void Painter::DrawTexture(SDL_Texture* t, const RectF& r, Color tint, double ang
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
   const SDL_FRect dst{r.x, r.y, r.w, r.h};
-  if (angleDegrees != 0) SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angleDegrees, nullptr, SDL_FLIP_NONE);
-  else SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  if (angleDegrees != 0)
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angleDegrees, nullptr, SDL_FLIP_NONE);
+  else
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
 void Painter::DrawPicture(const Picture& p, const RectF& r, Color tint) { DrawTexture(p.texture, r, tint); }

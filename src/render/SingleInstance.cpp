@@ -36,7 +36,7 @@ bool OwnedSocket(const std::string& path) {
 }
 
 bool SamePeerUser(int fd) {
-  ucred cred {};
+  ucred cred{};
   socklen_t len = sizeof cred;
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
@@ -130,19 +130,26 @@ std::vector<std::string> SingleInstance::Poll() {
       const ssize_t n = read(p.fd, buf, sizeof buf);
       if (n > 0) {
         p.data.append(buf, static_cast<std::size_t>(n));
-        if (p.data.size() > kMaxLink + 1) { drop = true; break; }
+        if (p.data.size() > kMaxLink + 1) {
+          drop = true;
+          break;
+        }
         continue;
       }
-      if (n == 0) done = true;
-      else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) drop = true;
+      if (n == 0)
+        done = true;
+      else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        drop = true;
       break;
     }
     if (!done && !drop && now - p.since > std::chrono::seconds(2)) drop = true;
     if (done || drop) {
       if (done) {
         while (!p.data.empty() && (p.data.back() == '\n' || p.data.back() == '\r')) p.data.pop_back();
-        if (IsGameLink(p.data)) links.push_back(p.data);
-        else platform::Log::Warn("ignored a message on the instance socket that is not a game link");
+        if (IsGameLink(p.data))
+          links.push_back(p.data);
+        else
+          platform::Log::Warn("ignored a message on the instance socket that is not a game link");
       }
       close(p.fd);
       pending_.erase(pending_.begin() + static_cast<long>(i));
@@ -153,8 +160,7 @@ std::vector<std::string> SingleInstance::Poll() {
   return links;
 }
 
-bool SingleInstance::SendLink(const std::string& socketPath, const std::string& url,
-                              std::chrono::milliseconds wait) {
+bool SingleInstance::SendLink(const std::string& socketPath, const std::string& url, std::chrono::milliseconds wait) {
   if (!IsGameLink(url)) return false;
   sockaddr_un addr;
   if (!MakeAddress(socketPath, addr)) return false;

@@ -38,7 +38,11 @@ public:
   const std::string& socketPath() const { return path_; }
 
 private:
-  struct Pending { int fd; std::string data; std::chrono::steady_clock::time_point since; };
+  struct Pending {
+    int fd;
+    std::string data;
+    std::chrono::steady_clock::time_point since;
+  };
   std::string path_;
   int lockFd_ = -1;
   int listenFd_ = -1;

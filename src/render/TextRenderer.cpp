@@ -60,8 +60,7 @@ int TextRenderer::MeasureLine(std::string_view text, int size, bool bold, bool r
   return font ? LineWidth(font, DecodeUtf8(text), rightToLeft) : 0;
 }
 
-std::vector<std::u32string> TextRenderer::Wrap(TTF_Font* font, const std::u32string& text, bool baseRtl,
-                                                int boxWidth) {
+std::vector<std::u32string> TextRenderer::Wrap(TTF_Font* font, const std::u32string& text, bool baseRtl, int boxWidth) {
   std::vector<std::u32string> lines;
   std::size_t start = 0;
   while (true) {
@@ -96,7 +95,10 @@ std::vector<std::u32string> TextRenderer::Wrap(TTF_Font* font, const std::u32str
 }
 
 TextBlock TextRenderer::Render(const std::vector<std::u32string>& lines, TTF_Font* font, const TextStyle& style) {
-  struct Piece { SDL_Surface* surface; int x; };
+  struct Piece {
+    SDL_Surface* surface;
+    int x;
+  };
   std::vector<std::vector<Piece>> rendered(lines.size());
   std::vector<int> widths(lines.size(), 0);
   const SDL_Color ink{style.color.r, style.color.g, style.color.b, 255};
@@ -169,8 +171,8 @@ const TextBlock& TextRenderer::Layout(const std::string& text, const TextStyle& 
     int widest = 0;
     for (auto& l : lines) widest = std::max(widest, LineWidth(font, l, style.rightToLeft));
     const int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
-    const bool fits = (boxWidth <= 0 || widest <= boxWidth) && (boxHeight <= 0 || height <= boxHeight ||
-                                                                 lines.size() == 1);
+    const bool fits =
+        (boxWidth <= 0 || widest <= boxWidth) && (boxHeight <= 0 || height <= boxHeight || lines.size() == 1);
     if (fits || size <= smallest) break;
     size = std::max(smallest, size * 9 / 10);
   }

@@ -14,7 +14,7 @@ struct Theme {
   platform::Color unscored;    // cell or key not scored yet
   platform::Color background;  // behind every scene
   platform::Color text;
-  platform::Color accent;      // slider fill, caret
+  platform::Color accent;  // slider fill, caret
   bool highContrast = false;
 
   // The colour of a LetterStatus code (0 wrong, 1 included, 2 correct; others unscored).

@@ -22,14 +22,17 @@ GameObject& RetryPanel(GameObject& parent, std::string name, std::string title, 
   GameObject* box = nullptr;
   GameObject& panel = ui::Dialog(parent, std::move(name), std::move(title), std::move(message), false, &box);
   auto& restart = panel.AddComponent<match::ConnectionError>();
-  ui::DialogButton(*box, "Button_Retry", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 2);
-  ui::DialogButton(*box, "Button_Exit", "خروج", [&canvas] { canvas.ExitGame(); }, 1, 2, colors::Danger);
+  ui::DialogButton(
+      *box, "Button_Retry", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 2);
+  ui::DialogButton(
+      *box, "Button_Exit", "خروج", [&canvas] { canvas.ExitGame(); }, 1, 2, colors::Danger);
   return panel;
 }
 
 }  // namespace
 
-void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots, const SceneContext& context) {
+void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots,
+                       const SceneContext& context) {
   GameObject& root = ui::Canvas(roots, "Canvas-Loading", colors::Header);
   auto& canvas = root.AddComponent<menu::Canvas_Loading>();
   canvas.GameManager = kGameManagerTemplate;
@@ -53,9 +56,8 @@ void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject
   GameObject& wait = ui::RtlText(busy, "RtlText_Loading", "در حال بارگذاری...", 32, colors::LightText);
   ui::Place(wait, {0.5f, 0}, {0, 170}, {600, 60});
 
-  canvas.UI_Panel_NoConnection =
-      &RetryPanel(safe, "UI_Panel_NoConnection", "اتصال به اینترنت برقرار نیست",
-                  "لطفا اتصال اینترنت دستگاه را بررسی کنید و دوباره تلاش کنید", canvas);
+  canvas.UI_Panel_NoConnection = &RetryPanel(safe, "UI_Panel_NoConnection", "اتصال به اینترنت برقرار نیست",
+                                             "لطفا اتصال اینترنت دستگاه را بررسی کنید و دوباره تلاش کنید", canvas);
   canvas.UI_Panel_GeneralError =
       &RetryPanel(safe, "UI_Panel_GeneralError", "خطا در اتصال", "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", canvas);
   canvas.UI_Panel_ServerDown = &RetryPanel(safe, "UI_Panel_ServerDown", "سرور در حال بروزرسانی است",
@@ -64,8 +66,10 @@ void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject
   GameObject* box = nullptr;
   GameObject& update = ui::Dialog(safe, "UI_Panel_Update", "نسخه جدید",
                                   "نسخه جدید بازی منتشر شده است. برای ادامه بازی را بروزرسانی کنید", false, &box);
-  ui::DialogButton(*box, "Button_Update", "بروزرسانی", [&canvas] { canvas.UpdateBtn(); }, 0, 2);
-  ui::DialogButton(*box, "Button_Exit", "خروج", [&canvas] { canvas.ExitGame(); }, 1, 2, colors::Danger);
+  ui::DialogButton(
+      *box, "Button_Update", "بروزرسانی", [&canvas] { canvas.UpdateBtn(); }, 0, 2);
+  ui::DialogButton(
+      *box, "Button_Exit", "خروج", [&canvas] { canvas.ExitGame(); }, 1, 2, colors::Danger);
   canvas.UI_Panel_Update = &update;
 
   // A boot that waits on the player's answer is no longer busy. The no-connection panel

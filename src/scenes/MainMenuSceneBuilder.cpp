@@ -31,7 +31,8 @@ GameObject& BuildHeader(GameObject& parent, menu::MainMenuHandler& menu) {
   header.animator = platform::Animator{};
   auto& view = header.AddComponent<menu::Header>();
 
-  GameObject& avatar = ui::Button(header, "Avatar", "", [&menu] { menu.OpenUI_PlayerStats(); }, colors::Card);
+  GameObject& avatar = ui::Button(
+      header, "Avatar", "", [&menu] { menu.OpenUI_PlayerStats(); }, colors::Card);
   avatar.image->picture = "avatar_0";
   avatar.image->cornerRadius = 60;
   avatar.AddComponent<AvatarImage>();
@@ -77,13 +78,14 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.Leagues = &leagues;
   const std::array<ui::Color, 3> leagueColors = {colors::Bronze, colors::Silver, colors::GoldColor};
   for (int i = 0; i < 3; ++i) {
-    GameObject& b = ui::Button(leagues, "Button_League" + std::to_string(i), kMatchNames[static_cast<size_t>(i)],
-                               [&menu, i] { menu.StartMatchReq(i); }, leagueColors[static_cast<size_t>(i)], 38);
+    GameObject& b = ui::Button(
+        leagues, "Button_League" + std::to_string(i), kMatchNames[static_cast<size_t>(i)],
+        [&menu, i] { menu.StartMatchReq(i); }, leagueColors[static_cast<size_t>(i)], 38);
     ui::Place(b, {0.5f, 1}, {0, -60.f - 140.f * static_cast<float>(i)}, {520, 120});
   }
 
-  GameObject& single = ui::Button(main, "Button_Singleplayer", kMatchNames[3], [&menu] { menu.StartMatchReq(3); },
-                                  colors::Primary, 38);
+  GameObject& single = ui::Button(
+      main, "Button_Singleplayer", kMatchNames[3], [&menu] { menu.StartMatchReq(3); }, colors::Primary, 38);
   ui::Place(single, {0.5f, 1}, {0, -500}, {520, 120});
 
   GameObject& tries = ui::RtlText(main, "RtlText_Tries", "فرصت باقی‌مانده:", 30, colors::Text);
@@ -97,7 +99,11 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   // The menu bar along the bottom, right to left.
   GameObject& bar = ui::Image(main, "MenuBar", "", colors::Card);
   ui::Strip(bar, false, 150);
-  struct Item { const char* name; const char* label; std::function<void()> click; };
+  struct Item {
+    const char* name;
+    const char* label;
+    std::function<void()> click;
+  };
   const std::array<Item, 5> items = {{
       {"Button_Leaderboard", "رتبه‌ها", [&menu] { menu.reqLeaderBoard(); }},
       {"Button_History", "تاریخچه", [&menu] { menu.HistoriReq(); }},
@@ -117,23 +123,27 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
     }
   }
 
-  GameObject& muteButton = ui::Button(main, "Button_Mute", "", [&menu] { menu.mute(); }, colors::Neutral);
+  GameObject& muteButton = ui::Button(
+      main, "Button_Mute", "", [&menu] { menu.mute(); }, colors::Neutral);
   muteButton.image->picture = "sound_on";
   ui::Place(muteButton, {0, 0}, {20, 170}, {90, 90});
   menu.Button_Mute = &muteButton;
-  GameObject& unmuteButton = ui::Button(main, "Button_Unmute", "", [&menu] { menu.unmute(); }, colors::Neutral);
+  GameObject& unmuteButton = ui::Button(
+      main, "Button_Unmute", "", [&menu] { menu.unmute(); }, colors::Neutral);
   unmuteButton.image->picture = "sound_off";
   ui::Place(unmuteButton, {0, 0}, {20, 170}, {90, 90});
   unmuteButton.SetActive(false);
   menu.Button_Unmute = &unmuteButton;
 
-  GameObject& news = ui::Button(main, "Button_News", "اخبار", [&menu] { menu.OpenUI_PanelNews(); }, colors::Secondary, 28);
+  GameObject& news = ui::Button(
+      main, "Button_News", "اخبار", [&menu] { menu.OpenUI_PanelNews(); }, colors::Secondary, 28);
   ui::Place(news, {1, 0}, {-20, 170}, {140, 90});
   return main;
 }
 
 // A full-screen panel with a title bar and a back button.
-GameObject& Screen(GameObject& parent, std::string name, std::string title, bool animated, menu::MainMenuHandler& menu) {
+GameObject& Screen(GameObject& parent, std::string name, std::string title, bool animated,
+                   menu::MainMenuHandler& menu) {
   GameObject& panel = ui::Panel(parent, std::move(name), animated);
   ui::TitleBar(panel, std::move(title), [&menu] { menu.BackBtn(); });
   return panel;
@@ -144,7 +154,8 @@ GameObject& Notice(GameObject& parent, std::string name, std::string title, std:
                    menu::MainMenuHandler& menu, std::string button = "باشه") {
   GameObject* box = nullptr;
   GameObject& panel = ui::Dialog(parent, std::move(name), std::move(title), std::move(message), animated, &box);
-  ui::DialogButton(*box, "Button_Back", std::move(button), [&menu] { menu.BackBtn(); }, 0, 1);
+  ui::DialogButton(
+      *box, "Button_Back", std::move(button), [&menu] { menu.BackBtn(); }, 0, 1);
   return panel;
 }
 
@@ -155,14 +166,16 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   // closes when the server confirms the cancel).
   GameObject& matchmaking = ui::Dialog(parent, "UI_Matchmaking", "در انتظار حریف...", "", false, &box);
   for (int i = 0; i < 4; ++i) {
-    GameObject& variant = ui::RtlText(*box, "MatchMaking_" + std::to_string(i), kMatchNames[static_cast<size_t>(i)], 36);
+    GameObject& variant =
+        ui::RtlText(*box, "MatchMaking_" + std::to_string(i), kMatchNames[static_cast<size_t>(i)], 36);
     ui::Place(variant, {0.5f, 0.5f}, {0, 60}, {500, 70});
     variant.SetActive(false);
     menu.MatchMakingPanels.push_back(&variant);
   }
   GameObject& spinner = ui::Image(*box, "Spinner", "spinner", colors::Primary);
   ui::Place(spinner, {0.5f, 0.5f}, {0, -40}, {90, 90});
-  ui::DialogButton(*box, "Button_Cancel", "انصراف", [&menu] { menu.Cancel(); }, 0, 1, colors::Danger);
+  ui::DialogButton(
+      *box, "Button_Cancel", "انصراف", [&menu] { menu.Cancel(); }, 0, 1, colors::Danger);
   menu.UI_Matchmaking = &matchmaking;
 
   // Panels of the later screens: their contents come with those screens.
@@ -181,37 +194,47 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   GameObject& news = Notice(parent, "UI_PanelNews", "اخبار", "", true, menu);
   news.AddComponent<NewsText>().Message = news.Child("Box/RtlText_Message");
   menu.UI_PanelNews = &news;
-  menu.UI_PanelRating = &Notice(parent, "UI_PanelRating", "به بازی امتیاز دهید",
-                                "اگر از بازی لذت می‌برید با امتیاز دادن از ما حمایت کنید", true, menu, "بعدا");
+  menu.UI_PanelRating =
+      &Notice(parent, "UI_PanelRating", "به بازی امتیاز دهید",
+              "اگر از بازی لذت می‌برید با امتیاز دادن از ما حمایت کنید",
+              true, menu, "بعدا");
   menu.UI_PanelBuyAvatar = &Notice(parent, "UI_PanelBuyAvatar", "خرید آواتار", "", true, menu, "انصراف");
-  menu.UI_PanelNoCoin = &Notice(parent, "UI_PanelNoCoin", "سکه کافی نیست",
-                                "برای ورود به این لیگ سکه بیشتری لازم است", true, menu);
-  menu.UI_Panel_GeneralError =
-      &Notice(parent, "UI_Panel_GeneralError", "خطا در اتصال", "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", false, menu);
+  menu.UI_PanelNoCoin =
+      &Notice(parent, "UI_PanelNoCoin", "سکه کافی نیست", "برای ورود به این لیگ سکه بیشتری لازم است", true, menu);
+  menu.UI_Panel_GeneralError = &Notice(parent, "UI_Panel_GeneralError", "خطا در اتصال",
+                                       "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", false, menu);
 
   // No connection: its OK restarts the client from the start scene.
   GameObject& offline = ui::Dialog(parent, "UI_Panel_NoConnection", "اتصال به اینترنت برقرار نیست",
                                    "لطفا اتصال اینترنت دستگاه را بررسی کنید", false, &box);
   auto& restart = offline.AddComponent<match::ConnectionError>();
-  ui::DialogButton(*box, "Button_Ok", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 1);
+  ui::DialogButton(
+      *box, "Button_Ok", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 1);
   menu.UI_Panel_NoConnection = &offline;
 
   GameObject& exit = ui::Dialog(parent, "UI_PanelExit", "خروج", "از بازی خارج می‌شوید؟", true, &box);
-  ui::DialogButton(*box, "Button_Quit", "خروج", [&menu] { menu.QuitGame(); }, 0, 2, colors::Danger);
-  ui::DialogButton(*box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
+  ui::DialogButton(
+      *box, "Button_Quit", "خروج", [&menu] { menu.QuitGame(); }, 0, 2, colors::Danger);
+  ui::DialogButton(
+      *box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
   menu.UI_PanelExit = &exit;
 
-  GameObject& video = ui::Dialog(parent, "UI_PanelVideoforTry", "فرصت بازی تمام شد",
-                                 "با دیدن یک ویدیو فرصت‌های بازی تک نفره را پر کنید", true, &box);
-  ui::DialogButton(*box, "Button_Video", "دیدن ویدیو", [&menu] { menu.reqRewardVideo(); }, 0, 2);
-  ui::DialogButton(*box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
+  GameObject& video = ui::Dialog(
+      parent, "UI_PanelVideoforTry", "فرصت بازی تمام شد",
+      "با دیدن یک ویدیو فرصت‌های بازی تک نفره را پر کنید", true, &box);
+  ui::DialogButton(
+      *box, "Button_Video", "دیدن ویدیو", [&menu] { menu.reqRewardVideo(); }, 0, 2);
+  ui::DialogButton(
+      *box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
   menu.UI_PanelVideoforTry = &video;
 
   // The device clock is off: a fresh start-up rewrites the server time.
   GameObject& timeError = ui::Dialog(parent, "UI_Panel_TimeError", "ساعت دستگاه درست نیست",
                                      "ساعت دستگاه را تنظیم کنید و دوباره وارد شوید", true, &box);
-  ui::DialogButton(*box, "Button_Retry", "تلاش دوباره", [&menu] { menu.OpenLoading(); }, 0, 2);
-  ui::DialogButton(*box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
+  ui::DialogButton(
+      *box, "Button_Retry", "تلاش دوباره", [&menu] { menu.OpenLoading(); }, 0, 2);
+  ui::DialogButton(
+      *box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
   menu.UI_Panel_TimeError = &timeError;
 
   // The match-result notification: outside the stack; its own control closes it.
@@ -221,7 +244,9 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   std::array<GameObject*, 3> made{};
   for (size_t i = 0; i < badges.size(); ++i) {
     GameObject& badge = ui::RtlText(*box, badges[i].first, badges[i].second, 48,
-                                    i == 0 ? colors::Primary : i == 1 ? colors::Danger : colors::Neutral);
+                                    i == 0   ? colors::Primary
+                                    : i == 1 ? colors::Danger
+                                             : colors::Neutral);
     ui::Place(badge, {0.5f, 0.5f}, {0, 40}, {500, 80});
     badge.SetActive(false);
     made[i] = &badge;
@@ -229,12 +254,14 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.NotifWin = made[0];
   menu.NotifLoss = made[1];
   menu.NotifDraw = made[2];
-  ui::DialogButton(*box, "Button_Close", "باشه", [&notification] { notification.SetActive(false); }, 0, 1);
+  ui::DialogButton(
+      *box, "Button_Close", "باشه", [&notification] { notification.SetActive(false); }, 0, 1);
   menu.UI_MatchNotification = &notification;
 
   // Account recovery: shown with a candidate account once something fills it (setInfo);
   // confirming adopts that account's token and restarts.
-  GameObject& recover = ui::Dialog(parent, "UI_AccountRecover", "بازیابی حساب", "این حساب را ادامه می‌دهید؟", true, &box);
+  GameObject& recover = ui::Dialog(parent, "UI_AccountRecover", "بازیابی حساب",
+                                   "این حساب را ادامه می‌دهید؟", true, &box);
   auto& recovery = recover.AddComponent<net::AccountRecoverPanel>();
   box->Child("RtlText_Message")->rect.anchoredPosition = {0, 110};
   GameObject& name = ui::RtlText(*box, "RtlTextName", "", 38);
@@ -243,11 +270,15 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   ui::Place(level, {0.5f, 0.5f}, {0, -60}, {200, 50});
   recovery.RtlTextName = &name;
   recovery.Level = &level;
-  ui::DialogButton(*box, "Button_Ok", "بله", [&recovery] { recovery.OkBtn(); }, 0, 2);
-  ui::DialogButton(*box, "Button_NoThanks", "نه، ممنون", [&recovery, &recover] {
-    recovery.NoThanks();
-    recover.SetActive(false);
-  }, 1, 2, colors::Neutral);
+  ui::DialogButton(
+      *box, "Button_Ok", "بله", [&recovery] { recovery.OkBtn(); }, 0, 2);
+  ui::DialogButton(
+      *box, "Button_NoThanks", "نه، ممنون",
+      [&recovery, &recover] {
+        recovery.NoThanks();
+        recover.SetActive(false);
+      },
+      1, 2, colors::Neutral);
 }
 
 }  // namespace

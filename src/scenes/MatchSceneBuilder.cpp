@@ -27,11 +27,11 @@ void BuildMatchScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>
   GameObject& safe = ui::Group(root, "SafeArea");
   safe.AddComponent<menu::SafeArea>();
 
-  GameObject& header = ui::Image(safe, singleplayer ? "UI_Header_Singleplayer" : "UI_Header_Multiplayer", "header",
-                                 colors::Header);
+  GameObject& header =
+      ui::Image(safe, singleplayer ? "UI_Header_Singleplayer" : "UI_Header_Multiplayer", "header", colors::Header);
   ui::Strip(header, true, 150);
-  GameObject& title = ui::RtlText(header, "RtlText_Title", singleplayer ? "بازی تک نفره" : "مسابقه", 44,
-                                  colors::LightText);
+  GameObject& title =
+      ui::RtlText(header, "RtlText_Title", singleplayer ? "بازی تک نفره" : "مسابقه", 44, colors::LightText);
   title.text->bold = true;
   ui::Place(title, {0.5f, 0.5f}, {0, 0}, {500, 80});
   GameObject& gold = ui::Text(header, "TextCoinNumber", "", 30, colors::LightText);
@@ -42,8 +42,8 @@ void BuildMatchScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>
   GameObject& note = ui::RtlText(board, "RtlText_Soon", "صفحه بازی به زودی", 36);
   ui::Place(note, {0.5f, 0.5f}, {0, 0}, {600, 80});
 
-  GameObject& back = ui::Button(safe, "Button_BackToMenu", "بازگشت به منو", [&scene] { scene.BackToMenu(); },
-                                colors::Neutral);
+  GameObject& back = ui::Button(
+      safe, "Button_BackToMenu", "بازگشت به منو", [&scene] { scene.BackToMenu(); }, colors::Neutral);
   ui::Place(back, {0.5f, 0}, {0, 60}, {460, 110});
 
   GameObject& busy = ui::Overlay(safe, "UI_Loading");

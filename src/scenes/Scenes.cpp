@@ -13,7 +13,8 @@ namespace wr::scenes {
 void RegisterAll(platform::Engine& engine, const SceneContext& context) {
   RegisterTemplates(engine, context);
   engine.RegisterScene(kStartScene, BuildStartScene);
-  engine.RegisterScene(kLoadingScene, [context](platform::Engine& e, auto& roots) { BuildLoadingScene(e, roots, context); });
+  engine.RegisterScene(kLoadingScene,
+                       [context](platform::Engine& e, auto& roots) { BuildLoadingScene(e, roots, context); });
   engine.RegisterScene(kTutorialScene, BuildTutorialScene);
   engine.RegisterScene(kMainMenuScene, BuildMainMenuScene);
   engine.RegisterScene(kMultiplayerScene, [](platform::Engine& e, auto& roots) { BuildMatchScene(e, roots, false); });

@@ -3,7 +3,9 @@
 
 #include <string>
 
-namespace wr::platform { class Engine; }
+namespace wr::platform {
+class Engine;
+}
 
 namespace wr::scenes {
 

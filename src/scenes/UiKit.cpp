@@ -50,7 +50,8 @@ GameObject& Image(GameObject& parent, std::string name, std::string picture, Col
   return o;
 }
 
-GameObject& Text(GameObject& parent, std::string name, std::string text, float fontSize, Color color, bool rightToLeft) {
+GameObject& Text(GameObject& parent, std::string name, std::string text, float fontSize, Color color,
+                 bool rightToLeft) {
   GameObject& o = parent.AddChild(std::move(name));
   o.text = platform::TextWidget{};
   o.text->text = std::move(text);

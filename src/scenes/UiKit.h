@@ -49,7 +49,8 @@ void Strip(GameObject& o, bool top, float height, float offset = 0);
 // ---- objects -----------------------------------------------------------------------
 
 // A scene root that fills the canvas, with a background colour.
-GameObject& Canvas(std::vector<std::unique_ptr<GameObject>>& roots, std::string name, Color background = colors::Background);
+GameObject& Canvas(std::vector<std::unique_ptr<GameObject>>& roots, std::string name,
+                   Color background = colors::Background);
 // An empty container that fills its parent.
 GameObject& Group(GameObject& parent, std::string name);
 // A plain image (picture id; the front end draws a shape when the picture is missing).
@@ -76,8 +77,8 @@ GameObject& Dialog(GameObject& parent, std::string name, std::string title, std:
                    GameObject** box = nullptr);
 // A button in a dialog box's button row: `slot` 0 is the right one (the first in reading
 // order), 1 the left one; `of` the number of buttons in the row.
-GameObject& DialogButton(GameObject& box, std::string name, std::string label, std::function<void()> onClick,
-                         int slot, int of, Color color = colors::Primary);
+GameObject& DialogButton(GameObject& box, std::string name, std::string label, std::function<void()> onClick, int slot,
+                         int of, Color color = colors::Primary);
 // A title bar with a back button "Button_Back" bound to `back`, for full-screen panels.
 GameObject& TitleBar(GameObject& panel, std::string title, std::function<void()> back);
 

@@ -35,7 +35,8 @@ struct Rig {
       next.button->onClick = [&engine] { engine.LoadSceneAsync("Next"); };
       roots.push_back(std::move(root));
     });
-    e.RegisterScene("Next", [](platform::Engine&, auto& roots) { roots.push_back(std::make_unique<GameObject>("Other")); });
+    e.RegisterScene("Next",
+                    [](platform::Engine&, auto& roots) { roots.push_back(std::make_unique<GameObject>("Other")); });
     e.device().AddDeepLinkListener([this](const std::string& url) { links.push_back(url); });
   }
 
@@ -73,7 +74,8 @@ struct Rig {
 class DriverTest : public ::testing::Test, protected Rig {};
 
 TEST_F(DriverTest, CommandsBeforeTheFirstWaitRunBeforeTheFirstFrame) {
-  Go("set-pref TotPas int 1\nset-pref Teloranc float 2.5\nset-pref Displayname text  Ali Reza \nwait-scene Menu\nquit\n");
+  Go("set-pref TotPas int 1\nset-pref Teloranc float 2.5\nset-pref Displayname text  Ali Reza \nwait-scene "
+     "Menu\nquit\n");
   EXPECT_EQ(beforeFirstFrame, "ok set-pref TotPas\nok set-pref Teloranc\nok set-pref Displayname\n");
   EXPECT_EQ(h.prefs().GetInt("TotPas"), 1);
   EXPECT_FLOAT_EQ(h.prefs().GetFloat("Teloranc"), 2.5f);
@@ -85,7 +87,7 @@ TEST_F(DriverTest, CommandsBeforeTheFirstWaitRunBeforeTheFirstFrame) {
 
 TEST_F(DriverTest, WaitsEndWhenTheConditionHoldsAndTapsRunTheButton) {
   Go("wait-scene Menu 1\nwait-active Canvas/Play\nwait-inactive Canvas/Hidden\ntap Canvas/Play\ntap Canvas/GoNext\n"
-      "wait-scene Next 1\nwait-inactive Canvas/Play\n");
+     "wait-scene Next 1\nwait-inactive Canvas/Play\n");
   EXPECT_FALSE(driver->failed()) << out.str();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(h.engine().ActiveSceneName(), "Next");
@@ -97,7 +99,11 @@ TEST_F(DriverTest, WaitsEndWhenTheConditionHoldsAndTapsRunTheButton) {
 }
 
 TEST_F(DriverTest, AFailedCommandEndsTheScriptWithAFailure) {
-  struct Case { const char* label; const char* script; const char* error; };
+  struct Case {
+    const char* label;
+    const char* script;
+    const char* error;
+  };
   const Case cases[] = {
       {"scene wait times out", "wait-scene Nowhere 0.5\nquit\n", "error wait-scene Nowhere timed out"},
       {"object wait times out", "wait-active Canvas/Hidden 0.2\n", "error wait-active Canvas/Hidden timed out"},
@@ -129,7 +135,7 @@ TEST_F(DriverTest, ReadsTextsPreferencesAndTheTree) {
   h.prefs().SetInt("gold", 120);
   h.prefs().SetString("Tag", "1Z");
   Go("wait-scene Menu\ntype Canvas/Name  Sara Ahmadi\ntext Canvas/Name\ntext Canvas/RtlText_Title\n"
-      "pref gold\npref Tag\npref Missing\npref Token\ndump\n");
+     "pref gold\npref Tag\npref Missing\npref Token\ndump\n");
   EXPECT_FALSE(driver->failed()) << out.str();
   const std::string text = out.str();
   EXPECT_NE(text.find("ok text Canvas/Name = Sara Ahmadi\n"), std::string::npos) << text;
@@ -139,7 +145,8 @@ TEST_F(DriverTest, ReadsTextsPreferencesAndTheTree) {
   EXPECT_NE(text.find("ok pref Missing = (absent)\n"), std::string::npos);
   EXPECT_NE(text.find("ok pref Token = (hidden)\n"), std::string::npos);
   EXPECT_EQ(text.find("secret-token-value"), std::string::npos);
-  EXPECT_NE(text.find("scene Menu\n  Canvas\n    Play [button]\n    Hidden [inactive] [button]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("scene Menu\n  Canvas\n    Play [button]\n    Hidden [inactive] [button]\n"), std::string::npos)
+      << text;
   EXPECT_NE(text.find("ok dump 1 roots\n"), std::string::npos);
 }
 

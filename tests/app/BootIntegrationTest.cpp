@@ -51,8 +51,9 @@ TEST_F(BootTest, GuestReachesTheMenuAndStartsASinglePlayerGame) {
 }
 
 TEST_F(BootTest, LeagueMatchStartsAgainstTheBot) {
-  Run run = RunClient("league", BootAndReadHeader() + "tap " + kMenu + "/MainPanel/Leagues/Button_League0\n" +
-                                    "wait-active " + kMenu + "/UI_Matchmaking 5\n" + "wait-scene Multiplayer 30\nquit\n");
+  Run run =
+      RunClient("league", BootAndReadHeader() + "tap " + kMenu + "/MainPanel/Leagues/Button_League0\n" +
+                              "wait-active " + kMenu + "/UI_Matchmaking 5\n" + "wait-scene Multiplayer 30\nquit\n");
   EXPECT_EQ(run.status, 0) << run.output;
   ExpectProfileInHeader(run);
   EXPECT_NE(run.output.find("panel: UI_Matchmaking\n"), std::string::npos) << run.output;

@@ -108,8 +108,7 @@ public:
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       int status = 0;
-      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
       pid_ = -1;
     }
     if (out_ >= 0) {

@@ -65,8 +65,8 @@ protected:
     testing::ChildProcess client;
     Run run;
     if (!client.Start({WR_CLIENT_BIN, "--headless", "--config", (home / "config.json").string(), "--data",
-                       (home / "data").string(), "--server", server_->baseAddress(), "--host", server_->host(),
-                       "--ca", server_->caFile(), "--script", (home / "script.txt").string()},
+                       (home / "data").string(), "--server", server_->baseAddress(), "--host", server_->host(), "--ca",
+                       server_->caFile(), "--script", (home / "script.txt").string()},
                       (home / "stderr.txt").string()))
       return run;
     run.status = client.Wait(90s);

@@ -9,7 +9,13 @@ namespace wr::app {
 namespace {
 
 TEST(EmbeddedServerAnnounce, NeedsBothLinesInAnyOrder) {
-  struct Case { const char* label; std::vector<std::string> lines; bool ready; int port; const char* ca; };
+  struct Case {
+    const char* label;
+    std::vector<std::string> lines;
+    bool ready;
+    int port;
+    const char* ca;
+  };
   const Case cases[] = {
       {"ca then port", {"ca: /tmp/x/ca.pem", "listening on 127.0.0.1:4443"}, true, 4443, "/tmp/x/ca.pem"},
       {"port then ca", {"listening on 127.0.0.1:1\r\n", "ca: /c.pem\n"}, true, 1, "/c.pem"},
@@ -38,7 +44,11 @@ TEST(EmbeddedServerAnnounce, NeedsBothLinesInAnyOrder) {
 // start fails with a reason and leaves no child behind.
 TEST(EmbeddedServerStart, FailuresLeaveNoChild) {
   testing::TempDir dir("wr-embedded");
-  struct Case { const char* label; const char* binary; const char* reason; };
+  struct Case {
+    const char* label;
+    const char* binary;
+    const char* reason;
+  };
   const Case cases[] = {
       {"never announces", WR_SILENT_SERVER_BIN, "did not announce"},
       {"ends at once", "/bin/true", "ended before"},

@@ -56,8 +56,7 @@ int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
   }
   kill(pid, SIGKILL);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   return -1;
 }
 

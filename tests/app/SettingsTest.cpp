@@ -78,7 +78,11 @@ TEST_F(SettingsTest, FlagsOverrideEnvironmentOverrideFile) {
 }
 
 TEST_F(SettingsTest, HostComesFromTheServerWhenNotGiven) {
-  struct Case { const char* label; const char* server; const char* host; };
+  struct Case {
+    const char* label;
+    const char* server;
+    const char* host;
+  };
   const Case cases[] = {
       {"explicit port", "https://127.0.0.1:8443/", "127.0.0.1:8443"},
       {"https default", "https://game.example/", "game.example:443"},
@@ -110,7 +114,12 @@ TEST_F(SettingsTest, EveryFlagIsRead) {
 TEST_F(SettingsTest, MistakesAreRefusedWithAReason) {
   Write(dir.path() / "bad.json", "{not json");
   Write(dir.path() / "array.json", "[1, 2]");
-  struct Case { const char* label; std::vector<std::string> args; std::map<std::string, std::string> env; const char* needle; };
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    const char* needle;
+  };
   const std::vector<Case> cases = {
       {"unknown flag", {"--sever", "x"}, {}, "unknown option"},
       {"missing value", {"--server"}, {}, "needs a value"},

@@ -17,7 +17,11 @@ namespace wr::net {
 namespace {
 
 TEST(DeepLinkCode, TakesThePercentDecodedTextBetweenTheFirstTwoQuestionMarks) {
-  struct Case { const char* name; const char* url; std::optional<std::string> code; };
+  struct Case {
+    const char* name;
+    const char* url;
+    std::optional<std::string> code;
+  };
   const Case cases[] = {
       {"encoded slash", "wordrace://auth?4%2F0AbC", "4/0AbC"},
       {"two question marks", "wordrace://auth?first?second", "first"},
@@ -60,7 +64,8 @@ protected:
     h.engine().DontDestroyOnLoad(gm);
   }
   LoginDeepLink& AddReceiver(const std::string& name = "DeepLink") {
-    platform::GameObject& o = h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<LoginDeepLink>(); }, name);
+    platform::GameObject& o =
+        h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<LoginDeepLink>(); }, name);
     return *o.GetComponent<LoginDeepLink>();
   }
   std::vector<std::string> GmailBodies() const {
@@ -165,15 +170,16 @@ TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
 
   h.LoadScene("MainMenu");
   AddGameManager();
-  p = h.engine().Instantiate(
-            [](platform::GameObject& g) {
-              auto& q = g.AddComponent<AccountRecoverPanel>();
-              q.RtlTextName = &g.AddChild("RtlTextName");
-              q.RtlTextName->text.emplace();
-              q.Level = &g.AddChild("Level");
-              q.Level->text.emplace();
-            },
-            "UI_AccountRecover")
+  p = h.engine()
+          .Instantiate(
+              [](platform::GameObject& g) {
+                auto& q = g.AddComponent<AccountRecoverPanel>();
+                q.RtlTextName = &g.AddChild("RtlTextName");
+                q.RtlTextName->text.emplace();
+                q.Level = &g.AddChild("Level");
+                q.Level->text.emplace();
+              },
+              "UI_AccountRecover")
           .GetComponent<AccountRecoverPanel>();
   p->setInfo("adopted-token", "Sara", "12");
   EXPECT_EQ(p->RtlTextName->text->text, "Sara");

@@ -21,7 +21,8 @@ protected:
   void SetUp() override {
     platform::Engine& e = h.engine();
     RegisterFakeScenes(e, j);
-    platform::GameObject& gm = e.Instantiate([this](platform::GameObject& g) { g.AddComponent<FakeApi>(j); }, "Gamemanager");
+    platform::GameObject& gm =
+        e.Instantiate([this](platform::GameObject& g) { g.AddComponent<FakeApi>(j); }, "Gamemanager");
     e.DontDestroyOnLoad(gm);
     platform::GameObject& s = e.Instantiate(
         [this](platform::GameObject& g) {
@@ -89,20 +90,37 @@ TEST_F(Dispatcher, EveryRaisedFlagIsHandledInOnePassInTheFixedOrder) {
   RaiseGeneralError(*link);
   h.Frame();
   const Journal expected = {
-      "header.SetOwnRow(22100)", "extended.SetOwnRow(22100)", "board.SetWordsStatus(22100)",
-      "header.SetRivalRow(01201)", "extended.SetRivalRow(01201)",
-      "board.ResetRow", "multi.WrongWord",
+      "header.SetOwnRow(22100)",
+      "extended.SetOwnRow(22100)",
+      "board.SetWordsStatus(22100)",
+      "header.SetRivalRow(01201)",
+      "extended.SetRivalRow(01201)",
+      "board.ResetRow",
+      "multi.WrongWord",
       "api.OpenErrorconnection",
-      "multi.Notification(1)", "api.GetUserInfo",
-      "multi.Notification(2)", "api.GetUserInfo",
-      "multi.Notification(0)", "api.GetUserInfo",
-      "multi.ResultWin", "api.GetUserInfo",
-      "multi.ResultLose2", "api.GetUserInfo",
-      "multi.ResultDraw", "api.GetUserInfo",
-      "header.setRivalMatrixRows", "extended.setRivalMatrixRows",
-      "header.SetOwnMatrixRows", "extended.SetOwnMatrixRows",
-      "board.Correct(ر,2)", "board.Included(1 ا)", "board.Wrong(0 ب)",
-      "multi.ResultNoMoreTries", "multi.ResultLose", "multi.ResultFindWord", "multi.ResultLoseFindWord",
+      "multi.Notification(1)",
+      "api.GetUserInfo",
+      "multi.Notification(2)",
+      "api.GetUserInfo",
+      "multi.Notification(0)",
+      "api.GetUserInfo",
+      "multi.ResultWin",
+      "api.GetUserInfo",
+      "multi.ResultLose2",
+      "api.GetUserInfo",
+      "multi.ResultDraw",
+      "api.GetUserInfo",
+      "header.setRivalMatrixRows",
+      "extended.setRivalMatrixRows",
+      "header.SetOwnMatrixRows",
+      "extended.SetOwnMatrixRows",
+      "board.Correct(ر,2)",
+      "board.Included(1 ا)",
+      "board.Wrong(0 ب)",
+      "multi.ResultNoMoreTries",
+      "multi.ResultLose",
+      "multi.ResultFindWord",
+      "multi.ResultLoseFindWord",
   };
   EXPECT_EQ(j, expected);
   j.clear();
@@ -141,7 +159,11 @@ TEST_F(Dispatcher, CanceledClosesTheMatchmakingPanel) {
 }
 
 TEST_F(Dispatcher, ResultsInTheMenuBecomeNotificationsAndForgetTheAnswer) {
-  struct Case { const char* name; void (*raise)(match::MatchState&); const char* call; };
+  struct Case {
+    const char* name;
+    void (*raise)(match::MatchState&);
+    const char* call;
+  };
   const Case cases[] = {
       {"victory", [](match::MatchState& s) { s.Win = true; }, "menu.Notification(2)"},
       {"defeat", [](match::MatchState& s) { s.Lose = true; }, "menu.Notification(1)"},
@@ -160,9 +182,7 @@ TEST_F(Dispatcher, ResultsInTheMenuBecomeNotificationsAndForgetTheAnswer) {
     h.Frame();
     EXPECT_EQ(j, (Journal{c.call, "api.GetUserInfo"}));
     link->WithState([&](auto& s) {
-      if (std::string(c.name) != "other match won") {
-        EXPECT_EQ(s.AnswerWord, "");
-      }
+      if (std::string(c.name) != "other match won") { EXPECT_EQ(s.AnswerWord, ""); }
       EXPECT_FALSE(s.Defeat);
     });
   }

@@ -51,7 +51,8 @@ private:
 
 class FakeCanvas final : public platform::Component, public match::MatchCanvasScreen {
 public:
-  FakeCanvas(Journal& j, std::string name) : header(j, "header"), extended(j, "extended"), j_(j), name_(std::move(name)) {}
+  FakeCanvas(Journal& j, std::string name)
+      : header(j, "header"), extended(j, "extended"), j_(j), name_(std::move(name)) {}
   void OpenUI_ResultWin() override { Note("ResultWin"); }
   void OpenUI_ResultLose() override { Note("ResultLose"); }
   void OpenUI_ResultLose2() override { Note("ResultLose2"); }
@@ -82,7 +83,9 @@ public:
   void Ability_CorrectWords(const std::string& l, int i) override {
     j_.push_back("board.Correct(" + l + "," + std::to_string(i) + ")");
   }
-  void Ability_IncludedWords(const std::vector<std::string>& l) override { j_.push_back("board.Included(" + Join(l) + ")"); }
+  void Ability_IncludedWords(const std::vector<std::string>& l) override {
+    j_.push_back("board.Included(" + Join(l) + ")");
+  }
   void Ability_WrongWords(const std::vector<std::string>& l) override { j_.push_back("board.Wrong(" + Join(l) + ")"); }
 
 private:

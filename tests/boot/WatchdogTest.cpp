@@ -31,7 +31,8 @@ protected:
     watchdog = gm.GetComponent<match::CheckInternetConnection>();
   }
   void AddLink() {
-    platform::GameObject& s = h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, "socket");
+    platform::GameObject& s =
+        h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, "socket");
     h.engine().DontDestroyOnLoad(s);
     s.GetComponent<match::SocketHandler>()->Connect();
     ASSERT_TRUE(transport.open);
@@ -130,7 +131,8 @@ TEST_F(Watchdog, AFailedReconnectIsRetriedWhileTheNetworkIsUp) {
   h.LoadScene("Multiplayer");
   AddGameManager();
   transport.acceptConnect = false;
-  platform::GameObject& s = h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, "socket");
+  platform::GameObject& s =
+      h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, "socket");
   h.engine().DontDestroyOnLoad(s);
   h.RunFor(1, kDt);
   EXPECT_GE(transport.connects, 1);
@@ -146,8 +148,8 @@ TEST_F(Watchdog, TheRestartLeavesNoLongLivedObjectEvenOffline) {
   AddLink();
   for (const char* name : {"AdAdmin", "BannerManager"})
     h.engine().DontDestroyOnLoad(h.engine().Instantiate([](platform::GameObject&) {}, name));
-  platform::GameObject& ok = h.engine().Instantiate(
-      [](platform::GameObject& g) { g.AddComponent<match::ConnectionError>(); }, "Button_Ok");
+  platform::GameObject& ok =
+      h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<match::ConnectionError>(); }, "Button_Ok");
   Network(false);
   h.RunFor(6, kDt);
   ok.GetComponent<match::ConnectionError>()->OkBtn();

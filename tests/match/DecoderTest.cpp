@@ -21,8 +21,8 @@ using testing::FakeFactory;
 using testing::FakeTransport;
 
 std::string Message(const std::string& body, const std::string& subscription = "match-sub") {
-  return "MESSAGE\ndestination:/user/me-1/queue/match\nsubscription:" + subscription +
-         "\nmessage-id:m-1\n\n" + body + "\0"s;
+  return "MESSAGE\ndestination:/user/me-1/queue/match\nsubscription:" + subscription + "\nmessage-id:m-1\n\n" + body +
+         "\0"s;
 }
 
 std::vector<int> Codes(const Rows& r) { return r.Row; }
@@ -37,7 +37,9 @@ protected:
       s.RECEIPT1 = "match-sub";
     });
   }
-  MatchState Snapshot() { return link.WithState([](const MatchState& s) { return s; }); }
+  MatchState Snapshot() {
+    return link.WithState([](const MatchState& s) { return s; });
+  }
   void Set(const std::function<void(MatchState&)>& f) { link.WithState(f); }
 
   FakeTransport* fake = nullptr;
@@ -119,8 +121,7 @@ TEST_F(Decoder, EventsWriteTheirFieldsAndRaiseTheirFlags) {
          s.OwnsubmittedFlag = true;
          s.NoMoreTry = true;
        }},
-      {"submitted, own, answer and done: the guess is the answer",
-       [](MatchState& s) { s.Answertemp = "ماهی"; },
+      {"submitted, own, answer and done: the guess is the answer", [](MatchState& s) { s.Answertemp = "ماهی"; },
        R"({"event":"submitted","me":true,"entity":[2,2,2,2,2],"answer":"other","done":"True"})",
        [](MatchState& s) {
          s.OwnResult = {2, 2, 2, 2, 2};
@@ -170,14 +171,19 @@ TEST_F(Decoder, EventsWriteTheirFieldsAndRaiseTheirFlags) {
          s.NoMoreTryLose = true;
        }},
       {"validated, the ninth row is not the last",
-       [](MatchState& s) { s.OwnPlayerRows.assign(8, Rows{{0, 0, 0, 0, 0}}); },
+       [](MatchState& s) {
+         s.OwnPlayerRows.assign(8, Rows{{0, 0, 0, 0, 0}});
+       },
        R"({"event":"validated","entity":[1,0,2,2,2]})",
        [](MatchState& s) {
          s.OwnResult = {1, 0, 2, 2, 2};
          s.OwnPlayerRows.push_back({{1, 0, 2, 2, 2}});
          s.OwnsubmittedFlag = true;
        }},
-      {"validated, the eleventh row", [](MatchState& s) { s.OwnPlayerRows.assign(10, Rows{{0, 0, 0, 0, 0}}); },
+      {"validated, the eleventh row",
+       [](MatchState& s) {
+         s.OwnPlayerRows.assign(10, Rows{{0, 0, 0, 0, 0}});
+       },
        R"({"event":"validated","entity":[1,0,2,2,2]})",
        [](MatchState& s) {
          s.OwnResult = {1, 0, 2, 2, 2};
@@ -209,10 +215,9 @@ TEST_F(Decoder, EventsWriteTheirFieldsAndRaiseTheirFlags) {
          s.AnswerWord = "سیبی";
          s.Lose = true;
        }},
-      {"defeat, not current", none, R"({"event":"defeat","current":false})",
-       [](MatchState& s) { s.NotifLose = true; }},
-      {"hinted, one correct letter",
-       [](MatchState& s) { s.HintWrongWords = {"old"}; }, R"({"event":"hinted","hint":["2","ب",3]})",
+      {"defeat, not current", none, R"({"event":"defeat","current":false})", [](MatchState& s) { s.NotifLose = true; }},
+      {"hinted, one correct letter", [](MatchState& s) { s.HintWrongWords = {"old"}; },
+       R"({"event":"hinted","hint":["2","ب",3]})",
        [](MatchState& s) {
          s.HintWrongWords.clear();
          s.HintCorrectWord = "ب";
@@ -224,7 +229,11 @@ TEST_F(Decoder, EventsWriteTheirFieldsAndRaiseTheirFlags) {
          s.HintIncludedWords = {"1", "ک", "ت"};
          s.HintIncludedFlag = true;
        }},
-      {"hinted, wrong letters", [](MatchState& s) { s.HintCorrectWord = "ب"; s.HintCorrectWordIndex = 2; },
+      {"hinted, wrong letters",
+       [](MatchState& s) {
+         s.HintCorrectWord = "ب";
+         s.HintCorrectWordIndex = 2;
+       },
        R"({"event":"hinted","hint":[0,"ژ"]})",
        [](MatchState& s) {
          s.HintCorrectWord.clear();
@@ -233,7 +242,10 @@ TEST_F(Decoder, EventsWriteTheirFieldsAndRaiseTheirFlags) {
          s.HintWrongFlag = true;
        }},
       {"hinted, unknown type only clears",
-       [](MatchState& s) { s.HintIncludedWords = {"1", "x"}; s.HintCorrectWordIndex = 4; },
+       [](MatchState& s) {
+         s.HintIncludedWords = {"1", "x"};
+         s.HintCorrectWordIndex = 4;
+       },
        R"({"event":"hinted","hint":["7","x"]})",
        [](MatchState& s) {
          s.HintIncludedWords.clear();
@@ -459,8 +471,7 @@ TEST_F(Decoder, ErrorQueueMessages) {
       {"room not ready ignored", "err-sub", R"({"entity":"room","type":"notready"})", false, false, false},
       {"room full ignored", "err-sub", R"({"entity":"room","type":"full"})", false, false, false},
       {"other room error: general error", "err-sub", R"({"entity":"room","type":"closed"})", false, true, false},
-      {"other match error: general error", "err-sub", R"({"entity":"match","type":"expired"})", false, true,
-       false},
+      {"other match error: general error", "err-sub", R"({"entity":"match","type":"expired"})", false, true, false},
       {"other entity: general error without a type", "err-sub", R"({"entity":"user"})", false, true, false},
       {"no entity: abandoned", "err-sub", R"({"type":"wrong_word"})", false, false, true},
       {"room without type: abandoned", "err-sub", R"({"entity":"room"})", false, false, true},
@@ -469,8 +480,8 @@ TEST_F(Decoder, ErrorQueueMessages) {
     Set([](MatchState& s) { s.wrong_wordFlag = s.GeneralErrorRequested = false; });
     const MatchState before = Snapshot();
     platform::Log::Capture log;
-    std::string frame = c.subscription.empty() ? "MESSAGE\ndestination:/x\n\n" + c.body + "\0"s
-                                               : Message(c.body, c.subscription);
+    std::string frame =
+        c.subscription.empty() ? "MESSAGE\ndestination:/x\n\n" + c.body + "\0"s : Message(c.body, c.subscription);
     link.Receive(frame);
     MatchState expected = before;
     expected.wrong_wordFlag = c.wrongWord;
@@ -529,8 +540,8 @@ TEST(DecoderThreads, AFlagSeenByAnotherThreadComesWithAllItsData) {
   std::thread receiver([&] {
     for (int i = 1; i <= kMessages; ++i) {
       const std::string n = std::to_string(i);
-      link.Receive(Message(R"({"event":"victory","current":true,"answer":"w)" + n + R"(","lvl1":)" + n +
-                           R"(,"lvl2":)" + n + R"(,"xp1":)" + n + R"(,"xp2":)" + n + "}"));
+      link.Receive(Message(R"({"event":"victory","current":true,"answer":"w)" + n + R"(","lvl1":)" + n + R"(,"lvl2":)" +
+                           n + R"(,"xp1":)" + n + R"(,"xp2":)" + n + "}"));
     }
     done = true;
   });

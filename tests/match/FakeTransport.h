@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "match/LinkTransport.h"
 #include "match/LinkOptions.h"
+#include "match/LinkTransport.h"
 #include "match/SocketHandler.h"
 
 namespace wr::match::testing {
@@ -62,7 +62,6 @@ public:
   std::string lastHost, lastTarget;
   std::vector<std::string> sent;
 };
-
 
 inline TransportFactory FakeFactory(FakeTransport*& fake) {
   return [&fake](LinkHandlers h) -> std::unique_ptr<LinkTransport> {

@@ -143,8 +143,7 @@ TEST_F(Link, OpensSendsConnectSubscribesAndDecodes) {
   for (int i = 0; i < 50; ++i) ASSERT_TRUE(link->submit("واژه" + std::to_string(i)));
   ASSERT_TRUE(server.WaitForMessages(55));
   const auto all = server.Messages();
-  for (int i = 0; i < 50; ++i)
-    EXPECT_EQ(Parse(all[5 + i]).Body, "{\"word\":\"واژه" + std::to_string(i) + "\"}");
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(Parse(all[5 + i]).Body, "{\"word\":\"واژه" + std::to_string(i) + "\"}");
 
   EXPECT_TRUE(log.Contains("Connection open!"));
   EXPECT_TRUE(log.Contains("MESSAGE\nsubscription:"));  // received messages are logged
@@ -170,9 +169,7 @@ TEST_F(Link, ReconnectSubscribesAgainWithNewGuidsAndDropsWhatWasSentWhileClosed)
   Handshake(server, 4, "u-6");
   const auto second = server.Messages();
   ASSERT_EQ(second.size(), 8u);  // nothing of what was refused arrived later
-  for (int i = 1; i <= 3; ++i) {
-    EXPECT_NE(Parse(second[4 + i])["id"].str(), Parse(first[i])["id"].str()) << i;
-  }
+  for (int i = 1; i <= 3; ++i) { EXPECT_NE(Parse(second[4 + i])["id"].str(), Parse(first[i])["id"].str()) << i; }
   EXPECT_EQ(Parse(second[5])["destination"], "/user/u-6/queue/match");
   EXPECT_TRUE(Eventually([&] {
     return link->WithState([&](const MatchState& st) {
@@ -255,10 +252,12 @@ TEST_F(Link, RefusedHandshakesLeaveTheLinkClosed) {
     return o;
   };
   const std::vector<Case> cases = {
-      {"certificate from an unknown CA", options(stranger.Issue("localhost")), "unable to get local issuer certificate"},
+      {"certificate from an unknown CA", options(stranger.Issue("localhost")),
+       "unable to get local issuer certificate"},
       {"wrong host name", options(ca.Issue("other.example")), "hostname mismatch"},
       {"expired certificate", options(ca.Issue("localhost", -7200, -3600)), "certificate has expired"},
-      {"server offering only TLS 1.3", options(ca.Issue("localhost"), TLS1_3_VERSION, TLS1_3_VERSION), "protocol version"},
+      {"server offering only TLS 1.3", options(ca.Issue("localhost"), TLS1_3_VERSION, TLS1_3_VERSION),
+       "protocol version"},
       {"server offering only TLS 1.1", options(ca.Issue("localhost"), TLS1_1_VERSION, TLS1_1_VERSION, true),
        "unsupported protocol"},
   };
@@ -269,8 +268,7 @@ TEST_F(Link, RefusedHandshakesLeaveTheLinkClosed) {
     SocketHandler* l = nullptr;
     log.Clear();
     local.engine().Instantiate(
-        [&](platform::GameObject& obj) { l = &obj.AddComponent<SocketHandler>(Options(server.HostPort())); },
-        "socket");
+        [&](platform::GameObject& obj) { l = &obj.AddComponent<SocketHandler>(Options(server.HostPort())); }, "socket");
     local.Frame();
     EXPECT_FALSE(l->IsOpen()) << c.label;
     EXPECT_FALSE(l->IsConnecting()) << c.label;

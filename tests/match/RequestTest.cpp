@@ -46,13 +46,12 @@ TEST_F(Requests, SendFramesHaveExactTextAndFreshGuids) {
       {"start league", [&] { return link.start(1); }, "/topic/matcher/start", R"({"matchType":1})"},
       {"start single-player", [&] { return link.start(3); }, "/topic/matcher/start", R"({"matchType":3})"},
       {"CancelMatch", [&] { return link.CancelMatch(); }, "/topic/matcher/cancel", ""},
-      {"submit Persian, unescaped", [&] { return link.submit("سلامت"); }, "/topic/match/submit",
-       R"({"word":"سلامت"})"},
+      {"submit Persian, unescaped", [&] { return link.submit("سلامت"); }, "/topic/match/submit", R"({"word":"سلامت"})"},
       {"submit escapes quote and backslash", [&] { return link.submit("a\"b\\c"); }, "/topic/match/submit",
        R"({"word":"a\"b\\c"})"},
       {"submit empty word unchanged", [&] { return link.submit(""); }, "/topic/match/submit", R"({"word":""})"},
-      {"submitAfterLose: word then answer", [&] { return link.submitAfterLose("ماهی"); },
-       "/topic/match/validate", R"({"word":"ماهی","answer":"کتاب"})"},
+      {"submitAfterLose: word then answer", [&] { return link.submitAfterLose("ماهی"); }, "/topic/match/validate",
+       R"({"word":"ماهی","answer":"کتاب"})"},
       {"Hint", [&] { return link.Hint(2); }, "/topic/match/hint", R"({"type":2})"},
       {"Hint out of range unchanged", [&] { return link.Hint(7); }, "/topic/match/hint", R"({"type":7})"},
       {"absent", [&] { return link.absent(); }, "/topic/matcher/absent", ""},
@@ -108,8 +107,8 @@ TEST_F(Requests, SubscriptionsShareOneGuidForIdAndReceipt) {
     const std::string guid = m["id"];
     EXPECT_TRUE(platform::IsGuid(guid)) << c.label;
     EXPECT_TRUE(guids.insert(guid).second) << c.label;
-    EXPECT_EQ(fake->sent.back(), "SUBSCRIBE\nid:" + guid + "\nreceipt:" + guid + "\ndestination:" + c.destination +
-                                     "\n\n\0"s)
+    EXPECT_EQ(fake->sent.back(),
+              "SUBSCRIBE\nid:" + guid + "\nreceipt:" + guid + "\ndestination:" + c.destination + "\n\n\0"s)
         << c.label;
     EXPECT_EQ(link.State().*c.receipt, guid) << c.label;
   }
@@ -127,12 +126,17 @@ TEST_F(Requests, NothingIsSentOrQueuedWhileNotOpen) {
   fake->open = false;
   platform::Log::Capture log;
   const std::vector<std::pair<const char*, std::function<bool()>>> requests = {
-      {"stompconnect", [&] { return link.stompconnect(); }}, {"Subscribe0", [&] { return link.Subscribe0(); }},
-      {"Subscribe", [&] { return link.Subscribe(); }},       {"error", [&] { return link.error(); }},
-      {"fetch", [&] { return link.fetch(); }},               {"start", [&] { return link.start(0); }},
-      {"CancelMatch", [&] { return link.CancelMatch(); }},   {"submit", [&] { return link.submit("x"); }},
+      {"stompconnect", [&] { return link.stompconnect(); }},
+      {"Subscribe0", [&] { return link.Subscribe0(); }},
+      {"Subscribe", [&] { return link.Subscribe(); }},
+      {"error", [&] { return link.error(); }},
+      {"fetch", [&] { return link.fetch(); }},
+      {"start", [&] { return link.start(0); }},
+      {"CancelMatch", [&] { return link.CancelMatch(); }},
+      {"submit", [&] { return link.submit("x"); }},
       {"submitAfterLose", [&] { return link.submitAfterLose("x"); }},
-      {"Hint", [&] { return link.Hint(0); }},                {"absent", [&] { return link.absent(); }},
+      {"Hint", [&] { return link.Hint(0); }},
+      {"absent", [&] { return link.absent(); }},
       {"present", [&] { return link.present(); }},
   };
   for (const auto& [label, send] : requests) EXPECT_FALSE(send()) << label;

@@ -61,8 +61,8 @@ TEST(StompSerializer, Writes) {
   cases.push_back({"headers in order, empty value, no spaces",
                    withHeaders("CONNECT", "", {{"accept-version", "1.2"}, {"host", ""}}),
                    "CONNECT\naccept-version:1.2\nhost:\n\n\0"s});
-  cases.push_back({"replaced header keeps its place",
-                   withHeaders("SEND", "x", {{"a", "1"}, {"b", "2"}, {"a", "3"}}), "SEND\na:3\nb:2\n\nx\0"s});
+  cases.push_back({"replaced header keeps its place", withHeaders("SEND", "x", {{"a", "1"}, {"b", "2"}, {"a", "3"}}),
+                   "SEND\na:3\nb:2\n\nx\0"s});
   cases.push_back({"no escaping of colon, backslash or non-ASCII",
                    withHeaders("SEND", "{\"word\":\"سلام\"}", {{"k", "a:b\\c"}}),
                    "SEND\nk:a:b\\c\n\n{\"word\":\"سلام\"}\0"s});

@@ -137,8 +137,10 @@ struct TestWsServer::Impl {
         ++tcpAccepts;
       }
       cv.notify_all();
-      if (options.speakTls) std::make_shared<Session>(*this, std::move(socket))->Start();
-      else silent.push_back(std::move(socket));
+      if (options.speakTls)
+        std::make_shared<Session>(*this, std::move(socket))->Start();
+      else
+        silent.push_back(std::move(socket));
       Accept();
     });
   }
@@ -239,7 +241,8 @@ void TestWsServer::SetReading(bool reading) {
       std::lock_guard lock(impl_->m);
       s = impl_->current.lock();
     }
-    if (s) beast::get_lowest_layer(s->ws).rate_policy().read_limit(reading ? std::numeric_limits<std::size_t>::max() : 0);
+    if (s)
+      beast::get_lowest_layer(s->ws).rate_policy().read_limit(reading ? std::numeric_limits<std::size_t>::max() : 0);
     applied.set_value();
   });
   applied.get_future().wait();

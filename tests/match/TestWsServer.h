@@ -18,10 +18,10 @@ class TestWsServer {
 public:
   struct Options {
     wr::testing::KeyPair identity;
-    int minVersion = 0;           // OpenSSL version constants; 0 = TLS 1.2
+    int minVersion = 0;  // OpenSSL version constants; 0 = TLS 1.2
     int maxVersion = 0;
-    bool lowSecurity = false;     // security level 0, so that old versions can be offered
-    bool speakTls = true;         // false: accept TCP and then stay silent
+    bool lowSecurity = false;  // security level 0, so that old versions can be offered
+    bool speakTls = true;      // false: accept TCP and then stay silent
   };
 
   explicit TestWsServer(Options options);
@@ -44,7 +44,7 @@ public:
 
   // To the newest session.
   void Send(std::string text);
-  void CloseSession();         // a normal closure started by the server
+  void CloseSession();  // a normal closure started by the server
   // While not reading, the client's bytes wait in the socket: Pings go unanswered. The
   // read already waiting on the socket still takes one more chunk.
   void SetReading(bool reading);

@@ -121,7 +121,11 @@ TEST_F(LoadingScene, ThePanelOpenersOnlyShowTheirPanel) {
 }
 
 TEST_F(LoadingScene, TheStorePageOpensOnlyAsAWebAddress) {
-  struct Case { const char* name; const char* host; std::vector<std::string> opened; };
+  struct Case {
+    const char* name;
+    const char* host;
+    std::vector<std::string> opened;
+  };
   const Case cases[] = {
       {"host with slash", "https://store.test/", {"https://store.test/app/com.quarnel.wordgame"}},
       {"bare host gets https", "store.test", {"https://store.test/app/com.quarnel.wordgame"}},
@@ -209,7 +213,13 @@ TEST_F(LoadingScene, TheHeaderShowsTheProfile) {
 }
 
 TEST(SafeAreaFit, ResolutionFollowsTheAspectAndTheRectTheSafeArea) {
-  struct Case { const char* name; int w, hgt; platform::ScreenRect safe; int resH; platform::Vec2 min, max; };
+  struct Case {
+    const char* name;
+    int w, hgt;
+    platform::ScreenRect safe;
+    int resH;
+    platform::Vec2 min, max;
+  };
   const Case cases[] = {
       {"9:16 full", 1080, 1920, {0, 0, 1080, 1920}, 1280, {0, 0}, {1, 1}},
       {"notch and bar", 1080, 2400, {0, 96, 1080, 2208}, 1600, {0, 0.04f}, {1, 0.96f}},
@@ -221,7 +231,8 @@ TEST(SafeAreaFit, ResolutionFollowsTheAspectAndTheRectTheSafeArea) {
     h.engine().screen().width = c.w;
     h.engine().screen().height = c.hgt;
     h.engine().screen().safeArea = c.safe;
-    platform::GameObject& o = h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<SafeArea>(); }, "SafeArea");
+    platform::GameObject& o =
+        h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<SafeArea>(); }, "SafeArea");
     h.Frame();
     EXPECT_EQ(h.engine().screen().resolutionWidth, 720);
     EXPECT_EQ(h.engine().screen().resolutionHeight, c.resH);

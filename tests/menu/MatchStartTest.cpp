@@ -96,9 +96,7 @@ TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
     Enter();
     EXPECT_EQ(h.prefs().GetInt("SinglePlayTry"), c.triesAfter);
     EXPECT_EQ(o["RtlText_Tries"]->activeSelf(), c.labelShown);
-    if (c.labelShown) {
-      EXPECT_EQ(o["TryNumber"]->text->text, std::to_string(c.triesAfter));
-    }
+    if (c.labelShown) { EXPECT_EQ(o["TryNumber"]->text->text, std::to_string(c.triesAfter)); }
     EXPECT_FALSE(o["UI_Loading"]->activeSelf());
   }
 }
@@ -136,7 +134,13 @@ TEST_F(MatchStart, ALeagueRequestIsSentEvenWhileAPushIsInFlight) {
 }
 
 TEST_F(MatchStart, SinglePlayerNeedsTriesAndATrustedClock) {
-  struct Case { const char* name; int tries; std::chrono::seconds serverAgo; const char* panel; int league; };
+  struct Case {
+    const char* name;
+    int tries;
+    std::chrono::seconds serverAgo;
+    const char* panel;
+    int league;
+  };
   const Case cases[] = {
       {"no tries: the video offer", 0, 1h, "UI_PanelVideoforTry", 0},
       {"one try: the match", 1, 1h, "UI_Matchmaking", 3},
@@ -214,12 +218,16 @@ TEST_F(MatchStart, TheMenuMakesTheMatchLinkOnlyWhenMissing) {
 }
 
 TEST_F(MatchStart, RatingPromptOpensAtFiveMatchesThenEveryTenMore) {
-  struct Case { const char* name; int played; std::optional<int> lastSeen; int rate; bool opens; };
+  struct Case {
+    const char* name;
+    int played;
+    std::optional<int> lastSeen;
+    int rate;
+    bool opens;
+  };
   const Case cases[] = {
-      {"4 played", 4, std::nullopt, 0, false},
-      {"5 played", 5, std::nullopt, 0, true},
-      {"9 after the last", 14, 5, 0, false},
-      {"10 after the last", 15, 5, 0, true},
+      {"4 played", 4, std::nullopt, 0, false},         {"5 played", 5, std::nullopt, 0, true},
+      {"9 after the last", 14, 5, 0, false},           {"10 after the last", 15, 5, 0, true},
       {"answered before", 50, std::nullopt, 1, false},
   };
   for (const Case& c : cases) {
@@ -233,15 +241,20 @@ TEST_F(MatchStart, RatingPromptOpensAtFiveMatchesThenEveryTenMore) {
     Enter();
     h.RunFor(1.0 + kAnim + 2 * kDt, kDt);
     EXPECT_EQ(o["UI_PanelRating"]->activeSelf(), c.opens);
-    if (c.opens) {
-      EXPECT_EQ(h.prefs().GetInt("LastSeenRatePanel"), c.played);
-    }
+    if (c.opens) { EXPECT_EQ(h.prefs().GetInt("LastSeenRatePanel"), c.played); }
   }
 }
 
 TEST_F(MatchStart, NewsOpensOncePerIdAndIsNotOfferedAgainWhenAPushBlocksIt) {
   auto& news = h.engine().Find("Gamemanager")->AddComponent<net::News>();
-  struct Case { const char* name; const char* id; const char* lastId; bool busy; bool opens; const char* lastAfter; };
+  struct Case {
+    const char* name;
+    const char* id;
+    const char* lastId;
+    bool busy;
+    bool opens;
+    const char* lastAfter;
+  };
   const Case cases[] = {
       {"no news loaded", "", "", false, false, ""},
       {"new id", "n7", "n6", false, true, "n7"},
@@ -260,16 +273,15 @@ TEST_F(MatchStart, NewsOpensOncePerIdAndIsNotOfferedAgainWhenAPushBlocksIt) {
     h.RunFor(kAnim + 4 * kDt, kDt);
     EXPECT_EQ(o["UI_PanelNews"]->activeSelf(), c.opens);
     EXPECT_EQ(h.prefs().GetString("NewsLastId"), c.lastAfter);
-    if (c.opens) {
-      EXPECT_FALSE(o["UI_Header"]->activeSelf()) << "the news sends the header out";
-    }
+    if (c.opens) { EXPECT_FALSE(o["UI_Header"]->activeSelf()) << "the news sends the header out"; }
   }
 }
 
 TEST_F(MatchStart, MenuRequestsGoToTheHttpClientWithTheBusyOverlay) {
   std::vector<std::string> sent;
   auto& api = h.engine().Find("Gamemanager")->AddComponent<net::NetHandler>(net::NetOptions{"https://g.test/", "", 1});
-  api.SetRequestSink([&sent](const net::HttpRequest& r, net::HttpCompletion) { sent.push_back(r.method + " " + r.url); });
+  api.SetRequestSink(
+      [&sent](const net::HttpRequest& r, net::HttpCompletion) { sent.push_back(r.method + " " + r.url); });
   h.prefs().SetString("SeverTime", Ago(1h));
   Enter();
   EXPECT_EQ(sent, (std::vector<std::string>{"GET https://g.test/api/match/history/notification"}));
@@ -281,8 +293,7 @@ TEST_F(MatchStart, MenuRequestsGoToTheHttpClientWithTheBusyOverlay) {
   EXPECT_TRUE(o["UI_Loading"]->activeSelf());
   m->OpenUI_MatchNotification(2);
   EXPECT_EQ(sent, (std::vector<std::string>{"GET https://g.test/api/leaderboard/user-weekly/compound",
-                                            "GET https://g.test/api/match/history",
-                                            "GET https://g.test/api/account"}));
+                                            "GET https://g.test/api/match/history", "GET https://g.test/api/account"}));
 }
 
 }  // namespace

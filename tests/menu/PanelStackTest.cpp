@@ -155,7 +155,11 @@ TEST_F(PanelStack, HeaderOutPanelsHideTheHeaderUntilTheNextPop) {
 }
 
 TEST_F(PanelStack, EveryHeaderOutOpenerSendsTheHeaderOut) {
-  struct Case { const char* name; std::function<void(MainMenuHandler&)> open; const char* panel; };
+  struct Case {
+    const char* name;
+    std::function<void(MainMenuHandler&)> open;
+    const char* panel;
+  };
   const Case cases[] = {
       {"player stats", [](MainMenuHandler& m) { m.OpenUI_PlayerStats(); }, "UI_PlayerStats"},
       {"other player", [](MainMenuHandler& m) { m.OpenUI_OtherPlayerStats(); }, "UI_OtherPlayerStats"},
@@ -197,7 +201,10 @@ TEST_F(PanelStack, ErrorOpenersHideTheBusyOverlayButAreGatedToo) {
 TEST_F(PanelStack, MatchNotificationIgnoresTheGateAndTheStack) {
   m->OpenUI_Results();
   ASSERT_FALSE(m->AllowOpenMenu);
-  struct Case { int type; bool win, loss, draw; };
+  struct Case {
+    int type;
+    bool win, loss, draw;
+  };
   for (const Case& c : {Case{2, true, false, false}, Case{1, false, true, false}, Case{0, false, false, true}}) {
     SCOPED_TRACE(c.type);
     m->OpenUI_MatchNotification(c.type);
@@ -270,8 +277,8 @@ TEST_F(PanelStack, FirstShowAppliesTheStoredMuteAndDropsTheEnterAnimation) {
 
 TEST_F(PanelStack, OnlyOneControllerIsTheInstance) {
   EXPECT_EQ(MainMenuHandler::instace, m);
-  platform::GameObject& second = h.engine().Instantiate(
-      [](platform::GameObject& g) { g.AddComponent<MainMenuHandler>(); }, "Canvas_MainMenu2");
+  platform::GameObject& second =
+      h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<MainMenuHandler>(); }, "Canvas_MainMenu2");
   EXPECT_TRUE(second.Destroyed()) << "a second controller destroys its object at once";
   h.Frame(kDt);
   EXPECT_EQ(MainMenuHandler::instace, m);

@@ -44,7 +44,11 @@ public:
 
 class FakeOtherStats : public net::OtherPlayerStatsView {
 public:
-  struct Info { int avatar, loss, win; std::string name; int level; };
+  struct Info {
+    int avatar, loss, win;
+    std::string name;
+    int level;
+  };
   std::vector<Info> shown;
   void SetInfo(int avatar, int loss, int win, const std::string& DisplayName, int level) override {
     shown.push_back({avatar, loss, win, DisplayName, level});

@@ -8,7 +8,10 @@
 namespace {
 
 TEST(FriendCode, Base36Table) {
-  struct Row { std::int64_t tag; const char* code; };
+  struct Row {
+    std::int64_t tag;
+    const char* code;
+  };
   const Row rows[] = {
       {0, "0"},
       {35, "Z"},

@@ -40,7 +40,8 @@ protected:
   // begins with a blank, as the shipped default does.
   net::NetHandler& Make() { return w.MakeGameManager({" " + server.BaseAddress(), caFile, 1}, false); }
 
-  std::string Launch(const std::string& extra = R"("maintenance":false,"outdated":false,"httpRetryLimit":2,"httpTimeout":5000)") {
+  std::string Launch(
+      const std::string& extra = R"("maintenance":false,"outdated":false,"httpRetryLimit":2,"httpTimeout":5000)") {
     return R"({"time":")" + IsoUtc(w.h.engine().Now()) + R"(",)" + extra + "}";
   }
 
@@ -90,9 +91,9 @@ TEST_F(Https, StartUpWithoutTokenRegistersAGuestAndReachesTheMainMenu) {
   EXPECT_EQ(w.h.engine().ActiveSceneName(), "MainMenu");
 
   const auto requests = server.Requests();
-  ASSERT_EQ(server.Lines(), (std::vector<std::string>{"POST /api/launch", "POST /api/register", "GET /api/account",
-                                                      "POST /api/assets/list", "GET /api/news/current",
-                                                      "POST /api/settings/list"}));
+  ASSERT_EQ(server.Lines(),
+            (std::vector<std::string>{"POST /api/launch", "POST /api/register", "GET /api/account",
+                                      "POST /api/assets/list", "GET /api/news/current", "POST /api/settings/list"}));
   EXPECT_EQ(requests[0].body, R"({"version":1})");
   EXPECT_EQ(requests[0].headers.at("content-type"), "application/json; charset=utf-8");
   EXPECT_EQ(requests[1].body, "");
@@ -206,15 +207,17 @@ TEST_F(Https, ClearDataLeavesOnlyTheClockKeysAndRegistersAGuest) {
   prefs.SetString(keys::Username, "u");
   prefs.SetInt(keys::Mute, 1);
   prefs.SetString(keys::NewsLastId, "n0");
-  server.Script("POST /api/launch",
-                {200, Launch(R"("clearData":"True","maintenance":false,"outdated":false,"httpRetryLimit":2,"httpTimeout":5000)")});
+  server.Script(
+      "POST /api/launch",
+      {200,
+       Launch(R"("clearData":"True","maintenance":false,"outdated":false,"httpRetryLimit":2,"httpTimeout":5000)")});
   Make();
   w.Start();
   ASSERT_TRUE(PumpUntil([&] { return server.Count() >= 2; }));
   EXPECT_EQ(server.Lines()[1], "POST /api/register");
-  for (const char* key : {keys::TotPas, keys::Token, keys::Username, keys::Displayname, keys::gold, keys::Tag,
-                          keys::SinglePlayTry, keys::LastEnterSinglePlayTime, keys::Mute, keys::Rate,
-                          keys::LastSeenRatePanel, keys::NewsLastId}) {
+  for (const char* key :
+       {keys::TotPas, keys::Token, keys::Username, keys::Displayname, keys::gold, keys::Tag, keys::SinglePlayTry,
+        keys::LastEnterSinglePlayTime, keys::Mute, keys::Rate, keys::LastSeenRatePanel, keys::NewsLastId}) {
     EXPECT_FALSE(prefs.HasKey(key)) << key;
   }
   EXPECT_TRUE(prefs.HasKey(keys::Teloranc));
@@ -225,8 +228,8 @@ TEST_F(Https, ClockOffsetAndServerTimeText) {
   w.h.prefs().SetInt(keys::TotPas, 1);
   w.h.prefs().SetString(keys::Token, "t-1234");
   const auto serverTime = WholeSeconds(w.h.engine().Now()) + 10s;
-  server.Script("POST /api/launch", {200, R"({"time":")" + IsoUtc(serverTime) +
-                                              R"(","maintenance":true,"outdated":false})"});
+  server.Script("POST /api/launch",
+                {200, R"({"time":")" + IsoUtc(serverTime) + R"(","maintenance":true,"outdated":false})"});
   auto& n = Make();
   w.Start();
   ASSERT_TRUE(PumpUntil([&] { return w.loading()->panels.serverDown == 1; }));
@@ -318,7 +321,8 @@ protected:
 TEST_F(Client, SendsBodyHeadersAndPassesAnyStatusThrough) {
   net::HttpClient client({caFile, 2}, {{"Authorization", "Bearer abc-123"}, {"X-Bad", "a\r\nInjected: 1"}});
   server.Script("POST /api/x", {503, R"({"e":"busy"})"});
-  const auto r = Run(client, {"POST", "  " + server.BaseAddress() + "api/x \n", R"({"a":"ب"})", "application/json; charset=utf-8"});
+  const auto r = Run(
+      client, {"POST", "  " + server.BaseAddress() + "api/x \n", R"({"a":"ب"})", "application/json; charset=utf-8"});
   EXPECT_EQ(r.status, 503);
   EXPECT_EQ(r.body, R"({"e":"busy"})");
   ASSERT_EQ(server.Count(), 1u);  // an answer is never retried

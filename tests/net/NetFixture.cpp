@@ -55,9 +55,10 @@ net::NetHandler& NetWorld::MakeGameManager(net::NetOptions options, bool useSink
     o.AddComponent<net::News>();
     auto& n = o.AddComponent<net::NetHandler>(options);
     n.SetEnabled(false);
-    if (useSink) n.SetRequestSink([this](const net::HttpRequest& r, net::HttpCompletion done) {
-      sent.push_back({r, std::move(done)});
-    });
+    if (useSink)
+      n.SetRequestSink([this](const net::HttpRequest& r, net::HttpCompletion done) {
+        sent.push_back({r, std::move(done)});
+      });
   };
   h.engine().Instantiate(fill, "Gamemanager");
   return net();
@@ -76,7 +77,9 @@ net::userInfo& NetWorld::profile() { return *gm()->GetComponent<net::userInfo>()
 
 FakeLoadingCanvas* NetWorld::loading() { return h.engine().FindComponent<FakeLoadingCanvas>("Canvas-Loading"); }
 FakeMainMenu* NetWorld::menu() { return h.engine().FindComponent<FakeMainMenu>("Canvas_MainMenu"); }
-FakeMatchCanvas* NetWorld::match(const std::string& canvas) { return h.engine().FindComponent<FakeMatchCanvas>(canvas); }
+FakeMatchCanvas* NetWorld::match(const std::string& canvas) {
+  return h.engine().FindComponent<FakeMatchCanvas>(canvas);
+}
 
 FakeHeader* NetWorld::uiHeader() {
   if (auto* x = h.engine().FindComponent<FakeHeader>("UI_Header")) return x;

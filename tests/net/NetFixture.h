@@ -55,7 +55,6 @@ public:
   std::vector<std::string> Lines() const;
   // Answers the oldest unanswered request with this line.
   void Answer(const std::string& line, int status, const std::string& body);
-
 };
 
 }  // namespace wr::nettest

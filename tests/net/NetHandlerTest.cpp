@@ -73,8 +73,7 @@ TEST_F(NetHandlerTest, ClockOffsetSubtractsTheWholeRequestTime) {
   w.h.RunFor(2.0);  // two seconds between sending and handling
   const auto server = WholeSeconds(w.h.engine().Now()) + std::chrono::seconds(10);
   const auto expected = std::chrono::duration<double>(server - w.h.engine().Now()).count() - 2.0;
-  w.Answer("POST api/launch", 200,
-           R"({"time":")" + IsoUtc(server) + R"(","maintenance":true,"outdated":false})");
+  w.Answer("POST api/launch", 200, R"({"time":")" + IsoUtc(server) + R"(","maintenance":true,"outdated":false})");
   EXPECT_NEAR(prefs().GetFloat(keys::Teloranc), expected, 0.01);
   EXPECT_NEAR(expected, 8.0, 1.0);
   EXPECT_EQ(prefs().GetString(keys::SeverTime), platform::FormatInvariant(server));
@@ -92,10 +91,13 @@ TEST_F(NetHandlerTest, LaunchAnswerWithoutTimeIsAbandonedBeforeAnythingIsStored)
 // ---- error routing ----
 
 TEST_F(NetHandlerTest, ErrorConnectionOpensThePanelOfTheActiveScene) {
-  struct Row { const char* scene; const char* canvas; };
-  for (Row row : {Row{"Loading", "Canvas-Loading"}, Row{"MainMenu", "Canvas_MainMenu"},
-                  Row{"Multiplayer", "Canvas_Multiplayer"}, Row{"Singleplayer", "Canvas_Singleplayer"},
-                  Row{"Tutorial", nullptr}}) {
+  struct Row {
+    const char* scene;
+    const char* canvas;
+  };
+  for (Row row :
+       {Row{"Loading", "Canvas-Loading"}, Row{"MainMenu", "Canvas_MainMenu"}, Row{"Multiplayer", "Canvas_Multiplayer"},
+        Row{"Singleplayer", "Canvas_Singleplayer"}, Row{"Tutorial", nullptr}}) {
     SCOPED_TRACE(row.scene);
     w.Load(row.scene);
     n->OpenErrorconnection();
@@ -171,12 +173,17 @@ TEST_F(NetHandlerTest, ProfileInLoadingFillsTheProfileAndSendsTheRestOfStartUp) 
   EXPECT_EQ(w.Lines(), (std::vector<std::string>{"GET api/account", "POST api/assets/list", "GET api/news/current",
                                                  "POST api/settings/list"}));
   EXPECT_EQ(w.sent[1].request.body, "[1]");
-  EXPECT_EQ(w.sent[3].request.body,
-            R"({"ids":["match.prize.winner.grail","match.prize.winner.gold","match.entry.gold","match.duration.seconds","xp.formula.x","xp.formula.y","match.hint.cost.gold","leaderboard.user.weekly.prize.gold","adtimer","singleplaycount"]})");
+  EXPECT_EQ(
+      w.sent[3].request.body,
+      R"({"ids":["match.prize.winner.grail","match.prize.winner.gold","match.entry.gold","match.duration.seconds","xp.formula.x","xp.formula.y","match.hint.cost.gold","leaderboard.user.weekly.prize.gold","adtimer","singleplaycount"]})");
 }
 
 TEST_F(NetHandlerTest, ProfileRefreshDependsOnTheSceneWhenTheAnswerArrives) {
-  struct Row { const char* scene; int headerTexts; int headerGold; };
+  struct Row {
+    const char* scene;
+    int headerTexts;
+    int headerGold;
+  };
   for (Row row : {Row{"MainMenu", 1, 0}, Row{"Singleplayer", 0, 1}, Row{"Multiplayer", 0, 0}}) {
     SCOPED_TRACE(row.scene);
     w.Load(row.scene);
@@ -194,7 +201,13 @@ TEST_F(NetHandlerTest, ProfileRefreshDependsOnTheSceneWhenTheAnswerArrives) {
 }
 
 TEST(NetHandlerAnswers, ProfileAnswerIsAbandonedAtTheFirstBadKey) {
-  struct Row { const char* label; const char* body; const char* storedName; int gold; int level; };
+  struct Row {
+    const char* label;
+    const char* body;
+    const char* storedName;
+    int gold;
+    int level;
+  };
   const Row rows[] = {
       {"gold missing", R"({"id":"u","name":"N","tag":1,"level":2,"mwin":1,"mloss":1})", "N", 0, 0},
       {"tag not a number", R"({"id":"u","name":"N","gold":5,"tag":"x","level":2,"mwin":1,"mloss":1})", "N", 0, 0},
@@ -308,15 +321,24 @@ TEST_F(NetHandlerTest, SettingsWithoutAdtimerLeaveIt) {
 }
 
 TEST(NetHandlerAnswers, UnreadableSettingsOpenTheGeneralErrorInsteadOfStalling) {
-  struct Row { const char* label; int status; const char* body; bool listsEmptied; int formulaX; };
+  struct Row {
+    const char* label;
+    int status;
+    const char* body;
+    bool listsEmptied;
+    int formulaX;
+  };
   const Row rows[] = {
       {"status 500", 500, kSettings, false, 0},
       {"no answer", 408, "", false, 0},
       {"an object, not a list", 200, R"({"id":"adtimer","value":1})", true, 0},
       {"not JSON", 200, "oops", true, 0},
-      {"entry without value", 200, R"([{"id":"xp.formula.x","value":7},{"id":"adtimer"},{"id":"xp.formula.y","value":1}])", true, 7},
-      {"value does not convert", 200, R"([{"id":"xp.formula.x","value":7},{"id":"match.entry.gold","value":"[1,x]"}])", true, 7},
-      {"short price triple", 200, R"([{"id":"xp.formula.x","value":7},{"id":"match.hint.cost.gold","value":"[[1,2]]"}])", true, 7},
+      {"entry without value", 200,
+       R"([{"id":"xp.formula.x","value":7},{"id":"adtimer"},{"id":"xp.formula.y","value":1}])", true, 7},
+      {"value does not convert", 200, R"([{"id":"xp.formula.x","value":7},{"id":"match.entry.gold","value":"[1,x]"}])",
+       true, 7},
+      {"short price triple", 200,
+       R"([{"id":"xp.formula.x","value":7},{"id":"match.hint.cost.gold","value":"[[1,2]]"}])", true, 7},
       {"entry without id", 200, R"([{"id":"xp.formula.x","value":7},{"value":3}])", true, 7},
   };
   for (const Row& row : rows) {
@@ -337,7 +359,10 @@ TEST(NetHandlerAnswers, UnreadableSettingsOpenTheGeneralErrorInsteadOfStalling) 
 // ---- records ----
 
 TEST_F(NetHandlerTest, OtherProfileIdIsOnePathSegment) {
-  struct Row { const char* id; const char* line; };
+  struct Row {
+    const char* id;
+    const char* line;
+  };
   for (Row row : {Row{"42", "GET api/users/42"}, Row{"a-b_c~9", "GET api/users/a-b_c~9"},
                   Row{"../account?x=1#f", "GET api/users/%2E%2E%2Faccount%3Fx%3D1%23f"},
                   Row{"نام", "GET api/users/%D9%86%D8%A7%D9%85"}}) {
@@ -449,10 +474,16 @@ TEST_F(NetHandlerTest, EmptyHistoryStillOpensAndClears) {
 
 TEST_F(NetHandlerTest, NotificationCountIsABareNumber) {
   w.Load("MainMenu");
-  struct Row { const char* label; int status; const char* body; std::vector<int> badge; int errors; };
+  struct Row {
+    const char* label;
+    int status;
+    const char* body;
+    std::vector<int> badge;
+    int errors;
+  };
   const Row rows[] = {
-      {"three", 200, "3", {3}, 0},      {"blanks around", 200, " 7\n", {7}, 0}, {"zero", 201, "0", {0}, 0},
-      {"empty", 200, "", {}, 0},        {"a word", 200, "three", {}, 0},      {"JSON object", 200, R"({"n":3})", {}, 0},
+      {"three", 200, "3", {3}, 0}, {"blanks around", 200, " 7\n", {7}, 0}, {"zero", 201, "0", {0}, 0},
+      {"empty", 200, "", {}, 0},   {"a word", 200, "three", {}, 0},        {"JSON object", 200, R"({"n":3})", {}, 0},
       {"failed", 500, "3", {}, 1},
   };
   for (const Row& row : rows) {
@@ -490,8 +521,9 @@ TEST_F(NetHandlerTest, CatalogueAnswerUpdatesEntriesUntilABadPrice) {
   ASSERT_EQ(cat->avatars.size(), 9u);
   EXPECT_EQ(cat->avatars[3].avatarsprite, "avatar_3");
   n->AvatarList();
-  w.Answer("POST api/assets/list", 200,
-           R"([{"id":3,"price":"gold.0"},{"id":2,"unlock":"True","price":"g.150"},{"id":4,"price":"400"},{"id":5,"price":"g.9"}])");
+  w.Answer(
+      "POST api/assets/list", 200,
+      R"([{"id":3,"price":"gold.0"},{"id":2,"unlock":"True","price":"g.150"},{"id":4,"price":"400"},{"id":5,"price":"g.9"}])");
   EXPECT_TRUE(cat->avatars[3].Free);
   EXPECT_FALSE(cat->avatars[3].Unlock);
   EXPECT_EQ(cat->avatars[3].value, 0);

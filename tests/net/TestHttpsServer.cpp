@@ -103,8 +103,10 @@ private:
     response_.prepare_payload();
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec) return;
-      if (self->response_.keep_alive()) self->Read();
-      else self->stream_.async_shutdown([self](beast::error_code) {});
+      if (self->response_.keep_alive())
+        self->Read();
+      else
+        self->stream_.async_shutdown([self](beast::error_code) {});
     });
   }
 
@@ -145,9 +147,7 @@ TestHttpsServer::~TestHttpsServer() {
   impl_->thread.join();
 }
 
-std::string TestHttpsServer::BaseAddress() const {
-  return "https://127.0.0.1:" + std::to_string(impl_->port) + "/";
-}
+std::string TestHttpsServer::BaseAddress() const { return "https://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
 
 void TestHttpsServer::Script(const std::string& line, ScriptedAnswer answer) {
   std::lock_guard lock(impl_->mutex);

@@ -35,7 +35,7 @@ std::vector<int> Count(NetWorld& w, int amount, int start = 1000) {
 
 TEST(UserInfo, GoldCountStepTable) {
   const CountRow rows[] = {
-      {0, 0, 0, false},   {50, 50, 1, false},  {199, 199, 1, false},
+      {0, 0, 0, false},     {50, 50, 1, false},  {199, 199, 1, false},
       {250, 125, 2, false}, {-30, 30, -1, true}, {-250, 125, -2, true},
   };
   for (const CountRow& row : rows) {
@@ -46,9 +46,7 @@ TEST(UserInfo, GoldCountStepTable) {
     const auto golds = Count(w, row.amount);
     ASSERT_EQ(static_cast<int>(golds.size()), row.steps);
     EXPECT_EQ(w.profile().Gold, 1000 + row.amount);
-    if (row.steps > 0) {
-      EXPECT_EQ(golds.front(), 1000 + row.firstStep);
-    }
+    if (row.steps > 0) { EXPECT_EQ(golds.front(), 1000 + row.firstStep); }
     for (size_t i = 1; i < golds.size(); ++i) EXPECT_EQ(golds[i] - golds[i - 1], row.firstStep) << "step " << i;
     EXPECT_EQ(w.uiHeader()->texts, row.steps);  // the header follows every step
     const auto& played = w.h.audio().played;
@@ -71,7 +69,11 @@ TEST(UserInfo, TheRestOfACountGoesInTheLastStep) {
 }
 
 TEST(UserInfo, RefreshFollowsTheSceneWhereTheCountStarted) {
-  struct Row { const char* scene; int texts; int gold; };
+  struct Row {
+    const char* scene;
+    int texts;
+    int gold;
+  };
   for (Row row : {Row{"MainMenu", 5, 0}, Row{"Singleplayer", 0, 5}, Row{"Multiplayer", 0, 0}}) {
     SCOPED_TRACE(row.scene);
     NetWorld w;
@@ -82,7 +84,8 @@ TEST(UserInfo, RefreshFollowsTheSceneWhereTheCountStarted) {
     int texts = 0, gold = 0;
     if (auto* header = w.h.engine().FindComponent<FakeHeader>("UI_Header")) texts = header->texts;
     if (auto* header = w.h.engine().FindComponent<FakeHeader>("UI_Header_Singleplayer")) gold = header->gold;
-    if (auto* header = w.h.engine().FindComponent<FakeHeader>("UI_Header_Multiplayer")) gold += header->gold + header->texts;
+    if (auto* header = w.h.engine().FindComponent<FakeHeader>("UI_Header_Multiplayer"))
+      gold += header->gold + header->texts;
     EXPECT_EQ(texts, row.texts);
     EXPECT_EQ(gold, row.gold);
   }

@@ -5,7 +5,10 @@
 using namespace wr::platform;
 
 TEST(DeviceBridge, OnlyWebAddressesAreOpened) {
-  struct Case { const char* url; bool web; };
+  struct Case {
+    const char* url;
+    bool web;
+  };
   const Case cases[] = {
       {"https://store.example/app/com.quarnel.wordgame", true},
       {"HTTP://example.org/", true},

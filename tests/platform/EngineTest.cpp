@@ -22,8 +22,12 @@ protected:
   void OnFirstShow() override { log_.push_back(tag_ + ".firstshow"); }
   void OnShow() override { log_.push_back(tag_ + ".show"); }
   void OnHide() override { log_.push_back(tag_ + ".hide"); }
-  void OnFrame() override { if (logFrames) log_.push_back(tag_ + ".frame"); }
-  void OnAfterFrame() override { if (logFrames) log_.push_back(tag_ + ".after"); }
+  void OnFrame() override {
+    if (logFrames) log_.push_back(tag_ + ".frame");
+  }
+  void OnAfterFrame() override {
+    if (logFrames) log_.push_back(tag_ + ".after");
+  }
   void OnDestroy() override { log_.push_back(tag_ + ".destroy"); }
   void OnPause(bool p) override { log_.push_back(tag_ + (p ? ".pause" : ".resume")); }
   void OnQuit() override { log_.push_back(tag_ + ".quit"); }
@@ -78,10 +82,12 @@ TEST(Engine, HookOrderThroughCreationFirstShowSceneChangeAndDestroy) {
 TEST(Engine, HiddenObjectsWaitForTheirFirstActivation) {
   Strings log;  // outlives the engine, whose teardown still runs hooks
   EngineHarness h;
-  GameObject& panel = h.engine().Instantiate([&](GameObject& o) {
-    o.SetActive(false);
-    o.AddComponent<Recorder>(log, "p");
-  }, "panel");
+  GameObject& panel = h.engine().Instantiate(
+      [&](GameObject& o) {
+        o.SetActive(false);
+        o.AddComponent<Recorder>(log, "p");
+      },
+      "panel");
   h.RunFor(0.1);
   EXPECT_TRUE(log.empty());
   panel.SetActive(true);
@@ -97,10 +103,12 @@ TEST(Engine, DisabledComponentGetsNoHooksUntilEnabled) {
   Strings log;  // outlives the engine, whose teardown still runs hooks
   EngineHarness h;
   Recorder* r = nullptr;
-  h.engine().Instantiate([&](GameObject& o) {
-    r = &o.AddComponent<Recorder>(log, "r");
-    r->SetEnabled(false);
-  }, "gm");
+  h.engine().Instantiate(
+      [&](GameObject& o) {
+        r = &o.AddComponent<Recorder>(log, "r");
+        r->SetEnabled(false);
+      },
+      "gm");
   h.Frame();
   EXPECT_EQ(Take(log), (Strings{"r.create"}));
   r->SetEnabled(true);
@@ -123,10 +131,12 @@ TEST(Engine, SurvivingObjectIsFoundFromTheNextScene) {
 
 TEST(Engine, FindSkipsInactiveAndDestroyedButFindPathSeesInactive) {
   EngineHarness h;
-  GameObject& canvas = h.engine().Instantiate([](GameObject& o) {
-    o.AddChild("UI_Panel").SetActive(false);
-    o.AddChild("Visible");
-  }, "Canvas");
+  GameObject& canvas = h.engine().Instantiate(
+      [](GameObject& o) {
+        o.AddChild("UI_Panel").SetActive(false);
+        o.AddChild("Visible");
+      },
+      "Canvas");
   EXPECT_EQ(h.engine().Find("UI_Panel"), nullptr);
   EXPECT_NE(h.engine().Find("Visible"), nullptr);
   EXPECT_EQ(h.engine().FindPath("Canvas/UI_Panel"), canvas.Child("UI_Panel"));
@@ -150,7 +160,9 @@ TEST(Engine, SceneLoadCompletesOnALaterFrame) {
   Strings log;
   struct Asker : Component {
     std::shared_ptr<SceneLoad> load;
-    void OnFrame() override { if (!load) load = engine().LoadSceneAsync("Loading"); }
+    void OnFrame() override {
+      if (!load) load = engine().LoadSceneAsync("Loading");
+    }
   };
   auto& asker = h.engine().Instantiate([](GameObject& o) { o.AddComponent<Asker>(); }, "asker");
   auto* a = asker.GetComponent<Asker>();
@@ -332,14 +344,16 @@ TEST(Engine, WaitUntilAFinishedSceneLoad) {
 TEST(Engine, FrameRunsEveryFrameHooksBeforeAfterFrameHooksInTheirOrder) {
   Strings log;  // outlives the engine, whose teardown still runs hooks
   EngineHarness h;
-  h.engine().Instantiate([&](GameObject& o) {
-    auto& late = o.AddComponent<Recorder>(log, "watchdog");
-    late.order = 300;
-    late.logFrames = true;
-    auto& early = o.AddComponent<Recorder>(log, "http");
-    early.order = 100;
-    early.logFrames = true;
-  }, "gm");
+  h.engine().Instantiate(
+      [&](GameObject& o) {
+        auto& late = o.AddComponent<Recorder>(log, "watchdog");
+        late.order = 300;
+        late.logFrames = true;
+        auto& early = o.AddComponent<Recorder>(log, "http");
+        early.order = 100;
+        early.logFrames = true;
+      },
+      "gm");
   h.Frame();
   log.clear();
   h.Frame();

@@ -37,9 +37,7 @@ TEST(GuidTest, IsGuidTable) {
       {"short", "3f2b6c1e-9a4d-4e8f-b1c2-0d9e8f7a6b5", false},
       {"empty", "", false},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(IsGuid(c.text), c.expected) << c.label;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(IsGuid(c.text), c.expected) << c.label; }
 }
 
 }  // namespace

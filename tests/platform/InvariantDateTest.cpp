@@ -14,7 +14,7 @@ using namespace std::chrono;
 
 // Runs each test in a chosen process time zone and restores the previous one afterwards.
 class InvariantDateTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     const char* tz = std::getenv("TZ");
     if (tz != nullptr) saved_ = tz;
@@ -31,13 +31,12 @@ class InvariantDateTest : public ::testing::Test {
     setenv("TZ", tz, 1);
     tzset();
   }
-  static TimePoint Utc(int y, unsigned mo, unsigned d, int h, int mi, int s,
-                       nanoseconds fraction = nanoseconds(0)) {
-    return time_point_cast<system_clock::duration>(sys_days{year{y} / mo / d} + hours(h) +
-                                                   minutes(mi) + seconds(s) + fraction);
+  static TimePoint Utc(int y, unsigned mo, unsigned d, int h, int mi, int s, nanoseconds fraction = nanoseconds(0)) {
+    return time_point_cast<system_clock::duration>(sys_days{year{y} / mo / d} + hours(h) + minutes(mi) + seconds(s) +
+                                                   fraction);
   }
 
- private:
+private:
   std::optional<std::string> saved_;
 };
 
@@ -64,15 +63,13 @@ TEST_F(InvariantDateTest, ParseTable) {
       // ISO 8601.
       {"ISO local, Tehran", "Asia/Tehran", "2024-05-07T13:04:09", Utc(2024, 5, 7, 9, 34, 9)},
       {"ISO Z", "Asia/Tehran", "2024-05-07T13:04:09Z", Utc(2024, 5, 7, 13, 4, 9)},
-      {"ISO fraction Z", "UTC", "2024-05-07T13:04:09.123456Z",
-       Utc(2024, 5, 7, 13, 4, 9, microseconds(123456))},
+      {"ISO fraction Z", "UTC", "2024-05-07T13:04:09.123456Z", Utc(2024, 5, 7, 13, 4, 9, microseconds(123456))},
       {"ISO long fraction", "UTC", "2024-05-07T13:04:09.1234567891Z",
        Utc(2024, 5, 7, 13, 4, 9, nanoseconds(123456789))},
       {"ISO +03:30", "UTC", "2024-05-07T13:04:09+03:30", Utc(2024, 5, 7, 9, 34, 9)},
       {"ISO -0500", "Asia/Tehran", "2024-05-07T13:04:09-0500", Utc(2024, 5, 7, 18, 4, 9)},
       {"ISO +02", "UTC", "2024-05-07T13:04:09+02", Utc(2024, 5, 7, 11, 4, 9)},
-      {"ISO zone crosses the day", "UTC", "2024-01-01T01:00:00+03:30",
-       Utc(2023, 12, 31, 21, 30, 0)},
+      {"ISO zone crosses the day", "UTC", "2024-01-01T01:00:00+03:30", Utc(2023, 12, 31, 21, 30, 0)},
       {"ISO blank separator", "UTC", "2024-05-07 13:04:09", Utc(2024, 5, 7, 13, 4, 9)},
       {"ISO no seconds", "UTC", "2024-05-07T13:04Z", Utc(2024, 5, 7, 13, 4, 0)},
       {"ISO date only", "UTC", "2024-05-07", Utc(2024, 5, 7, 0, 0, 0)},
@@ -119,10 +116,8 @@ TEST_F(InvariantDateTest, FormatInLocalTime) {
   const Case cases[] = {
       {"UTC", "UTC", Utc(2024, 5, 7, 13, 4, 9), "05/07/2024 13:04:09"},
       {"Tehran", "Asia/Tehran", Utc(2024, 5, 7, 9, 34, 9), "05/07/2024 13:04:09"},
-      {"Tehran crosses the year", "Asia/Tehran", Utc(2023, 12, 31, 22, 0, 0),
-       "01/01/2024 01:30:00"},
-      {"fraction dropped", "UTC", Utc(2024, 12, 31, 23, 59, 59, milliseconds(999)),
-       "12/31/2024 23:59:59"},
+      {"Tehran crosses the year", "Asia/Tehran", Utc(2023, 12, 31, 22, 0, 0), "01/01/2024 01:30:00"},
+      {"fraction dropped", "UTC", Utc(2024, 12, 31, 23, 59, 59, milliseconds(999)), "12/31/2024 23:59:59"},
       {"midnight", "UTC", Utc(2024, 1, 1, 0, 0, 0), "01/01/2024 00:00:00"},
   };
   for (const Case& c : cases) {

@@ -55,9 +55,7 @@ TEST(JsonTextTest, ReadIntTable) {
       {"object", R"({"a":1})", std::nullopt},
       {"array", "[1]", std::nullopt},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReadInt(J(c.json)), c.expected) << c.label;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(ReadInt(J(c.json)), c.expected) << c.label; }
 }
 
 TEST(JsonTextTest, ReadInt32Range) {
@@ -73,9 +71,7 @@ TEST(JsonTextTest, ReadInt32Range) {
       {"below min text", R"("-2147483649")", std::nullopt},
       {"text", R"(" 5")", 5},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReadInt32(J(c.json)), c.expected) << c.label;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(ReadInt32(J(c.json)), c.expected) << c.label; }
 }
 
 TEST(JsonTextTest, ReadBoolTable) {
@@ -102,9 +98,7 @@ TEST(JsonTextTest, ReadBoolTable) {
       {"null", "null", std::nullopt},
       {"array", "[true]", std::nullopt},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReadBool(J(c.json)), c.expected) << c.label;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(ReadBool(J(c.json)), c.expected) << c.label; }
 }
 
 TEST(JsonTextTest, ReadTextTable) {
@@ -126,9 +120,7 @@ TEST(JsonTextTest, ReadTextTable) {
       {"object", "{}", std::nullopt},
       {"array", R"(["a"])", std::nullopt},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReadText(J(c.json)), c.expected) << c.label;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(ReadText(J(c.json)), c.expected) << c.label; }
 }
 
 TEST(JsonTextTest, AccessorsThrowWhereAHandlerAbandons) {
@@ -155,9 +147,7 @@ TEST(JsonTextTest, AccessorsThrowWhereAHandlerAbandons) {
   EXPECT_THROW(IntAt(J("\"n\""), "n"), JsonReadError);
   try {
     IntAt(obj, "t");
-  } catch (const JsonReadError& e) {
-    EXPECT_NE(std::string(e.what()).find("\"t\""), std::string::npos) << e.what();
-  }
+  } catch (const JsonReadError& e) { EXPECT_NE(std::string(e.what()).find("\"t\""), std::string::npos) << e.what(); }
 }
 
 TEST(JsonTextTest, ParseJsonRefusesBadTextWithoutThrowing) {
@@ -182,9 +172,7 @@ TEST(JsonTextTest, ParseJsonRefusesBadTextWithoutThrowing) {
       {"too deep, closed", std::string(300, '{') + std::string(300, '}'), false},
       {"brackets inside a string", "\"" + std::string(1000, '[') + "\"", true},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ParseJson(c.text).has_value(), c.ok) << c.label;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(ParseJson(c.text).has_value(), c.ok) << c.label; }
 }
 
 TEST(JsonTextTest, WriteJsonIsCompactOrderedAndUnescaped) {

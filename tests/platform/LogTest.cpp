@@ -24,22 +24,18 @@ TEST(LogTest, RedactTable) {
       {"plain line", "GET api/launch 200", "GET api/launch 200"},
       {"header", "Authorization: Bearer eyJhbGciOi.x-y_z", "Authorization: Bearer [redacted]"},
       {"lower-case scheme", "authorization: bearer abc.def", "authorization: bearer [redacted]"},
-      {"in JSON", R"({"Authorization":"Bearer abc123","x":1})",
-       R"({"Authorization":"Bearer [redacted]","x":1})"},
+      {"in JSON", R"({"Authorization":"Bearer abc123","x":1})", R"({"Authorization":"Bearer [redacted]","x":1})"},
       {"word alone", "Bearer", "Bearer"},
       {"query value", "wss://h/websocket/app/websocket?access_token=ZZZ999",
        "wss://h/websocket/app/websocket?access_token=[redacted]"},
-      {"query value then more", "u?a=1&access_token=T0K&b=2 done",
-       "u?a=1&access_token=[redacted]&b=2 done"},
+      {"query value then more", "u?a=1&access_token=T0K&b=2 done", "u?a=1&access_token=[redacted]&b=2 done"},
       {"empty query value", "u?access_token=&b=2", "u?access_token=&b=2"},
       {"registered secret", "token is s3cr3t-token-value!", "token is [redacted]!"},
       {"secret twice", "s3cr3t-token-values3cr3t-token-value", "[redacted][redacted]"},
       {"short secret kept", "abc abc", "abc abc"},
       {"Persian text", "سلام Bearer توکن", "سلام Bearer [redacted]"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Log::Redact(c.line), c.expected) << c.label;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(Log::Redact(c.line), c.expected) << c.label; }
 }
 
 TEST(LogTest, CaptureSeesRedactedLinesOfEveryLevel) {

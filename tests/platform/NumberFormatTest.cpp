@@ -45,9 +45,7 @@ TEST(NumberFormatTest, Table) {
       {"infinity", std::numeric_limits<double>::infinity(), "Infinity"},
       {"minus infinity", -std::numeric_limits<double>::infinity(), "-Infinity"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FormatNumber(c.value), c.expected) << c.label;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(FormatNumber(c.value), c.expected) << c.label; }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct StoreKind {
 };
 
 class PreferenceStoreContract : public ::testing::TestWithParam<StoreKind> {
- protected:
+protected:
   void SetUp() override { store_ = GetParam().make(dir_.path() / "data"); }
   TempDir dir_;
   std::unique_ptr<PreferenceStore> store_;
@@ -98,19 +98,18 @@ TEST_P(PreferenceStoreContract, DeleteAllRemovesEveryKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferenceStoreContract,
-    ::testing::Values(
-        StoreKind{"Sqlite",
-                  [](const std::filesystem::path& dir) -> std::unique_ptr<PreferenceStore> {
-                    return std::make_unique<SqlitePreferenceStore>(dir);
-                  }},
-        StoreKind{"Memory",
-                  [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
-                    return std::make_unique<MemoryPreferenceStore>();
-                  }}),
+    ::testing::Values(StoreKind{"Sqlite",
+                                [](const std::filesystem::path& dir) -> std::unique_ptr<PreferenceStore> {
+                                  return std::make_unique<SqlitePreferenceStore>(dir);
+                                }},
+                      StoreKind{"Memory",
+                                [](const std::filesystem::path&) -> std::unique_ptr<PreferenceStore> {
+                                  return std::make_unique<MemoryPreferenceStore>();
+                                }}),
     [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 class SqlitePreferenceStoreTest : public ::testing::Test {
- protected:
+protected:
   std::filesystem::path Data() const { return dir_.path() / "nested" / "data"; }
 
   std::string ReadAll(const std::filesystem::path& file) const {
@@ -129,8 +128,7 @@ class SqlitePreferenceStoreTest : public ::testing::Test {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
-           (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    return (WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   }
 
   TempDir dir_;
@@ -176,9 +174,7 @@ TEST_F(SqlitePreferenceStoreTest, WritesSurviveAProcessThatDiesRightAfter) {
         c.finish);
     ASSERT_TRUE(ran) << c.label;
     SqlitePreferenceStore store(Data());
-    for (int i = 0; i < 20; ++i) {
-      EXPECT_EQ(store.GetInt(prefix + "n" + std::to_string(i)), i) << c.label;
-    }
+    for (int i = 0; i < 20; ++i) { EXPECT_EQ(store.GetInt(prefix + "n" + std::to_string(i)), i) << c.label; }
     EXPECT_EQ(store.GetString(prefix + "Username"), "player-" + prefix) << c.label;
     EXPECT_EQ(store.GetString("Token"), kToken + prefix) << c.label;
     EXPECT_EQ(store.GetFloat(prefix + "last"), 0.5f) << c.label;
@@ -239,18 +235,18 @@ TEST_F(SqlitePreferenceStoreTest, UnreadableSecretReadsAbsent) {
                  "(CASE WHEN substr(value, 15, 1) = x'00' THEN x'01' ELSE x'00' END) || "
                  "substr(value, 16) WHERE key = 'Token'");
        }},
-      {"truncated", [&](const std::filesystem::path& data) {
+      {"truncated",
+       [&](const std::filesystem::path& data) {
          execSql(data, "UPDATE prefs SET value = substr(value, 1, 10) WHERE key = 'Token'");
        }},
-      {"moved to another key", [&](const std::filesystem::path& data) {
+      {"moved to another key",
+       [&](const std::filesystem::path& data) {
          // Sealed under "Token"; the key name is the associated data, so it fails elsewhere.
          execSql(data,
                  "DELETE FROM prefs WHERE key = 'Token';"
                  "UPDATE prefs SET key = 'Token' WHERE key = 'Token2';");
        }},
-      {"key file replaced", [&](const std::filesystem::path& data) {
-         std::filesystem::remove(data / "prefs.key");
-       }},
+      {"key file replaced", [&](const std::filesystem::path& data) { std::filesystem::remove(data / "prefs.key"); }},
   };
   int round = 0;
   for (const Case& c : cases) {
@@ -268,9 +264,7 @@ TEST_F(SqlitePreferenceStoreTest, UnreadableSecretReadsAbsent) {
     EXPECT_FALSE(store.HasKey("Token")) << c.label;
     EXPECT_EQ(store.GetInt("kept"), 4) << c.label;
     bool errorLogged = false;
-    for (const auto& entry : capture.Entries()) {
-      errorLogged = errorLogged || entry.level == Log::Level::Error;
-    }
+    for (const auto& entry : capture.Entries()) { errorLogged = errorLogged || entry.level == Log::Level::Error; }
     EXPECT_TRUE(errorLogged) << c.label;
     store.SetString("Token", "fresh-token-value");  // a new write is readable again
     EXPECT_EQ(store.GetString("Token"), "fresh-token-value") << c.label;

@@ -17,8 +17,7 @@ namespace {
 using wr::testing::TestCa;
 
 std::unique_ptr<X509, decltype(&X509_free)> ReadCert(const std::string& pem) {
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
-                                                BIO_free);
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
   return {PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), X509_free};
 }
 
@@ -30,8 +29,7 @@ int Verify(const std::string& caPem, const std::string& leafPem, const char* hos
   if (!ca || !leaf) return -1;
   std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), X509_STORE_free);
   X509_STORE_add_cert(store.get(), ca.get());
-  std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> ctx(X509_STORE_CTX_new(),
-                                                                      X509_STORE_CTX_free);
+  std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> ctx(X509_STORE_CTX_new(), X509_STORE_CTX_free);
   X509_STORE_CTX_init(ctx.get(), store.get(), leaf.get(), nullptr);
   X509_STORE_CTX_set_purpose(ctx.get(), X509_PURPOSE_SSL_SERVER);
   if (host != nullptr) X509_VERIFY_PARAM_set1_host(X509_STORE_CTX_get0_param(ctx.get()), host, 0);
@@ -51,12 +49,9 @@ TEST(TestCaTest, HostNamesAndValidity) {
   const TestCa ca;
   EXPECT_EQ(Verify(ca.CertPem(), ca.Issue("localhost").certPem, "localhost"), X509_V_OK);
   EXPECT_EQ(Verify(ca.CertPem(), ca.Issue("game.test").certPem, "game.test"), X509_V_OK);
-  EXPECT_EQ(Verify(ca.CertPem(), ca.Issue("game.test").certPem, "other.test"),
-            X509_V_ERR_HOSTNAME_MISMATCH);
-  EXPECT_EQ(Verify(ca.CertPem(), ca.Issue("localhost", -7200, -3600).certPem),
-            X509_V_ERR_CERT_HAS_EXPIRED);
-  EXPECT_EQ(Verify(ca.CertPem(), ca.Issue("localhost", 3600, 7200).certPem),
-            X509_V_ERR_CERT_NOT_YET_VALID);
+  EXPECT_EQ(Verify(ca.CertPem(), ca.Issue("game.test").certPem, "other.test"), X509_V_ERR_HOSTNAME_MISMATCH);
+  EXPECT_EQ(Verify(ca.CertPem(), ca.Issue("localhost", -7200, -3600).certPem), X509_V_ERR_CERT_HAS_EXPIRED);
+  EXPECT_EQ(Verify(ca.CertPem(), ca.Issue("localhost", 3600, 7200).certPem), X509_V_ERR_CERT_NOT_YET_VALID);
 }
 
 TEST(TestCaTest, IpAddressLeafAndCaFile) {

@@ -5,7 +5,12 @@
 using namespace wr::platform;
 
 TEST(UriText, PercentEncode) {
-  struct Case { const char* label; std::string text; std::string keep; std::string encoded; };
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string keep;
+    std::string encoded;
+  };
   const Case cases[] = {
       {"URL-safe token unchanged", "eyJhbGciOi.J9_-~xyz09", "-._~", "eyJhbGciOi.J9_-~xyz09"},
       {"base64 padding and plus", "a+b/c=", "-._~", "a%2Bb%2Fc%3D"},
@@ -19,14 +24,14 @@ TEST(UriText, PercentEncode) {
 }
 
 TEST(UriText, PercentDecode) {
-  struct Case { const char* label; const char* text; std::string decoded; };
+  struct Case {
+    const char* label;
+    const char* text;
+    std::string decoded;
+  };
   const Case cases[] = {
-      {"slash", "4%2F0Ab", "4/0Ab"},
-      {"lowercase hex", "%2f%3d", "/="},
-      {"plus stays", "a+b", "a+b"},
-      {"lone percent", "100%", "100%"},
-      {"percent with one digit", "%2", "%2"},
-      {"not hex", "%zz", "%zz"},
+      {"slash", "4%2F0Ab", "4/0Ab"},     {"lowercase hex", "%2f%3d", "/="},      {"plus stays", "a+b", "a+b"},
+      {"lone percent", "100%", "100%"},  {"percent with one digit", "%2", "%2"}, {"not hex", "%zz", "%zz"},
       {"persian", "%D8%A2", "\xd8\xa2"},
   };
   for (const Case& c : cases) EXPECT_EQ(PercentDecode(c.text), c.decoded) << c.label;

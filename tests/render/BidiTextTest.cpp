@@ -12,7 +12,12 @@ std::string Describe(const std::vector<BidiRun>& runs) {
 }
 
 TEST(BidiText, RunsComeInVisualOrderEachWithItsDirection) {
-  struct Case { const char* name; const char* text; bool rtlBase; const char* want; };
+  struct Case {
+    const char* name;
+    const char* text;
+    bool rtlBase;
+    const char* want;
+  };
   const Case cases[] = {
       {"Persian alone", "سلام", true, "Ra[سلام]"},
       {"Persian then Latin digits: digits on the left", "امتیاز 120", true, "L[120]Ra[امتیاز ]"},
@@ -31,9 +36,17 @@ TEST(BidiText, RunsComeInVisualOrderEachWithItsDirection) {
 
 TEST(BidiText, Utf8RoundTripsAndReplacesBrokenBytes) {
   EXPECT_EQ(EncodeUtf8(DecodeUtf8("a سلام 😀")), "a سلام 😀");
-  struct Case { const char* name; std::string bytes; std::u32string want; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u32string want;
+  };
   const Case cases[] = {
-      {"lone continuation byte", "a\x80" "b", U"a\uFFFD" "b"},
+      {"lone continuation byte",
+       "a\x80"
+       "b",
+       U"a\uFFFD"
+       "b"},
       {"cut multi-byte letter", "\xD8", U"\uFFFD"},
       {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
       {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},

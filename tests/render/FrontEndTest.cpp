@@ -48,9 +48,9 @@ TEST_F(FrontEndTest, ScreenshotIsTheCanvasWithTheHeaderDrawn) {
   ASSERT_TRUE(img.ok());
   EXPECT_EQ(img.width(), 720);
   EXPECT_EQ(img.height(), 1280);
-  EXPECT_GT(img.CountDiffering({0, 0, 720, 140}, bg), 720 * 130);             // the strip
-  EXPECT_GT(img.CountDiffering({20, 30, 680, 80}, kBlue), 400);               // its title
-  EXPECT_EQ(img.CountDiffering({0, 150, 720, 1130}, bg), 0);                  // nothing else
+  EXPECT_GT(img.CountDiffering({0, 0, 720, 140}, bg), 720 * 130);  // the strip
+  EXPECT_GT(img.CountDiffering({20, 30, 680, 80}, kBlue), 400);    // its title
+  EXPECT_EQ(img.CountDiffering({0, 150, 720, 1130}, bg), 0);       // nothing else
   // An inactive object draws nothing.
   header.SetActive(false);
   EXPECT_EQ(Shoot("inactive").CountDiffering({0, 0, 720, 1280}, bg), 0);
@@ -123,7 +123,12 @@ TEST_F(FrontEndTest, ButtonsFireOnReleaseOverThemselves) {
   AddBox(*root, "Other", {400, 100, 200, 100}, kBlue);
   w->Frame();
 
-  struct Case { const char* name; float px, py, rx, ry; bool interactable; int want; };
+  struct Case {
+    const char* name;
+    float px, py, rx, ry;
+    bool interactable;
+    int want;
+  };
   const Case cases[] = {
       {"press and release on it", 200, 150, 210, 160, true, 1},
       {"released elsewhere", 200, 150, 500, 150, true, 0},
@@ -199,10 +204,10 @@ TEST_F(FrontEndTest, ScrollViewClipsItsContentAndScrollsByDragAndWheel) {
     row.button->onClick = [&clicked, i] { clicked = i; };
   }
   Image top = Shoot("scroll-top");
-  EXPECT_EQ(top.At(300, 350), kRed);                                    // row 0 inside the view
-  EXPECT_EQ(top.At(300, 450), kBlue);                                   // row 1
-  EXPECT_EQ(top.CountDiffering({100, 705, 400, 575}, bg), 0);           // clipped below the view
-  EXPECT_EQ(top.CountDiffering({100, 0, 400, 295}, bg), 0);             // and above
+  EXPECT_EQ(top.At(300, 350), kRed);                           // row 0 inside the view
+  EXPECT_EQ(top.At(300, 450), kBlue);                          // row 1
+  EXPECT_EQ(top.CountDiffering({100, 705, 400, 575}, bg), 0);  // clipped below the view
+  EXPECT_EQ(top.CountDiffering({100, 0, 400, 295}, bg), 0);    // and above
 
   // A tap on a row is a click; rows below the view cannot be reached.
   w->Click(300, 450);

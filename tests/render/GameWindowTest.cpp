@@ -27,8 +27,8 @@ Color Dominant(const Image& img, RectF r) {
       const Color c = img.At(x, y);
       ++counts[(c.r << 16) | (c.g << 8) | c.b];
     }
-  auto best = std::max_element(counts.begin(), counts.end(),
-                               [](auto& a, auto& b) { return a.second < b.second; })->first;
+  auto best =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
   return Color{static_cast<std::uint8_t>(best >> 16), static_cast<std::uint8_t>(best >> 8),
                static_cast<std::uint8_t>(best), 255};
 }
@@ -45,17 +45,20 @@ TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
   setenv("WORDRACE_SERVER_BIN", WR_SERVER_BIN, 1);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   std::ofstream(dir.path() / "config.json") << "{}";
-  std::ofstream(dir.path() / "script.txt")
-      << "set-pref TotPas int 1\n"
-         "wait-scene Loading 30\n"
-         "sleep 0.4\n"
-         "screenshot " << (shots / "loading.png").string() << "\n"
-         "wait-scene MainMenu 60\n"
-         "wait-inactive Canvas_MainMenu/UI_SceneChange 10\n"
-         "sleep 0.4\n"
-         "screenshot " << (shots / "main-menu.png").string() << "\n"
-         "sleep 5\n"
-         "quit\n";
+  std::ofstream(dir.path() / "script.txt") << "set-pref TotPas int 1\n"
+                                              "wait-scene Loading 30\n"
+                                              "sleep 0.4\n"
+                                              "screenshot "
+                                           << (shots / "loading.png").string()
+                                           << "\n"
+                                              "wait-scene MainMenu 60\n"
+                                              "wait-inactive Canvas_MainMenu/UI_SceneChange 10\n"
+                                              "sleep 0.4\n"
+                                              "screenshot "
+                                           << (shots / "main-menu.png").string()
+                                           << "\n"
+                                              "sleep 5\n"
+                                              "quit\n";
   const std::vector<std::string> common = {"--config", (dir.path() / "config.json").string(), "--data",
                                            (dir.path() / "data").string()};
   auto args = [&](std::vector<std::string> extra) {
@@ -66,8 +69,8 @@ TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
   };
 
   wr::testing::ChildProcess game;
-  ASSERT_TRUE(game.Start(args({"--script", (dir.path() / "script.txt").string()}),
-                         (dir.path() / "stderr.txt").string()));
+  ASSERT_TRUE(
+      game.Start(args({"--script", (dir.path() / "script.txt").string()}), (dir.path() / "stderr.txt").string()));
   bool menuShot = false;
   for (auto line = game.ReadLine(90s); line; line = game.ReadLine(90s)) {
     ASSERT_EQ(line->rfind("error", 0), std::string::npos) << game.output();
@@ -80,8 +83,8 @@ TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
 
   // A second start with a link gives it to the running game and ends.
   wr::testing::ChildProcess second;
-  ASSERT_TRUE(second.Start(args({"--deeplink", "wordrace://login?code=from-second"}),
-                           (dir.path() / "stderr2.txt").string()));
+  ASSERT_TRUE(
+      second.Start(args({"--deeplink", "wordrace://login?code=from-second"}), (dir.path() / "stderr2.txt").string()));
   EXPECT_EQ(second.Wait(20s), 0) << second.output();
   EXPECT_NE(second.output().find("the link went to the running game"), std::string::npos) << second.output();
   EXPECT_EQ(game.Wait(60s), 0) << game.output();

@@ -20,7 +20,11 @@ RectTransform Rt(Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 pos, Vec2 size) {
 
 TEST(Layout, ResolvesAnchorsPivotAndPositionInYUpConvention) {
   const RectF parent{100, 200, 400, 600};
-  struct Case { const char* name; RectTransform rt; RectF want; };
+  struct Case {
+    const char* name;
+    RectTransform rt;
+    RectF want;
+  };
   const Case cases[] = {
       {"centred, no offset", Rt({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}), {250, 475, 100, 50}},
       {"centred, moved up and right", Rt({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {100, 50}), {260, 455, 100, 50}},
@@ -42,7 +46,13 @@ TEST(Layout, ResolvesAnchorsPivotAndPositionInYUpConvention) {
 TEST(Layout, ScrollContentFollowsTheNormalizedPosition) {
   const RectF viewport{0, 100, 300, 400};
   const RectF content{0, 100, 300, 1000};  // 600 more than the viewport
-  struct Case { const char* name; Vec2 pos; bool vertical, horizontal; RectF contentRect; float wantX, wantY; };
+  struct Case {
+    const char* name;
+    Vec2 pos;
+    bool vertical, horizontal;
+    RectF contentRect;
+    float wantX, wantY;
+  };
   const Case cases[] = {
       {"top", {0, 1}, true, false, content, 0, 100},
       {"bottom", {0, 0}, true, false, content, 0, -500},

@@ -46,9 +46,7 @@ TEST(MainMenuScreen, HeaderLabelsAreShapedAndEndAtTheirRightMargins) {
     const Color back = img.At(static_cast<int>(rect->x) + 1, static_cast<int>(rect->y) + 1);
     const RectF ink = img.InkBox(*rect, back);
     ASSERT_GT(ink.w, 0) << "nothing drawn";
-    if (label->text->align == platform::TextAlign::Right) {
-      EXPECT_NEAR(ink.right(), rect->right(), 8);
-    }
+    if (label->text->align == platform::TextAlign::Right) { EXPECT_NEAR(ink.right(), rect->right(), 8); }
     const int size = static_cast<int>(label->text->fontSize);
     const std::u32string letters = DecodeUtf8(label->text->text);
     int isolated = 0;

@@ -72,8 +72,8 @@ int Image::width() const { return surface_ ? surface_->w : 0; }
 int Image::height() const { return surface_ ? surface_->h : 0; }
 
 Color Image::At(int x, int y) const {
-  const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
-                                                           y * surface_->pitch);
+  const auto* row =
+      reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
   const std::uint32_t p = row[x];
   return Color{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
                static_cast<std::uint8_t>(p >> 24)};
@@ -86,7 +86,8 @@ int Diff(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + 
 int Image::CountDiffering(RectF region, Color from, int tolerance) const {
   int n = 0;
   const int x0 = std::max(0, static_cast<int>(region.x)), y0 = std::max(0, static_cast<int>(region.y));
-  const int x1 = std::min(width(), static_cast<int>(region.right())), y1 = std::min(height(), static_cast<int>(region.bottom()));
+  const int x1 = std::min(width(), static_cast<int>(region.right())),
+            y1 = std::min(height(), static_cast<int>(region.bottom()));
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
       if (Diff(At(x, y), from) > tolerance) ++n;
@@ -96,7 +97,8 @@ int Image::CountDiffering(RectF region, Color from, int tolerance) const {
 RectF Image::InkBox(RectF region, Color from, int tolerance) const {
   int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
   const int x0 = std::max(0, static_cast<int>(region.x)), y0 = std::max(0, static_cast<int>(region.y));
-  const int x1 = std::min(width(), static_cast<int>(region.right())), y1 = std::min(height(), static_cast<int>(region.bottom()));
+  const int x1 = std::min(width(), static_cast<int>(region.right())),
+            y1 = std::min(height(), static_cast<int>(region.bottom()));
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
       if (Diff(At(x, y), from) > tolerance) {

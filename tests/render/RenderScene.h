@@ -57,7 +57,10 @@ struct Window {
   void Press(float x, float y);
   void Move(float x, float y);
   void Release(float x, float y);
-  void Click(float x, float y) { Press(x, y); Release(x, y); }
+  void Click(float x, float y) {
+    Press(x, y);
+    Release(x, y);
+  }
   void Key(SDL_Keycode k);
   void Type(const std::string& utf8);
   void Wheel(float x, float y, int notches);

@@ -16,7 +16,11 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(SingleInstance, OnlyGameLinksAreAccepted) {
-  struct Case { const char* name; std::string url; bool ok; };
+  struct Case {
+    const char* name;
+    std::string url;
+    bool ok;
+  };
   const Case cases[] = {
       {"login link", "wordrace://login?code=abc123", true},
       {"other scheme", "https://example.org", false},
@@ -34,7 +38,11 @@ TEST(SingleInstance, OnlyGameLinksAreAccepted) {
 TEST(SingleInstance, SocketPathComesFromTheRuntimeFolderWhenItFits) {
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string keep = saved ? saved : "";
-  struct Case { const char* name; std::string runtime; bool inRuntime; };
+  struct Case {
+    const char* name;
+    std::string runtime;
+    bool inRuntime;
+  };
   const Case cases[] = {
       {"runtime folder", "/run/user/1000", true},
       {"relative runtime folder is not trusted", "run/user", false},
@@ -44,11 +52,15 @@ TEST(SingleInstance, SocketPathComesFromTheRuntimeFolderWhenItFits) {
     SCOPED_TRACE(c.name);
     setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
     const std::string path = SingleInstance::DefaultSocketPath();
-    if (c.inRuntime) EXPECT_EQ(path, c.runtime + "/wordrace.sock");
-    else EXPECT_EQ(path, "/tmp/wordrace-" + std::to_string(getuid()) + ".sock");
+    if (c.inRuntime)
+      EXPECT_EQ(path, c.runtime + "/wordrace.sock");
+    else
+      EXPECT_EQ(path, "/tmp/wordrace-" + std::to_string(getuid()) + ".sock");
   }
-  if (saved) setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
-  else unsetenv("XDG_RUNTIME_DIR");
+  if (saved)
+    setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(SingleInstance, SecondStartHandsItsLinkToTheFirst) {

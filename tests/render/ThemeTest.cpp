@@ -21,11 +21,11 @@ TEST(Theme, LetterStatusPicksTheColour) {
 
 TEST(Theme, HighContrastTradesGreenAndYellowForOrangeAndBlue) {
   const Theme s = StandardTheme(), h = HighContrastTheme();
-  EXPECT_GT(s.correct.g, s.correct.r);                       // green
-  EXPECT_GT(h.correct.r, h.correct.g);                       // orange
+  EXPECT_GT(s.correct.g, s.correct.r);  // green
+  EXPECT_GT(h.correct.r, h.correct.g);  // orange
   EXPECT_GT(h.correct.g, h.correct.b);
-  EXPECT_GT(h.included.b, h.included.r);                     // blue
-  EXPECT_EQ(s.Remap(s.correct), s.correct);                  // standard keeps its own
+  EXPECT_GT(h.included.b, h.included.r);     // blue
+  EXPECT_EQ(s.Remap(s.correct), s.correct);  // standard keeps its own
   EXPECT_EQ(h.Remap(s.correct), h.correct);
   EXPECT_EQ(h.Remap(Color{s.included.r, s.included.g, s.included.b, 128}),
             (Color{h.included.r, h.included.g, h.included.b, 128}));  // alpha kept

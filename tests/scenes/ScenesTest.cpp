@@ -55,7 +55,8 @@ struct Game {
   mutable testing::EngineHarness h;
 };
 
-void Walk(const GameObject& o, const std::string& path, const std::function<void(const GameObject&, const std::string&)>& f) {
+void Walk(const GameObject& o, const std::string& path,
+          const std::function<void(const GameObject&, const std::string&)>& f) {
   f(o, path);
   for (auto& c : o.children()) Walk(*c, path + "/" + c->name(), f);
 }
@@ -64,8 +65,8 @@ void Walk(const GameObject& o, const std::string& path, const std::function<void
 // RtlText_ object carries a right-to-left text, a button has an operation, and sibling
 // names are unique so that a path names one object.
 TEST(Scenes, EveryObjectFollowsTheWidgetRules) {
-  for (const char* scene : {kStartScene, kLoadingScene, kTutorialScene, kMainMenuScene, kMultiplayerScene,
-                            kSingleplayerScene}) {
+  for (const char* scene :
+       {kStartScene, kLoadingScene, kTutorialScene, kMainMenuScene, kMultiplayerScene, kSingleplayerScene}) {
     Game g;
     g.h.prefs().SetInt("TotPas", 1);
     g.Load(scene);
@@ -74,18 +75,15 @@ TEST(Scenes, EveryObjectFollowsTheWidgetRules) {
     for (auto& root : g.h.engine().SceneRoots()) {
       Walk(*root, root->name(), [&](const GameObject& o, const std::string& path) {
         ++objects;
-        if (o.text && HasPersian(o.text->text)) {
-          EXPECT_TRUE(o.text->rightToLeft) << scene << ": " << path;
-        }
+        if (o.text && HasPersian(o.text->text)) { EXPECT_TRUE(o.text->rightToLeft) << scene << ": " << path; }
         if (o.name().rfind("RtlText_", 0) == 0) {
           ASSERT_TRUE(o.text.has_value()) << scene << ": " << path;
           EXPECT_TRUE(o.text->rightToLeft) << scene << ": " << path;
         }
-        if (o.button) {
-          EXPECT_TRUE(o.button->onClick) << scene << ": " << path;
-        }
+        if (o.button) { EXPECT_TRUE(o.button->onClick) << scene << ": " << path; }
         std::set<std::string> names;
-        for (auto& c : o.children()) EXPECT_TRUE(names.insert(c->name()).second) << scene << ": two " << path << "/" << c->name();
+        for (auto& c : o.children())
+          EXPECT_TRUE(names.insert(c->name()).second) << scene << ": two " << path << "/" << c->name();
       });
     }
     EXPECT_GT(objects, 1) << scene;
@@ -98,19 +96,37 @@ TEST(Scenes, MainMenuBindsEveryPanelAndOverlayToItsController) {
   auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>("Canvas_MainMenu");
   ASSERT_NE(menu, nullptr);
   const std::pair<const char*, GameObject*> fields[] = {
-      {"UI_Shop", menu->UI_Shop}, {"MainPanel", menu->MainPanel}, {"UI_Matchmaking", menu->UI_Matchmaking},
-      {"UI_SceneChange", menu->UI_SceneChange}, {"ExitAnim", menu->ExitAnim}, {"EnterAnim", menu->EnterAnim},
-      {"UI_Loading", menu->UI_Loading}, {"UI_MatchNotification", menu->UI_MatchNotification},
-      {"NotifWin", menu->NotifWin}, {"NotifLoss", menu->NotifLoss}, {"NotifDraw", menu->NotifDraw},
-      {"UI_PlayerStats", menu->UI_PlayerStats}, {"Leagues", menu->Leagues}, {"UI_Header", menu->UI_Header},
-      {"UI_Leaderboards", menu->UI_Leaderboards}, {"UI_Results", menu->UI_Results},
-      {"UI_PanelBuyAvatar", menu->UI_PanelBuyAvatar}, {"UI_OtherPlayerStats", menu->UI_OtherPlayerStats},
-      {"UI_PanelNoCoin", menu->UI_PanelNoCoin}, {"UI_Panel_GeneralError", menu->UI_Panel_GeneralError},
-      {"UI_Panel_NoConnection", menu->UI_Panel_NoConnection}, {"UI_PanelExit", menu->UI_PanelExit},
-      {"ImageNotification", menu->ImageNotification}, {"UI_PanelNews", menu->UI_PanelNews},
-      {"UI_PanelRating", menu->UI_PanelRating}, {"RtlText_Tries", menu->RtlText_Tries},
-      {"UI_PanelVideoforTry", menu->UI_PanelVideoforTry}, {"UI_Panel_TimeError", menu->UI_Panel_TimeError},
-      {"TryNumber", menu->TryNumber}, {"Button_Mute", menu->Button_Mute}, {"Button_Unmute", menu->Button_Unmute},
+      {"UI_Shop", menu->UI_Shop},
+      {"MainPanel", menu->MainPanel},
+      {"UI_Matchmaking", menu->UI_Matchmaking},
+      {"UI_SceneChange", menu->UI_SceneChange},
+      {"ExitAnim", menu->ExitAnim},
+      {"EnterAnim", menu->EnterAnim},
+      {"UI_Loading", menu->UI_Loading},
+      {"UI_MatchNotification", menu->UI_MatchNotification},
+      {"NotifWin", menu->NotifWin},
+      {"NotifLoss", menu->NotifLoss},
+      {"NotifDraw", menu->NotifDraw},
+      {"UI_PlayerStats", menu->UI_PlayerStats},
+      {"Leagues", menu->Leagues},
+      {"UI_Header", menu->UI_Header},
+      {"UI_Leaderboards", menu->UI_Leaderboards},
+      {"UI_Results", menu->UI_Results},
+      {"UI_PanelBuyAvatar", menu->UI_PanelBuyAvatar},
+      {"UI_OtherPlayerStats", menu->UI_OtherPlayerStats},
+      {"UI_PanelNoCoin", menu->UI_PanelNoCoin},
+      {"UI_Panel_GeneralError", menu->UI_Panel_GeneralError},
+      {"UI_Panel_NoConnection", menu->UI_Panel_NoConnection},
+      {"UI_PanelExit", menu->UI_PanelExit},
+      {"ImageNotification", menu->ImageNotification},
+      {"UI_PanelNews", menu->UI_PanelNews},
+      {"UI_PanelRating", menu->UI_PanelRating},
+      {"RtlText_Tries", menu->RtlText_Tries},
+      {"UI_PanelVideoforTry", menu->UI_PanelVideoforTry},
+      {"UI_Panel_TimeError", menu->UI_Panel_TimeError},
+      {"TryNumber", menu->TryNumber},
+      {"Button_Mute", menu->Button_Mute},
+      {"Button_Unmute", menu->Button_Unmute},
   };
   for (auto& [name, object] : fields) {
     ASSERT_NE(object, nullptr) << name;
@@ -182,7 +198,11 @@ TEST(Scenes, LoadingBindsItsPanelsAndItsRetryRestartsWithoutLongLivedObjects) {
 // A boot that stops on the update, server-down or error notice leaves the busy overlay's
 // watchdog quiet: no no-connection panel appears over the notice half a minute later.
 TEST(Scenes, BootNoticesStopTheBusyWatchdog) {
-  struct Case { const char* label; void (menu::Canvas_Loading::*open)(); bool quiet; };
+  struct Case {
+    const char* label;
+    void (menu::Canvas_Loading::*open)();
+    bool quiet;
+  };
   const Case cases[] = {
       {"update", &menu::Canvas_Loading::OpenUI_Panel_Update, true},
       {"server down", &menu::Canvas_Loading::OpenUI_Panel_ServerDown, true},
@@ -217,7 +237,11 @@ TEST(Scenes, ANewPlayerGetsThroughTheTutorialToTheBoot) {
 }
 
 TEST(Scenes, MatchScenesHaveTheObjectsLookedUpByNameAndLeadBackToTheMenu) {
-  struct Case { const char* scene; const char* canvas; const char* header; };
+  struct Case {
+    const char* scene;
+    const char* canvas;
+    const char* header;
+  };
   const Case cases[] = {{kMultiplayerScene, "Canvas_Multiplayer", "UI_Header_Multiplayer"},
                         {kSingleplayerScene, "Canvas_Singleplayer", "UI_Header_Singleplayer"}};
   for (const Case& c : cases) {

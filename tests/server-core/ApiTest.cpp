@@ -28,18 +28,23 @@ protected:
 };
 LiveServer* ApiTest::live_ = nullptr;
 
-const char* const kSettingIds[] = {
-    "match.prize.winner.grail", "match.prize.winner.gold", "match.entry.gold",
-    "match.duration.seconds", "xp.formula.x", "xp.formula.y", "match.hint.cost.gold",
-    "leaderboard.user.weekly.prize.gold", "adtimer", "singleplaycount"};
+const char* const kSettingIds[] = {"match.prize.winner.grail",
+                                   "match.prize.winner.gold",
+                                   "match.entry.gold",
+                                   "match.duration.seconds",
+                                   "xp.formula.x",
+                                   "xp.formula.y",
+                                   "match.hint.cost.gold",
+                                   "leaderboard.user.weekly.prize.gold",
+                                   "adtimer",
+                                   "singleplaycount"};
 
 TEST_F(ApiTest, LaunchAnswersTimeFlagsAndLimits) {
   auto r = client().Post("/api/launch", R"({"version":7})");
   ASSERT_EQ(r.status, 200) << r.body;
   EXPECT_EQ(r.contentType, "application/json; charset=utf-8");
   auto j = r.Json();
-  EXPECT_TRUE(std::regex_match(j["time"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
+  EXPECT_TRUE(std::regex_match(j["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
       << j["time"];
   EXPECT_EQ(j["maintenance"], false);
   EXPECT_EQ(j["outdated"], false);
@@ -113,8 +118,7 @@ TEST_F(ApiTest, RenameAcceptsOneToTwentyFourLetters) {
     auto r = client().Post("/api/account", c.body.dump(), token);
     EXPECT_EQ(r.status, c.status) << c.label << ": " << r.body;
   }
-  EXPECT_EQ(client().Get("/api/account", token).Json()["name"], persian24)
-      << "the last accepted name stands";
+  EXPECT_EQ(client().Get("/api/account", token).Json()["name"], persian24) << "the last accepted name stands";
   EXPECT_EQ(client().Post("/api/account", "{\"name\":", token).status, 400) << "malformed JSON";
 }
 
@@ -132,8 +136,7 @@ TEST_F(ApiTest, SettingsListValuesAreJsonText) {
     const auto& e = list[i];
     EXPECT_EQ(e["id"], kSettingIds[i]);
     std::string id = kSettingIds[i];
-    bool scalar = id == "xp.formula.x" || id == "xp.formula.y" || id == "adtimer" ||
-                  id == "singleplaycount";
+    bool scalar = id == "xp.formula.x" || id == "xp.formula.y" || id == "adtimer" || id == "singleplaycount";
     if (scalar) {
       EXPECT_TRUE(e["value"].is_number_integer()) << id;
       continue;
@@ -179,8 +182,7 @@ TEST_F(ApiTest, RecordsShowResultsHistoryAndStandings) {
     std::snprintf(buf, sizeof buf, "%%%02X", ch);
     escaped += buf;
   }
-  EXPECT_EQ(client().Get("/api/users/" + escaped, ta).Json()["name"], "Ana")
-      << "the path segment is percent-decoded";
+  EXPECT_EQ(client().Get("/api/users/" + escaped, ta).Json()["name"], "Ana") << "the path segment is percent-decoded";
   EXPECT_EQ(client().Get("/api/users/%ZZ", ta).status, 404);
 
   auto hist = client().Get("/api/match/history", ta).Json();
@@ -346,8 +348,7 @@ TEST_F(ApiTest, GoogleLinkFlowEndsInATokenForTheLinkedAccount) {
   auto page = client().Send("POST", "/api/gauth-consent", "name=" + login, formPost);
   ASSERT_EQ(page.status, 200);
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(page.body, m, std::regex(R"(href="wordrace://auth\?([A-Za-z0-9_-]+)\")")))
-      << page.body;
+  ASSERT_TRUE(std::regex_search(page.body, m, std::regex(R"(href="wordrace://auth\?([A-Za-z0-9_-]+)\")"))) << page.body;
   std::string code = m[1];
 
   std::string guest = client().Register();

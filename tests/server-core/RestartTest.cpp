@@ -149,7 +149,7 @@ TEST(ServerRestart, WritesSurviveSigkillAndApplyOnce) {
     ServerProcess server(dir.path());
     ASSERT_NE(server.port, 0) << "the server did not report its port";
     ASSERT_EQ(std::filesystem::path(server.caFile), std::filesystem::absolute(dir.path() / "ca.pem"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((dir.path() / "server.key").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     caPem = ReadAll(server.caFile);

@@ -27,8 +27,8 @@ struct StoreFixture : ::testing::Test {
   }
   std::string NewPlayer() { return store->RegisterGuest().playerId; }
   int Gold(const std::string& id) { return store->GetAccount(id)->gold; }
-  MatchOutcome Outcome(const std::string& matchId, int type, const std::string& a, const char* ao,
-                       const std::string& b, const char* bo) {
+  MatchOutcome Outcome(const std::string& matchId, int type, const std::string& a, const char* ao, const std::string& b,
+                       const char* bo) {
     MatchOutcome m;
     m.matchId = matchId;
     m.matchType = type;
@@ -166,8 +166,7 @@ TEST_F(StoreFixture, DrawReturnsTheFeeAndLevelsRollOver) {
   EXPECT_EQ(store->GetAccount(a)->wins + store->GetAccount(a)->losses, 0);
 
   // Four league-2 wins (40 each) from xp 5: 165 completes level 1 (150) with 15 over.
-  for (int i = 0; i < 4; ++i)
-    store->FinishMatch(Outcome("w" + std::to_string(i), 2, a, "victory", "", ""));
+  for (int i = 0; i < 4; ++i) store->FinishMatch(Outcome("w" + std::to_string(i), 2, a, "victory", "", ""));
   auto acc = *store->GetAccount(a);
   EXPECT_EQ(acc.level, 2);
   EXPECT_EQ(acc.xp, 15);

@@ -109,8 +109,7 @@ public:
     } else if (f.starts_with("burst ")) {
       int n = std::stoi(f.substr(6));
       std::vector<std::thread> threads;
-      for (int i = 0; i < n; ++i)
-        threads.emplace_back([this, i] { peer_->SendText("frame " + std::to_string(i)); });
+      for (int i = 0; i < n; ++i) threads.emplace_back([this, i] { peer_->SendText("frame " + std::to_string(i)); });
       for (auto& t : threads) t.join();
     } else {
       peer_->SendText("echo:" + f);
@@ -130,8 +129,7 @@ private:
 };
 }  // namespace
 
-std::shared_ptr<StompSession> EchoMatch::OpenSession(const std::string& playerId,
-                                                     std::shared_ptr<StompPeer> peer) {
+std::shared_ptr<StompSession> EchoMatch::OpenSession(const std::string& playerId, std::shared_ptr<StompPeer> peer) {
   {
     std::lock_guard lock(mu);
     openedFor.push_back(playerId);

@@ -39,10 +39,10 @@ struct Reply {
 };
 
 struct RequestOptions {
-  std::string token;             // sent as "Authorization: Bearer TOKEN" when not empty
+  std::string token;  // sent as "Authorization: Bearer TOKEN" when not empty
   std::string contentType = "application/json; charset=utf-8";
-  long tlsMax = 0;               // CURL_SSLVERSION_MAX_* or 0
-  long tlsMin = 0;               // CURL_SSLVERSION_* or 0
+  long tlsMax = 0;  // CURL_SSLVERSION_MAX_* or 0
+  long tlsMin = 0;  // CURL_SSLVERSION_* or 0
   std::vector<std::string> extraHeaders;
 };
 
@@ -64,8 +64,7 @@ private:
 // "close" makes it close the peer; "burst N" makes N threads send one frame each.
 class EchoMatch final : public MatchService {
 public:
-  std::shared_ptr<StompSession> OpenSession(const std::string& playerId,
-                                            std::shared_ptr<StompPeer> peer) override;
+  std::shared_ptr<StompSession> OpenSession(const std::string& playerId, std::shared_ptr<StompPeer> peer) override;
   // Waits (bounded) until `pred` holds under the lock.
   bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
 

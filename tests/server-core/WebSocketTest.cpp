@@ -173,8 +173,7 @@ TEST_F(WebSocketTest, ALateReaderGetsEveryReplyAndOneThatNeverReadsIsDropped) {
   ASSERT_EQ(ws.Upgrade(token), 101u);
   beast::error_code ec;
   for (int i = 0; i < 200 && !ec; ++i) ws.ws().write(net::buffer(message(i)), ec);
-  EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 2; }))
-      << "a peer that stopped reading is dropped";
+  EXPECT_TRUE(live.match.WaitFor([&] { return live.match.closed == 2; })) << "a peer that stopped reading is dropped";
 }
 
 TEST_F(WebSocketTest, ABinaryMessageClosesTheConnection) {

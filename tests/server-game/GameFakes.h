@@ -127,8 +127,7 @@ public:
     std::lock_guard lock(mu_);
     return settings_;
   }
-  bool CreateMatch(const std::string& matchId, int, const std::vector<std::string>& ids,
-                   int fee) override {
+  bool CreateMatch(const std::string& matchId, int, const std::vector<std::string>& ids, int fee) override {
     std::lock_guard lock(mu_);
     for (const auto& id : ids)
       if (!players_.count(id) || players_[id].gold < fee) return false;
@@ -177,8 +176,7 @@ private:
 class Phone {
 public:
   Phone(MatchService& service, std::string id)
-      : id_(std::move(id)), peer_(std::make_shared<FakePeer>()),
-        session_(service.OpenSession(id_, peer_)) {}
+      : id_(std::move(id)), peer_(std::make_shared<FakePeer>()), session_(service.OpenSession(id_, peer_)) {}
 
   ~Phone() { session_->OnClosed(); }
   Phone(const Phone&) = delete;

@@ -13,8 +13,7 @@ std::string Z(std::string s) { return s + '\0'; }
 class SessionTest : public ::testing::Test {
 protected:
   SessionTest()
-      : lexicon_(std::make_shared<const Lexicon>(
-            Lexicon::FromTexts({"ستاره", "باران", "پرنده"}, {"ستاره"}))),
+      : lexicon_(std::make_shared<const Lexicon>(Lexicon::FromTexts({"ستاره", "باران", "پرنده"}, {"ستاره"}))),
         timers_(std::make_shared<ManualTimerQueue>()) {
     store_.AddPlayer("u1", 500);
     MatchServiceOptions o;

@@ -74,9 +74,21 @@ TEST(ThreadedMatches, TimerQueueRunsInOrderAndCancels) {
   std::mutex mu;
   std::vector<int> order;
   std::atomic<int> done{0};
-  q.After(0.03, [&] { std::lock_guard l(mu); order.push_back(3); ++done; });
-  q.After(0.01, [&] { std::lock_guard l(mu); order.push_back(1); ++done; });
-  const auto id = q.After(0.02, [&] { std::lock_guard l(mu); order.push_back(2); ++done; });
+  q.After(0.03, [&] {
+    std::lock_guard l(mu);
+    order.push_back(3);
+    ++done;
+  });
+  q.After(0.01, [&] {
+    std::lock_guard l(mu);
+    order.push_back(1);
+    ++done;
+  });
+  const auto id = q.After(0.02, [&] {
+    std::lock_guard l(mu);
+    order.push_back(2);
+    ++done;
+  });
   q.Cancel(id);
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (done < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);

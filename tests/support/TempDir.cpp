@@ -12,9 +12,7 @@ TempDir::TempDir(const std::string& prefix) {
   std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp");
-  }
+  if (::mkdtemp(buffer.data()) == nullptr) { throw std::system_error(errno, std::generic_category(), "mkdtemp"); }
   path_ = buffer.data();
 }
 

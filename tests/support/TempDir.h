@@ -7,7 +7,7 @@ namespace wr::testing {
 
 // A fresh folder under the system temp folder, removed with everything in it on destruction.
 class TempDir {
- public:
+public:
   explicit TempDir(const std::string& prefix = "wr-test");
   ~TempDir();
   TempDir(const TempDir&) = delete;
@@ -15,7 +15,7 @@ class TempDir {
 
   const std::filesystem::path& path() const { return path_; }
 
- private:
+private:
   std::filesystem::path path_;
 };
 

@@ -39,8 +39,7 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
 
 // A certificate with a random serial, the subject CN, the validity window and the public key;
 // extensions and signature are added by the caller.
-std::shared_ptr<X509> NewCert(const std::string& commonName, long notBefore, long notAfter,
-                              EVP_PKEY* publicKey) {
+std::shared_ptr<X509> NewCert(const std::string& commonName, long notBefore, long notAfter, EVP_PKEY* publicKey) {
   std::shared_ptr<X509> cert(X509_new(), X509_free);
   Check(cert != nullptr, "X509_new");
   X509* x = cert.get();
@@ -60,8 +59,7 @@ std::shared_ptr<X509> NewCert(const std::string& commonName, long notBefore, lon
 
   X509_NAME* name = X509_get_subject_name(x);
   Check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
-                                   reinterpret_cast<const unsigned char*>(commonName.c_str()), -1,
-                                   -1, 0) == 1,
+                                   reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0) == 1,
         "subject CN");
   Check(X509_set_pubkey(x, publicKey) == 1, "X509_set_pubkey");
   return cert;
@@ -86,8 +84,7 @@ std::string KeyToPem(EVP_PKEY* key) {
 
 bool IsIpAddress(const std::string& host) {
   unsigned char buffer[16];
-  return inet_pton(AF_INET, host.c_str(), buffer) == 1 ||
-         inet_pton(AF_INET6, host.c_str(), buffer) == 1;
+  return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
 
 }  // namespace
