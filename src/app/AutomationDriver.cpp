@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -311,7 +312,7 @@ void AutomationDriver::Run(const std::string& raw) {
     const std::string& key = w[1];
     if (!prefs.HasKey(key)) return Ok("pref " + key + " = (absent)");
     // The token is a credential: its presence is told, never its value.
-    if (key == "Token") return Ok("pref " + key + " = (hidden)");
+    if (key == names::pref::Token) return Ok("pref " + key + " = (hidden)");
     if (std::string s = prefs.GetString(key); !s.empty()) return Ok("pref " + key + " = " + OneLine(s));
     if (int i = prefs.GetInt(key); i != 0) return Ok("pref " + key + " = " + std::to_string(i));
     if (float f = prefs.GetFloat(key); f != 0) {

@@ -4,6 +4,7 @@
 
 #include "match/StompFrame.h"
 #include "match/WebSocketClient.h"
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Guid.h"
@@ -87,7 +88,7 @@ void SocketHandler::StopLink() {
 
 void SocketHandler::BuildEndpoint() {
   if (endpointBuilt_) return;
-  const std::string token = engine().preferences().GetString("Token");
+  const std::string token = engine().preferences().GetString(names::pref::Token);
   platform::Log::AddSecret(token);
   target_ = std::string(kPath) + "?access_token=" + platform::PercentEncode(token);
   endpointBuilt_ = true;

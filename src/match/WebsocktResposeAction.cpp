@@ -5,6 +5,7 @@
 
 #include "match/MatchState.h"
 #include "match/SocketHandler.h"
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 
@@ -174,7 +175,7 @@ void WebsocktResposeAction::Pass() {
       if (auto* canvas = LookUpCanvasByScene()) {
         bool timeLeft = false;
         if (auto* h = canvas->Header()) {
-          const auto offset = std::chrono::duration<double>(engine().preferences().GetFloat("Teloranc"));
+          const auto offset = std::chrono::duration<double>(engine().preferences().GetFloat(names::pref::ClockOffset));
           const auto serverNow = engine().Now() + std::chrono::duration_cast<platform::WallTime::duration>(offset);
           timeLeft = h->matchEnd() - serverNow > platform::WallTime::duration::zero();
         }

@@ -1,6 +1,6 @@
 #include "menu/Canvas_Loading.h"
 
-#include "net/PrefKeys.h"
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -17,7 +17,7 @@ void Canvas_Loading::OnFirstShow() {
   platform::Engine& e = engine();
   if (initAnalytics) initAnalytics();
   e.screen().targetFrameRate = 300;
-  if (!e.preferences().HasKey(net::PrefKeys::TotPas)) {
+  if (!e.preferences().HasKey(names::pref::TutorialPassed)) {
     OpenTut();
     return;
   }

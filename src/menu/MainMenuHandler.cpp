@@ -2,9 +2,9 @@
 
 #include "match/SocketHandler.h"
 #include "menu/MenuSeams.h"
+#include "names/PrefKeys.h"
 #include "net/NetHandler.h"
 #include "net/News.h"
-#include "net/PrefKeys.h"
 #include "net/userInfo.h"
 #include "platform/Engine.h"
 #include "platform/InvariantDate.h"
@@ -53,7 +53,7 @@ void MainMenuHandler::OnFirstShow() {
   }
   e.screen().targetFrameRate = 300;
   Invoke("DisableEnterAnim", 1.0, [this] { DisableEnterAnim(); });
-  if (e.preferences().HasKey(net::PrefKeys::Mute)) ChangeSoundStatus(e.preferences().GetInt(net::PrefKeys::Mute));
+  if (e.preferences().HasKey(names::pref::Mute)) ChangeSoundStatus(e.preferences().GetInt(names::pref::Mute));
   if (net::NetHandler* api = Api()) api->NotifHistory();
   Invoke("CheckNews", 2.0, [this] { CheckNews(); });
   Invoke("CheckRate", 1.0, [this] { CheckRate(); });
@@ -253,8 +253,8 @@ void MainMenuHandler::OpenUI_PanelBuyAvatar(int id) {
 
 std::optional<std::chrono::seconds> MainMenuHandler::SinceServerTime() const {
   const platform::PreferenceStore& prefs = engine().preferences();
-  if (!prefs.HasKey(net::PrefKeys::SeverTime)) return std::nullopt;
-  auto at = platform::ParseInvariant(prefs.GetString(net::PrefKeys::SeverTime));
+  if (!prefs.HasKey(names::pref::ServerTime)) return std::nullopt;
+  auto at = platform::ParseInvariant(prefs.GetString(names::pref::ServerTime));
   if (!at) return std::nullopt;
   return std::chrono::duration_cast<std::chrono::seconds>(engine().Now() - *at);
 }
@@ -280,7 +280,7 @@ void MainMenuHandler::StartMatchReq(int type) {
   if (type < 3) {
     if (AllowOpenMenu) OpentPanelStackPush(UI_Matchmaking);
     if (socket) socket->start(type);
-  } else if (engine().preferences().GetInt(net::PrefKeys::SinglePlayTry) <= 0) {
+  } else if (engine().preferences().GetInt(names::pref::SinglePlayTry) <= 0) {
     OpenUI_PanelVideoforTry();
   } else if (ClockTrusted()) {
     if (AllowOpenMenu) OpentPanelStackPush(UI_Matchmaking);
@@ -316,8 +316,8 @@ void MainMenuHandler::OpenMultiPlayScene() { StartSceneChange("Multiplayer"); }
 
 void MainMenuHandler::OpenSingleplayer() {
   platform::PreferenceStore& prefs = engine().preferences();
-  prefs.SetInt(net::PrefKeys::SinglePlayTry, prefs.GetInt(net::PrefKeys::SinglePlayTry) - 1);
-  prefs.SetString(net::PrefKeys::LastEnterSinglePlayTime, platform::FormatInvariant(engine().Now()));
+  prefs.SetInt(names::pref::SinglePlayTry, prefs.GetInt(names::pref::SinglePlayTry) - 1);
+  prefs.SetString(names::pref::LastEnterSinglePlayTime, platform::FormatInvariant(engine().Now()));
   StartSceneChange("Singleplayer");
 }
 
@@ -364,12 +364,12 @@ void MainMenuHandler::ChangeSoundStatus(int status) {
 
 void MainMenuHandler::mute() {
   ChangeSoundStatus(1);
-  engine().preferences().SetInt(net::PrefKeys::Mute, 1);
+  engine().preferences().SetInt(names::pref::Mute, 1);
 }
 
 void MainMenuHandler::unmute() {
   ChangeSoundStatus(0);
-  engine().preferences().SetInt(net::PrefKeys::Mute, 0);
+  engine().preferences().SetInt(names::pref::Mute, 0);
 }
 
 // ---- tries --------------------------------------------------------------------------
@@ -378,18 +378,18 @@ void MainMenuHandler::ApplyTriesRefill() {
   platform::PreferenceStore& prefs = engine().preferences();
   net::userInfo* profile = Profile();
   const int full = profile ? profile->SingleTryNumber : 0;
-  if (!prefs.HasKey(net::PrefKeys::SinglePlayTry) || !prefs.HasKey(net::PrefKeys::LastEnterSinglePlayTime)) {
-    prefs.SetInt(net::PrefKeys::SinglePlayTry, full);
+  if (!prefs.HasKey(names::pref::SinglePlayTry) || !prefs.HasKey(names::pref::LastEnterSinglePlayTime)) {
+    prefs.SetInt(names::pref::SinglePlayTry, full);
     return;
   }
   if (!ClockTrusted()) return;
-  auto last = platform::ParseInvariant(prefs.GetString(net::PrefKeys::LastEnterSinglePlayTime));
+  auto last = platform::ParseInvariant(prefs.GetString(names::pref::LastEnterSinglePlayTime));
   if (!last) return;
-  if (engine().Now() - *last >= 24h) prefs.SetInt(net::PrefKeys::SinglePlayTry, full);
+  if (engine().Now() - *last >= 24h) prefs.SetInt(names::pref::SinglePlayTry, full);
 }
 
 void MainMenuHandler::SinglePlayTryText() {
-  const int tries = engine().preferences().GetInt(net::PrefKeys::SinglePlayTry);
+  const int tries = engine().preferences().GetInt(names::pref::SinglePlayTry);
   const bool shown = tries > 0 && ClockTrusted();
   Show(RtlText_Tries, shown);
   if (shown && TryNumber && TryNumber->text) TryNumber->text->text = std::to_string(tries);
@@ -427,23 +427,23 @@ void MainMenuHandler::CheckNews() {
   net::News* news = engine().FindComponent<net::News>("Gamemanager");
   if (!news || news->id.empty()) return;
   platform::PreferenceStore& prefs = engine().preferences();
-  if (news->id == prefs.GetString(net::PrefKeys::NewsLastId)) return;
-  prefs.SetString(net::PrefKeys::NewsLastId, news->id);
+  if (news->id == prefs.GetString(names::pref::NewsLastId)) return;
+  prefs.SetString(names::pref::NewsLastId, news->id);
   if (auto* panel = UI_PanelNews ? UI_PanelNews->GetComponent<NewsPanelView>() : nullptr) panel->SetInfo();
   OpenUI_PanelNews();
 }
 
 void MainMenuHandler::CheckRate() {
   platform::PreferenceStore& prefs = engine().preferences();
-  if (prefs.GetInt(net::PrefKeys::Rate) != 0) return;
+  if (prefs.GetInt(names::pref::Rate) != 0) return;
   net::userInfo* profile = Profile();
   if (!profile) return;
   const int played = profile->win + profile->loss;
-  const bool due = prefs.HasKey(net::PrefKeys::LastSeenRatePanel)
-                       ? played - prefs.GetInt(net::PrefKeys::LastSeenRatePanel) >= 10
+  const bool due = prefs.HasKey(names::pref::LastSeenRatePanel)
+                       ? played - prefs.GetInt(names::pref::LastSeenRatePanel) >= 10
                        : played >= 5;
   if (!due) return;
-  prefs.SetInt(net::PrefKeys::LastSeenRatePanel, played);
+  prefs.SetInt(names::pref::LastSeenRatePanel, played);
   OpenUI_PanelRating();
 }
 

@@ -138,7 +138,7 @@ public:
   net::PlayerStatsView* PlayerStats() override;
   net::OtherPlayerStatsView* OtherPlayerStats() override;
 
-  // Hours from the stored "SeverTime" to now; nullopt when the text is missing or does
+  // Hours from the stored server time (names::pref::ServerTime) to now; nullopt when the text is missing or does
   // not parse (the clock then counts as untrusted).
   std::optional<std::chrono::seconds> SinceServerTime() const;
 

@@ -1,6 +1,6 @@
 #include "net/AccountRecoverPanel.h"
 
-#include "net/PrefKeys.h"
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -18,7 +18,7 @@ void AccountRecoverPanel::OkBtn() {
   platform::Engine& e = engine();
   // Without a candidate account there is nothing to adopt; the stored token stays.
   if (!Token.empty())
-    e.preferences().SetString(PrefKeys::Token, Token);
+    e.preferences().SetString(names::pref::Token, Token);
   else
     platform::Log::Warn("account recovery confirmed without an account: token kept");
   if (platform::GameObject* gm = e.Find("Gamemanager")) e.Destroy(gm);

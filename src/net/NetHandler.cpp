@@ -5,9 +5,9 @@
 #include <chrono>
 #include <locale>
 
+#include "names/PrefKeys.h"
 #include "net/ApiScreens.h"
 #include "net/NetHandlerInternal.h"
-#include "net/PrefKeys.h"
 #include "net/userInfo.h"
 #include "platform/InvariantDate.h"
 #include "platform/JsonText.h"
@@ -29,7 +29,7 @@ void NetHandler::OnCreate() {
 
 void NetHandler::OnFirstShow() {
   auto& prefs = engine().preferences();
-  if (!prefs.HasKey(PrefKeys::TotPas)) return;  // the tutorial runs instead
+  if (!prefs.HasKey(names::pref::TutorialPassed)) return;  // the tutorial runs instead
 
   if (auto* other = engine().Find("Gamemanager"); other && other != &gameObject()) engine().Destroy(other);
   if (auto* socket = engine().Find("socket")) engine().Destroy(socket);
@@ -62,8 +62,8 @@ void NetHandler::DrainCompletions() {
 
 void NetHandler::SetHttpeClient() {
   auto& prefs = engine().preferences();
-  if (prefs.HasKey(PrefKeys::Token)) {
-    const std::string token = prefs.GetString(PrefKeys::Token);
+  if (prefs.HasKey(names::pref::Token)) {
+    const std::string token = prefs.GetString(names::pref::Token);
     platform::Log::AddSecret(token);
     header = HttpHeaders{{"Authorization", "Bearer " + token}};
   }
@@ -129,14 +129,14 @@ void NetHandler::LaunchAnswer(const HttpResponse& answer) {
       const double offsetSeconds = std::chrono::duration<double>(offset).count();
       auto& prefs = engine().preferences();
       if (platform::Find(response, "clearData") && platform::BoolAt(response, "clearData")) prefs.DeleteAll();
-      prefs.SetFloat(PrefKeys::Teloranc, static_cast<float>(offsetSeconds));
-      prefs.SetString(PrefKeys::SeverTime, platform::FormatInvariant(*serverTime));
+      prefs.SetFloat(names::pref::ClockOffset, static_cast<float>(offsetSeconds));
+      prefs.SetString(names::pref::ServerTime, platform::FormatInvariant(*serverTime));
 
       const bool maintenance = platform::BoolAt(response, "maintenance");
       if (!maintenance && !platform::BoolAt(response, "outdated")) {
         if (client) client->SetRetryLimit(platform::Int32At(response, "httpRetryLimit"));
         if (client) client->SetTimeoutMs(platform::Int32At(response, "httpTimeout"));
-        if (prefs.HasKey(PrefKeys::Token))
+        if (prefs.HasKey(names::pref::Token))
           GetUserInfo();
         else
           RegisterGuest();

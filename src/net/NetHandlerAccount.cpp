@@ -1,10 +1,10 @@
 // Account endpoints and the settings answer.
 
+#include "names/PrefKeys.h"
 #include "net/ApiScreens.h"
 #include "net/FriendCode.h"
 #include "net/NetHandler.h"
 #include "net/NetHandlerInternal.h"
-#include "net/PrefKeys.h"
 #include "net/PushLogin.h"
 #include "net/userInfo.h"
 #include "platform/JsonText.h"
@@ -26,8 +26,8 @@ void NetHandler::RegisterAnswer(const HttpResponse& answer) {
     const std::string token = platform::TextAt(response, "id_token");
     platform::Log::AddSecret(token);
     auto& prefs = engine().preferences();
-    prefs.SetString(PrefKeys::Token, token);
-    if (auto* profile = gameObject().GetComponent<userInfo>()) profile->Token = prefs.GetString(PrefKeys::Token);
+    prefs.SetString(names::pref::Token, token);
+    if (auto* profile = gameObject().GetComponent<userInfo>()) profile->Token = prefs.GetString(names::pref::Token);
     SetHttpeClient();
     GetUserInfo();
   });
@@ -46,16 +46,16 @@ void NetHandler::UserInfoAnswer(const HttpResponse& answer) {
   ReadAnswer("profile", [&] {
     ParseResponse(answer.body);
     auto& prefs = engine().preferences();
-    prefs.SetString(PrefKeys::Displayname, platform::TextAt(response, "name"));
-    prefs.SetString(PrefKeys::Username, platform::TextAt(response, "id"));
-    prefs.SetInt(PrefKeys::gold, platform::Int32At(response, "gold"));
-    prefs.SetString(PrefKeys::Tag, FriendCode(platform::IntAt(response, "tag")));
+    prefs.SetString(names::pref::DisplayName, platform::TextAt(response, "name"));
+    prefs.SetString(names::pref::Username, platform::TextAt(response, "id"));
+    prefs.SetInt(names::pref::Gold, platform::Int32At(response, "gold"));
+    prefs.SetString(names::pref::Tag, FriendCode(platform::IntAt(response, "tag")));
 
     userInfo& profile = Profile();
-    profile.Displayname = prefs.GetString(PrefKeys::Displayname);
-    profile.Id = prefs.GetString(PrefKeys::Username);
-    profile.Gold = prefs.GetInt(PrefKeys::gold);
-    profile.FriendCode = prefs.GetString(PrefKeys::Tag);
+    profile.Displayname = prefs.GetString(names::pref::DisplayName);
+    profile.Id = prefs.GetString(names::pref::Username);
+    profile.Gold = prefs.GetInt(names::pref::Gold);
+    profile.FriendCode = prefs.GetString(names::pref::Tag);
     profile.level = platform::Int32At(response, "level");
     profile.win = platform::Int32At(response, "mwin");
     profile.loss = platform::Int32At(response, "mloss");
@@ -114,7 +114,7 @@ void NetHandler::GmailAnswer(const HttpResponse& answer) {
     ParseResponse(answer.body);
     const std::string token = platform::TextAt(response, "id_token");
     platform::Log::AddSecret(token);
-    engine().preferences().SetString(PrefKeys::Token, token);
+    engine().preferences().SetString(names::pref::Token, token);
     // Restart the client around the new token; this destroys this object.
     if (auto* menu = Screen<MainMenuScreens>("Canvas_MainMenu")) menu->OpenLoading();
   });

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "names/PrefKeys.h"
 #include "net/ApiScreens.h"
-#include "net/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 
@@ -24,8 +24,8 @@ void userInfo::OnCreate() {
 
 void userInfo::OnFirstShow() {
   auto& prefs = engine().preferences();
-  Displayname = prefs.GetString(PrefKeys::Displayname);
-  Token = prefs.GetString(PrefKeys::Token);
+  Displayname = prefs.GetString(names::pref::DisplayName);
+  Token = prefs.GetString(names::pref::Token);
 }
 
 void userInfo::OnDestroy() {

@@ -1,6 +1,6 @@
 #include "scenes/TutorialSceneBuilder.h"
 
-#include "net/PrefKeys.h"
+#include "names/PrefKeys.h"
 #include "platform/PreferenceStore.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
@@ -13,7 +13,7 @@ namespace colors = ui::colors;
 void TutorialPlaceholder::Finish() {
   if (leaving_) return;
   leaving_ = true;
-  engine().preferences().SetInt(net::PrefKeys::TotPas, 1);
+  engine().preferences().SetInt(names::pref::TutorialPassed, 1);
   StartSequence(Leave());
 }
 

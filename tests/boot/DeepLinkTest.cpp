@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "names/PrefKeys.h"
 #include "net/AccountRecoverPanel.h"
 #include "net/LoginDeepLink.h"
 #include "net/NetHandler.h"
@@ -149,7 +150,7 @@ TEST_F(DeepLink, TheCodeNeverReachesTheLog) {
 TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
   h.LoadScene("MainMenu");
   AddGameManager();
-  h.prefs().SetString("Token", "old-token");
+  h.prefs().SetString(names::pref::Token, "old-token");
   platform::GameObject& panel = h.engine().Instantiate(
       [](platform::GameObject& g) {
         auto& p = g.AddComponent<AccountRecoverPanel>();
@@ -163,10 +164,10 @@ TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
 
   p->NoThanks();
   EXPECT_EQ(p->sceneName, "MainMenu");
-  EXPECT_EQ(h.prefs().GetString("Token"), "old-token");
+  EXPECT_EQ(h.prefs().GetString(names::pref::Token), "old-token");
 
   p->OkBtn();  // no candidate yet: the stored token is kept
-  EXPECT_EQ(h.prefs().GetString("Token"), "old-token");
+  EXPECT_EQ(h.prefs().GetString(names::pref::Token), "old-token");
 
   h.LoadScene("MainMenu");
   AddGameManager();
@@ -185,7 +186,7 @@ TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
   EXPECT_EQ(p->RtlTextName->text->text, "Sara");
   EXPECT_EQ(p->Level->text->text, "12");
   p->OkBtn();
-  EXPECT_EQ(h.prefs().GetString("Token"), "adopted-token");
+  EXPECT_EQ(h.prefs().GetString(names::pref::Token), "adopted-token");
   EXPECT_EQ(h.engine().Find("Gamemanager"), nullptr);
   for (int i = 0; i < 3; ++i) h.Frame();
   EXPECT_EQ(h.engine().ActiveSceneName(), "01-LoadingScene");

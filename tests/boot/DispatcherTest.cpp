@@ -9,6 +9,7 @@
 #include "boot/TestLink.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
+#include "names/PrefKeys.h"
 #include "support/EngineHarness.h"
 
 namespace wr::boot::testing {
@@ -212,7 +213,7 @@ TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAndAnEarlierLoss) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Enter(c.scene);
-    h.prefs().SetFloat("Teloranc", c.offset);
+    h.prefs().SetFloat(names::pref::ClockOffset, c.offset);
     Canvas(std::string(c.scene) == "Multiplayer" ? "Canvas_Multiplayer" : "Canvas_Singleplayer").header.end =
         h.engine().Now() + c.endIn;
     link->WithState([&](auto& s) {

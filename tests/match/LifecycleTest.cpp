@@ -8,6 +8,7 @@
 #include "FakeTransport.h"
 #include "match/SocketHandler.h"
 #include "match/StompMessageSerializer.h"
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MemoryPreferenceStore.h"
@@ -24,7 +25,7 @@ constexpr const char* kToken = "tok-3f9a1c77e2b84d0c";
 class Lifecycle : public ::testing::Test {
 protected:
   SocketHandler& Start(bool acceptConnect = true) {
-    h.prefs().SetString("Token", token);
+    h.prefs().SetString(names::pref::Token, token);
     platform::GameObject& o = h.engine().Instantiate(
         [&](platform::GameObject& obj) {
           link = &obj.AddComponent<SocketHandler>(LinkOptions{"game.example:8443"}, FakeFactory(fake));
@@ -74,7 +75,7 @@ TEST_F(Lifecycle, TokenIsPercentEncodedOrAbsent) {
   for (const Case& c : {Case{"no token", "", "access_token="},
                         Case{"token with base64 characters", "ab+c/d==", "access_token=ab%2Bc%2Fd%3D%3D"}}) {
     wr::testing::EngineHarness local;
-    local.prefs().SetString("Token", c.token);
+    local.prefs().SetString(names::pref::Token, c.token);
     FakeTransport* t = nullptr;
     local.engine().Instantiate(
         [&](platform::GameObject& obj) { obj.AddComponent<SocketHandler>(LinkOptions{"h:1"}, FakeFactory(t)); },

@@ -15,6 +15,7 @@
 #include "TestWsServer.h"
 #include "match/SocketHandler.h"
 #include "match/StompMessageSerializer.h"
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Guid.h"
 #include "platform/Log.h"
@@ -64,7 +65,7 @@ protected:
     return o;
   }
   SocketHandler& Start(const LinkOptions& options) {
-    h.prefs().SetString("Token", kToken);
+    h.prefs().SetString(names::pref::Token, kToken);
     object = &h.engine().Instantiate(
         [&](platform::GameObject& obj) { link = &obj.AddComponent<SocketHandler>(options); }, "socket");
     h.Frame();  // first show: connects
@@ -264,7 +265,7 @@ TEST_F(Link, RefusedHandshakesLeaveTheLinkClosed) {
   for (const Case& c : cases) {
     TestWsServer server(c.server);
     wr::testing::EngineHarness local;
-    local.prefs().SetString("Token", kToken);
+    local.prefs().SetString(names::pref::Token, kToken);
     SocketHandler* l = nullptr;
     log.Clear();
     local.engine().Instantiate(

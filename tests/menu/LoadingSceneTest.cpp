@@ -10,6 +10,7 @@
 #include "menu/Header.h"
 #include "menu/LoadingPanel.h"
 #include "menu/SafeArea.h"
+#include "names/PrefKeys.h"
 #include "net/userInfo.h"
 #include "platform/Engine.h"
 #include "support/EngineHarness.h"
@@ -82,7 +83,7 @@ TEST_F(LoadingScene, WithoutTheTutorialFlagTheBootGoesToTheTutorialAfterOneSecon
 }
 
 TEST_F(LoadingScene, TheBootMakesOneLongLivedGameManager) {
-  h.prefs().SetInt("TotPas", 1);
+  h.prefs().SetInt(names::pref::TutorialPassed, 1);
   h.LoadScene("Loading");
   h.Frame(kDt);
   EXPECT_EQ(Survivors("Gamemanager"), 1);
@@ -93,7 +94,7 @@ TEST_F(LoadingScene, TheBootMakesOneLongLivedGameManager) {
 }
 
 TEST_F(LoadingScene, RetryStartsTheBootOverWithAFreshGameManager) {
-  h.prefs().SetInt("TotPas", 1);
+  h.prefs().SetInt(names::pref::TutorialPassed, 1);
   h.LoadScene("Loading");
   h.Frame(kDt);
   canvas_->OpenUI_Panel_GeneralError();
@@ -108,7 +109,7 @@ TEST_F(LoadingScene, RetryStartsTheBootOverWithAFreshGameManager) {
 }
 
 TEST_F(LoadingScene, ThePanelOpenersOnlyShowTheirPanel) {
-  h.prefs().SetInt("TotPas", 1);
+  h.prefs().SetInt(names::pref::TutorialPassed, 1);
   h.LoadScene("Loading");
   canvas_->OpenUI_Panel_NoConnection();
   canvas_->OpenUI_Panel_GeneralError();
@@ -133,7 +134,7 @@ TEST_F(LoadingScene, TheStorePageOpensOnlyAsAWebAddress) {
       {"not a web address", "file:///etc", {}},
       {"no host set", "", {}},
   };
-  h.prefs().SetInt("TotPas", 1);
+  h.prefs().SetInt(names::pref::TutorialPassed, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     h.device().opened.clear();
@@ -145,7 +146,7 @@ TEST_F(LoadingScene, TheStorePageOpensOnlyAsAWebAddress) {
 }
 
 TEST_F(LoadingScene, TheBusyOverlayOpensTheNoConnectionPanelAfterThirtySeconds) {
-  h.prefs().SetInt("TotPas", 1);
+  h.prefs().SetInt(names::pref::TutorialPassed, 1);
   h.LoadScene("Loading");
   platform::GameObject* overlay = Path("Canvas-Loading/UI_Loading");
   platform::GameObject* panel = Path("Canvas-Loading/UI_Panel_NoConnection");
@@ -190,7 +191,7 @@ TEST_F(LoadingScene, TheBusyOverlayAsksTheActiveScenesController) {
 }
 
 TEST_F(LoadingScene, TheHeaderShowsTheProfile) {
-  h.prefs().SetInt("TotPas", 1);
+  h.prefs().SetInt(names::pref::TutorialPassed, 1);
   h.LoadScene("Loading");
   platform::GameObject& strip = h.engine().Instantiate(
       [](platform::GameObject& g) {

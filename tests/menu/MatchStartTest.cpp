@@ -8,6 +8,7 @@
 #include "boot/TestLink.h"
 #include "match/SocketHandler.h"
 #include "menu/MenuScene.h"
+#include "names/PrefKeys.h"
 #include "net/NetHandler.h"
 #include "net/News.h"
 #include "net/userInfo.h"
@@ -90,11 +91,11 @@ TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     h.prefs().DeleteAll();
-    if (c.tries) h.prefs().SetInt("SinglePlayTry", *c.tries);
-    h.prefs().SetString("SeverTime", c.serverAgo ? Ago(*c.serverAgo) : "13/45/2024 99:00:00");
-    if (c.lastAgo) h.prefs().SetString("LastEnterSinglePlayTime", Ago(*c.lastAgo));
+    if (c.tries) h.prefs().SetInt(names::pref::SinglePlayTry, *c.tries);
+    h.prefs().SetString(names::pref::ServerTime, c.serverAgo ? Ago(*c.serverAgo) : "13/45/2024 99:00:00");
+    if (c.lastAgo) h.prefs().SetString(names::pref::LastEnterSinglePlayTime, Ago(*c.lastAgo));
     Enter();
-    EXPECT_EQ(h.prefs().GetInt("SinglePlayTry"), c.triesAfter);
+    EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), c.triesAfter);
     EXPECT_EQ(o["RtlText_Tries"]->activeSelf(), c.labelShown);
     if (c.labelShown) { EXPECT_EQ(o["TryNumber"]->text->text, std::to_string(c.triesAfter)); }
     EXPECT_FALSE(o["UI_Loading"]->activeSelf());
@@ -102,7 +103,7 @@ TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
 }
 
 TEST_F(MatchStart, EntryFeeEqualToGoldIsEnough) {
-  h.prefs().SetString("SeverTime", Ago(1h));
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
   profile->Gold = 100;
   m->StartMatchReq(2);
@@ -113,7 +114,7 @@ TEST_F(MatchStart, EntryFeeEqualToGoldIsEnough) {
 }
 
 TEST_F(MatchStart, GoldBelowTheFeeOffersNothingButTheNoCoinPanel) {
-  h.prefs().SetString("SeverTime", Ago(1h));
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
   profile->Gold = 99;
   m->StartMatchReq(2);
@@ -124,7 +125,7 @@ TEST_F(MatchStart, GoldBelowTheFeeOffersNothingButTheNoCoinPanel) {
 }
 
 TEST_F(MatchStart, ALeagueRequestIsSentEvenWhileAPushIsInFlight) {
-  h.prefs().SetString("SeverTime", Ago(1h));
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
   m->OpenUI_Results();
   m->StartMatchReq(1);
@@ -150,9 +151,9 @@ TEST_F(MatchStart, SinglePlayerNeedsTriesAndATrustedClock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     h.prefs().DeleteAll();
-    h.prefs().SetInt("SinglePlayTry", c.tries);
-    h.prefs().SetString("LastEnterSinglePlayTime", Ago(1h));
-    h.prefs().SetString("SeverTime", Ago(c.serverAgo));
+    h.prefs().SetInt(names::pref::SinglePlayTry, c.tries);
+    h.prefs().SetString(names::pref::LastEnterSinglePlayTime, Ago(1h));
+    h.prefs().SetString(names::pref::ServerTime, Ago(c.serverAgo));
     h.engine().Destroy(h.engine().Find("socket"));
     Enter();
     m->StartMatchReq(3);
@@ -164,15 +165,15 @@ TEST_F(MatchStart, SinglePlayerNeedsTriesAndATrustedClock) {
 }
 
 TEST_F(MatchStart, ATryIsSpentWhenTheSinglePlayerSceneOpens) {
-  h.prefs().SetInt("SinglePlayTry", 1);
-  h.prefs().SetString("LastEnterSinglePlayTime", Ago(2h));
-  h.prefs().SetString("SeverTime", Ago(1h));
+  h.prefs().SetInt(names::pref::SinglePlayTry, 1);
+  h.prefs().SetString(names::pref::LastEnterSinglePlayTime, Ago(2h));
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
   m->StartMatchReq(3);
-  EXPECT_EQ(h.prefs().GetInt("SinglePlayTry"), 1);
+  EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), 1);
   m->OpenSingleplayer();
-  EXPECT_EQ(h.prefs().GetInt("SinglePlayTry"), 0);
-  EXPECT_EQ(h.prefs().GetString("LastEnterSinglePlayTime"), platform::FormatInvariant(h.engine().Now()));
+  EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), 0);
+  EXPECT_EQ(h.prefs().GetString(names::pref::LastEnterSinglePlayTime), platform::FormatInvariant(h.engine().Now()));
   EXPECT_TRUE(o["UI_SceneChange"]->activeSelf());
   EXPECT_TRUE(o["ExitAnim"]->activeSelf());
   h.RunFor(kAnim - kDt, kDt);
@@ -182,7 +183,7 @@ TEST_F(MatchStart, ATryIsSpentWhenTheSinglePlayerSceneOpens) {
 }
 
 TEST_F(MatchStart, TheSceneChangeWaitsRealTimeAndHappensOnce) {
-  h.prefs().SetString("SeverTime", Ago(1h));
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
   h.engine().SetTimeScale(0);  // game time stopped: the change still runs on real time
   m->OpenMultiPlayScene();
@@ -194,7 +195,7 @@ TEST_F(MatchStart, TheSceneChangeWaitsRealTimeAndHappensOnce) {
 }
 
 TEST_F(MatchStart, BackToLoadingLeavesNoLongLivedObject) {
-  h.prefs().SetString("SeverTime", Ago(1h));
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
   ASSERT_NE(h.engine().Find("socket"), nullptr);
   m->OpenLoading();
@@ -206,7 +207,7 @@ TEST_F(MatchStart, BackToLoadingLeavesNoLongLivedObject) {
 }
 
 TEST_F(MatchStart, TheMenuMakesTheMatchLinkOnlyWhenMissing) {
-  h.prefs().SetString("SeverTime", Ago(1h));
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
   platform::GameObject* first = h.engine().Find("socket");
   ASSERT_NE(first, nullptr);
@@ -233,15 +234,15 @@ TEST_F(MatchStart, RatingPromptOpensAtFiveMatchesThenEveryTenMore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     h.prefs().DeleteAll();
-    h.prefs().SetString("SeverTime", Ago(1h));
-    if (c.lastSeen) h.prefs().SetInt("LastSeenRatePanel", *c.lastSeen);
-    h.prefs().SetInt("Rate", c.rate);
+    h.prefs().SetString(names::pref::ServerTime, Ago(1h));
+    if (c.lastSeen) h.prefs().SetInt(names::pref::LastSeenRatePanel, *c.lastSeen);
+    h.prefs().SetInt(names::pref::Rate, c.rate);
     profile->win = c.played;
     profile->loss = 0;
     Enter();
     h.RunFor(1.0 + kAnim + 2 * kDt, kDt);
     EXPECT_EQ(o["UI_PanelRating"]->activeSelf(), c.opens);
-    if (c.opens) { EXPECT_EQ(h.prefs().GetInt("LastSeenRatePanel"), c.played); }
+    if (c.opens) { EXPECT_EQ(h.prefs().GetInt(names::pref::LastSeenRatePanel), c.played); }
   }
 }
 
@@ -264,15 +265,15 @@ TEST_F(MatchStart, NewsOpensOncePerIdAndIsNotOfferedAgainWhenAPushBlocksIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     h.prefs().DeleteAll();
-    h.prefs().SetString("SeverTime", Ago(1h));
-    if (*c.lastId) h.prefs().SetString("NewsLastId", c.lastId);
+    h.prefs().SetString(names::pref::ServerTime, Ago(1h));
+    if (*c.lastId) h.prefs().SetString(names::pref::NewsLastId, c.lastId);
     news.id = c.id;
     Enter();
     h.RunFor(2.0 - 2 * kDt, kDt);
     if (c.busy) m->OpenUI_Results();
     h.RunFor(kAnim + 4 * kDt, kDt);
     EXPECT_EQ(o["UI_PanelNews"]->activeSelf(), c.opens);
-    EXPECT_EQ(h.prefs().GetString("NewsLastId"), c.lastAfter);
+    EXPECT_EQ(h.prefs().GetString(names::pref::NewsLastId), c.lastAfter);
     if (c.opens) { EXPECT_FALSE(o["UI_Header"]->activeSelf()) << "the news sends the header out"; }
   }
 }
@@ -282,7 +283,7 @@ TEST_F(MatchStart, MenuRequestsGoToTheHttpClientWithTheBusyOverlay) {
   auto& api = h.engine().Find("Gamemanager")->AddComponent<net::NetHandler>(net::NetOptions{"https://g.test/", "", 1});
   api.SetRequestSink(
       [&sent](const net::HttpRequest& r, net::HttpCompletion) { sent.push_back(r.method + " " + r.url); });
-  h.prefs().SetString("SeverTime", Ago(1h));
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
   EXPECT_EQ(sent, (std::vector<std::string>{"GET https://g.test/api/match/history/notification"}));
   sent.clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/MenuScene.h"
+#include "names/PrefKeys.h"
 
 namespace wr::menu::testing {
 namespace {
@@ -250,21 +251,21 @@ TEST_F(PanelStack, BadgeFollowsTheNotificationCount) {
 TEST_F(PanelStack, SoundSwitchPausesAudioAndRemembersOnlyWhenPressed) {
   m->mute();
   EXPECT_TRUE(h.audio().Paused());
-  EXPECT_EQ(h.prefs().GetInt("Mute"), 1);
+  EXPECT_EQ(h.prefs().GetInt(names::pref::Mute), 1);
   EXPECT_FALSE(o["Button_Mute"]->activeSelf());
   EXPECT_TRUE(o["Button_Unmute"]->activeSelf());
   m->unmute();
   EXPECT_FALSE(h.audio().Paused());
-  EXPECT_EQ(h.prefs().GetInt("Mute"), 0);
+  EXPECT_EQ(h.prefs().GetInt(names::pref::Mute), 0);
   EXPECT_TRUE(o["Button_Mute"]->activeSelf());
   h.prefs().DeleteAll();
   m->ChangeSoundStatus(1);
   EXPECT_TRUE(h.audio().Paused());
-  EXPECT_FALSE(h.prefs().HasKey("Mute"));
+  EXPECT_FALSE(h.prefs().HasKey(names::pref::Mute));
 }
 
 TEST_F(PanelStack, FirstShowAppliesTheStoredMuteAndDropsTheEnterAnimation) {
-  h.prefs().SetInt("Mute", 1);
+  h.prefs().SetInt(names::pref::Mute, 1);
   h.LoadScene("MainMenu");  // a fresh menu reads the key at first show
   h.Frame(kDt);
   EXPECT_TRUE(h.audio().Paused());

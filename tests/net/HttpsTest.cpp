@@ -10,8 +10,8 @@
 #include "NetFixture.h"
 #include "TestHttpsServer.h"
 #include "TestTime.h"
+#include "names/PrefKeys.h"
 #include "net/HttpClient.h"
-#include "net/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/InvariantDate.h"
 #include "platform/Log.h"
@@ -22,7 +22,7 @@
 using namespace wr;
 using namespace wr::nettest;
 using namespace std::chrono_literals;
-namespace keys = wr::net::PrefKeys;
+namespace keys = wr::names::pref;
 
 namespace {
 
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(Https, StartUpWithoutTokenRegistersAGuestAndReachesTheMainMenu) {
-  w.h.prefs().SetInt(keys::TotPas, 1);
+  w.h.prefs().SetInt(keys::TutorialPassed, 1);
   ScriptStartUp();
   auto& n = Make();
   w.Start();
@@ -110,7 +110,7 @@ TEST_F(Https, StartUpWithoutTokenRegistersAGuestAndReachesTheMainMenu) {
 }
 
 TEST_F(Https, StartUpWithStoredTokenLoadsTheProfileWithTheToken) {
-  w.h.prefs().SetInt(keys::TotPas, 1);
+  w.h.prefs().SetInt(keys::TutorialPassed, 1);
   w.h.prefs().SetString(keys::Token, "stored-token-9");
   ScriptStartUp();
   Make();
@@ -125,7 +125,7 @@ TEST_F(Https, StartUpWithStoredTokenLoadsTheProfileWithTheToken) {
 }
 
 TEST_F(Https, ATokenStoredAfterTheClientWasBuiltIsNotSent) {
-  w.h.prefs().SetInt(keys::TotPas, 1);
+  w.h.prefs().SetInt(keys::TutorialPassed, 1);
   ScriptStartUp();
   Make();
   w.Start();
@@ -140,7 +140,7 @@ TEST_F(Https, ATokenStoredAfterTheClientWasBuiltIsNotSent) {
 
 TEST_F(Https, NoLogLineCarriesTheTokenOrTheAuthorizationHeader) {
   platform::Log::Capture capture;
-  w.h.prefs().SetInt(keys::TotPas, 1);
+  w.h.prefs().SetInt(keys::TutorialPassed, 1);
   ScriptStartUp();
   Make();
   w.Start();
@@ -177,7 +177,7 @@ TEST(HttpsLaunch, LaunchAnswersOpenTheirPanels) {
     SCOPED_TRACE(row.label);
     TestHttpsServer server(ca);
     NetWorld w;
-    w.h.prefs().SetInt(keys::TotPas, 1);
+    w.h.prefs().SetInt(keys::TutorialPassed, 1);
     const std::string body =
         row.extra ? R"({"time":")" + IsoUtc(w.h.engine().Now()) + R"(",)" + row.extra + "}" : std::string("{}");
     ScriptedAnswer answer{row.status, body};
@@ -202,7 +202,7 @@ TEST(HttpsLaunch, LaunchAnswersOpenTheirPanels) {
 
 TEST_F(Https, ClearDataLeavesOnlyTheClockKeysAndRegistersAGuest) {
   auto& prefs = w.h.prefs();
-  prefs.SetInt(keys::TotPas, 1);
+  prefs.SetInt(keys::TutorialPassed, 1);
   prefs.SetString(keys::Token, "old-token");
   prefs.SetString(keys::Username, "u");
   prefs.SetInt(keys::Mute, 1);
@@ -215,17 +215,17 @@ TEST_F(Https, ClearDataLeavesOnlyTheClockKeysAndRegistersAGuest) {
   w.Start();
   ASSERT_TRUE(PumpUntil([&] { return server.Count() >= 2; }));
   EXPECT_EQ(server.Lines()[1], "POST /api/register");
-  for (const char* key :
-       {keys::TotPas, keys::Token, keys::Username, keys::Displayname, keys::gold, keys::Tag, keys::SinglePlayTry,
-        keys::LastEnterSinglePlayTime, keys::Mute, keys::Rate, keys::LastSeenRatePanel, keys::NewsLastId}) {
+  for (const char* key : {keys::TutorialPassed, keys::Token, keys::Username, keys::DisplayName, keys::Gold, keys::Tag,
+                          keys::SinglePlayTry, keys::LastEnterSinglePlayTime, keys::Mute, keys::Rate,
+                          keys::LastSeenRatePanel, keys::NewsLastId}) {
     EXPECT_FALSE(prefs.HasKey(key)) << key;
   }
-  EXPECT_TRUE(prefs.HasKey(keys::Teloranc));
-  EXPECT_TRUE(prefs.HasKey(keys::SeverTime));
+  EXPECT_TRUE(prefs.HasKey(keys::ClockOffset));
+  EXPECT_TRUE(prefs.HasKey(keys::ServerTime));
 }
 
 TEST_F(Https, ClockOffsetAndServerTimeText) {
-  w.h.prefs().SetInt(keys::TotPas, 1);
+  w.h.prefs().SetInt(keys::TutorialPassed, 1);
   w.h.prefs().SetString(keys::Token, "t-1234");
   const auto serverTime = WholeSeconds(w.h.engine().Now()) + 10s;
   server.Script("POST /api/launch",
@@ -233,14 +233,14 @@ TEST_F(Https, ClockOffsetAndServerTimeText) {
   auto& n = Make();
   w.Start();
   ASSERT_TRUE(PumpUntil([&] { return w.loading()->panels.serverDown == 1; }));
-  EXPECT_EQ(w.h.prefs().GetString(keys::SeverTime), platform::FormatInvariant(serverTime));
+  EXPECT_EQ(w.h.prefs().GetString(keys::ServerTime), platform::FormatInvariant(serverTime));
   const double expected = std::chrono::duration<double>((serverTime - (n.ResTime - n.ReqTime)) - n.ResTime).count();
-  EXPECT_NEAR(w.h.prefs().GetFloat(keys::Teloranc), expected, 0.01);
+  EXPECT_NEAR(w.h.prefs().GetFloat(keys::ClockOffset), expected, 0.01);
   EXPECT_GT(n.ResTime, n.ReqTime);  // the wait for the next frame counts as request time
 }
 
 TEST_F(Https, TimeOutAndRetryLimitComeFromTheLaunchAnswer) {
-  w.h.prefs().SetInt(keys::TotPas, 1);
+  w.h.prefs().SetInt(keys::TutorialPassed, 1);
   w.h.prefs().SetString(keys::Token, "t-1234");
   server.Script("POST /api/launch",
                 {200, Launch(R"("maintenance":false,"outdated":false,"httpRetryLimit":1,"httpTimeout":300)")});
@@ -257,7 +257,7 @@ TEST_F(Https, TimeOutAndRetryLimitComeFromTheLaunchAnswer) {
 }
 
 TEST_F(Https, AGuestRegistrationResetsTheLimits) {
-  w.h.prefs().SetInt(keys::TotPas, 1);
+  w.h.prefs().SetInt(keys::TutorialPassed, 1);
   ScriptStartUp();
   server.Script("POST /api/launch",
                 {200, Launch(R"("maintenance":false,"outdated":false,"httpRetryLimit":0,"httpTimeout":1000)")});

@@ -7,7 +7,7 @@
 
 #include "NetFixture.h"
 #include "TestTime.h"
-#include "net/PrefKeys.h"
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/InvariantDate.h"
 #include "platform/JsonText.h"
@@ -15,7 +15,7 @@
 
 using namespace wr;
 using namespace wr::nettest;
-namespace keys = wr::net::PrefKeys;
+namespace keys = wr::names::pref;
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST_F(NetHandlerTest, WithoutTutorialFlagNothingIsBuiltOrSent) {
 }
 
 TEST_F(NetHandlerTest, UnreachableNetworkOpensOnlyTheNoConnectionPanel) {
-  prefs().SetInt(keys::TotPas, 1);
+  prefs().SetInt(keys::TutorialPassed, 1);
   w.h.device().reachability = platform::Reachability::NotReachable;
   w.Start();
   w.h.RunFor(3);
@@ -48,7 +48,7 @@ TEST_F(NetHandlerTest, UnreachableNetworkOpensOnlyTheNoConnectionPanel) {
 }
 
 TEST_F(NetHandlerTest, LaunchIsSentOneSecondAfterStartUp) {
-  prefs().SetInt(keys::TotPas, 1);
+  prefs().SetInt(keys::TutorialPassed, 1);
   w.h.device().versionCode = 27;
   w.h.engine().Instantiate([](platform::GameObject&) {}, "socket");
   w.Start();
@@ -74,16 +74,16 @@ TEST_F(NetHandlerTest, ClockOffsetSubtractsTheWholeRequestTime) {
   const auto server = WholeSeconds(w.h.engine().Now()) + std::chrono::seconds(10);
   const auto expected = std::chrono::duration<double>(server - w.h.engine().Now()).count() - 2.0;
   w.Answer("POST api/launch", 200, R"({"time":")" + IsoUtc(server) + R"(","maintenance":true,"outdated":false})");
-  EXPECT_NEAR(prefs().GetFloat(keys::Teloranc), expected, 0.01);
+  EXPECT_NEAR(prefs().GetFloat(keys::ClockOffset), expected, 0.01);
   EXPECT_NEAR(expected, 8.0, 1.0);
-  EXPECT_EQ(prefs().GetString(keys::SeverTime), platform::FormatInvariant(server));
+  EXPECT_EQ(prefs().GetString(keys::ServerTime), platform::FormatInvariant(server));
   EXPECT_EQ(w.loading()->panels.serverDown, 1);
 }
 
 TEST_F(NetHandlerTest, LaunchAnswerWithoutTimeIsAbandonedBeforeAnythingIsStored) {
   n->launch();
   w.Answer("POST api/launch", 200, R"({"maintenance":false,"outdated":false})");
-  EXPECT_FALSE(prefs().HasKey(keys::Teloranc));
+  EXPECT_FALSE(prefs().HasKey(keys::ClockOffset));
   EXPECT_EQ(w.loading()->panels.total(), 0);
   EXPECT_EQ(w.sent.size(), 1u);
 }
@@ -169,7 +169,7 @@ TEST_F(NetHandlerTest, ProfileInLoadingFillsTheProfileAndSendsTheRestOfStartUp) 
   EXPECT_EQ(u.xp, 77);
   EXPECT_EQ(prefs().GetString(keys::Username), "u-17");
   EXPECT_EQ(prefs().GetString(keys::Tag), "ZZ");
-  EXPECT_EQ(prefs().GetInt(keys::gold), 340);
+  EXPECT_EQ(prefs().GetInt(keys::Gold), 340);
   EXPECT_EQ(w.Lines(), (std::vector<std::string>{"GET api/account", "POST api/assets/list", "GET api/news/current",
                                                  "POST api/settings/list"}));
   EXPECT_EQ(w.sent[1].request.body, "[1]");
@@ -220,7 +220,7 @@ TEST(NetHandlerAnswers, ProfileAnswerIsAbandonedAtTheFirstBadKey) {
     auto& net = world.MakeGameManager();
     net.GetUserInfo();
     world.Answer("GET api/account", 200, row.body);
-    EXPECT_EQ(world.h.prefs().GetString(keys::Displayname), row.storedName);
+    EXPECT_EQ(world.h.prefs().GetString(keys::DisplayName), row.storedName);
     EXPECT_EQ(world.profile().Gold, row.gold);
     EXPECT_EQ(world.profile().level, row.level);
     EXPECT_EQ(world.sent.size(), 1u);  // the start-up chain does not continue
@@ -243,13 +243,13 @@ TEST_F(NetHandlerTest, ProfileWithoutOptionalKeysKeepsThoseFields) {
 
 TEST_F(NetHandlerTest, RenameChangesTheProfileNowAndTheStoredNameLater) {
   w.Load("MainMenu");
-  prefs().SetString(keys::Displayname, "Old");
+  prefs().SetString(keys::DisplayName, "Old");
   w.profile().Displayname = "Old";
   n->SetUserDisplayName("نام تازه");
   EXPECT_EQ(w.sent.back().request.body, R"({"name":"نام تازه"})");
   w.Answer("POST api/account", 200, "");
   EXPECT_EQ(w.profile().Displayname, "نام تازه");
-  EXPECT_EQ(prefs().GetString(keys::Displayname), "Old");
+  EXPECT_EQ(prefs().GetString(keys::DisplayName), "Old");
   EXPECT_EQ(w.menu()->stats.refreshed, 1);
   EXPECT_EQ(w.menu()->loadingHidden, 1);
 

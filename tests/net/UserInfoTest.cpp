@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "NetFixture.h"
-#include "net/PrefKeys.h"
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 
 using namespace wr;
@@ -55,7 +55,7 @@ TEST(UserInfo, GoldCountStepTable) {
       EXPECT_EQ(played[0].player, "gold");
       EXPECT_EQ(played[0].clip, "goldless");
     }
-    EXPECT_FALSE(w.h.prefs().HasKey(net::PrefKeys::gold));  // only the profile in memory changes
+    EXPECT_FALSE(w.h.prefs().HasKey(names::pref::Gold));  // only the profile in memory changes
   }
 }
 
@@ -132,8 +132,8 @@ TEST(UserInfo, ASecondProfileDestroysItsOwnObject) {
 
 TEST(UserInfo, StartReadsNameAndTokenFromThePreferences) {
   NetWorld w;
-  w.h.prefs().SetString(net::PrefKeys::Displayname, "Sara");
-  w.h.prefs().SetString(net::PrefKeys::Token, "tok-xyz");
+  w.h.prefs().SetString(names::pref::DisplayName, "Sara");
+  w.h.prefs().SetString(names::pref::Token, "tok-xyz");
   w.MakeGameManager();
   w.h.Frame();
   EXPECT_EQ(w.profile().Displayname, "Sara");

@@ -11,6 +11,7 @@
 #include "menu/Canvas_Loading.h"
 #include "menu/Header.h"
 #include "menu/MainMenuHandler.h"
+#include "names/PrefKeys.h"
 #include "net/AvatarsStatus.h"
 #include "net/HistoryLists.h"
 #include "net/LoginDeepLink.h"
@@ -68,7 +69,7 @@ TEST(Scenes, EveryObjectFollowsTheWidgetRules) {
   for (const char* scene :
        {kStartScene, kLoadingScene, kTutorialScene, kMainMenuScene, kMultiplayerScene, kSingleplayerScene}) {
     Game g;
-    g.h.prefs().SetInt("TotPas", 1);
+    g.h.prefs().SetInt(names::pref::TutorialPassed, 1);
     g.Load(scene);
     ASSERT_EQ(g.h.engine().ActiveSceneName(), scene);
     int objects = 0;
@@ -168,14 +169,14 @@ TEST(Scenes, MenuButtonsReachTheirPanelsAndBack) {
 
   g.Tap("Canvas_MainMenu/SafeArea/MainPanel/Button_Mute");
   EXPECT_TRUE(g.h.audio().Paused());
-  EXPECT_EQ(g.h.prefs().GetInt("Mute"), 1);
+  EXPECT_EQ(g.h.prefs().GetInt(names::pref::Mute), 1);
   g.Tap("Canvas_MainMenu/SafeArea/MainPanel/Button_Unmute");
   EXPECT_FALSE(g.h.audio().Paused());
 }
 
 TEST(Scenes, LoadingBindsItsPanelsAndItsRetryRestartsWithoutLongLivedObjects) {
   Game g;
-  g.h.prefs().SetInt("TotPas", 1);
+  g.h.prefs().SetInt(names::pref::TutorialPassed, 1);
   g.Load(kLoadingScene);
   g.h.Frame();
   auto* canvas = g.h.engine().FindComponent<menu::Canvas_Loading>("Canvas-Loading");
@@ -211,7 +212,7 @@ TEST(Scenes, BootNoticesStopTheBusyWatchdog) {
   };
   for (const Case& c : cases) {
     Game g;
-    g.h.prefs().SetInt("TotPas", 1);
+    g.h.prefs().SetInt(names::pref::TutorialPassed, 1);
     g.Load(kLoadingScene);
     auto* canvas = g.h.engine().FindComponent<menu::Canvas_Loading>("Canvas-Loading");
     ASSERT_NE(canvas, nullptr);
@@ -229,7 +230,7 @@ TEST(Scenes, ANewPlayerGetsThroughTheTutorialToTheBoot) {
   EXPECT_EQ(g.h.engine().Find("Gamemanager"), nullptr);
   ASSERT_NE(net::LoginDeepLink::Instance, nullptr);  // made by the first scene, kept
   g.Tap("Canvas_Tutorial/Button_Start");
-  EXPECT_EQ(g.h.prefs().GetInt("TotPas"), 1);
+  EXPECT_EQ(g.h.prefs().GetInt(names::pref::TutorialPassed), 1);
   g.h.RunFor(0.1);
   EXPECT_EQ(g.h.engine().ActiveSceneName(), kLoadingScene);
   EXPECT_NE(g.h.engine().Find("Gamemanager"), nullptr);

@@ -1,17 +1,19 @@
 #pragma once
 // The keys of the preference store. Every read and write of a preference names its key
-// through these constants, so that a misspelt key cannot slip in.
+// through these constants, so that a misspelt key cannot slip in. The stored strings are
+// bindings: stored files rely on them, odd spellings included ("SeverTime", "Teloranc");
+// only the C++ names are free to read well.
 
-namespace wr::net::PrefKeys {
+namespace wr::names::pref {
 
-inline constexpr char TotPas[] = "TotPas";                // int: the tutorial was played through
+inline constexpr char TutorialPassed[] = "TotPas";        // int: the tutorial was played through
 inline constexpr char Token[] = "Token";                  // text: the bearer token (a credential)
 inline constexpr char Username[] = "Username";            // text: the player's user id
-inline constexpr char Displayname[] = "Displayname";      // text: the display name
-inline constexpr char gold[] = "gold";                    // int: gold as last read from the server
+inline constexpr char DisplayName[] = "Displayname";      // text: the display name
+inline constexpr char Gold[] = "gold";                    // int: gold as last read from the server
 inline constexpr char Tag[] = "Tag";                      // text: the friend code, base 36
-inline constexpr char Teloranc[] = "Teloranc";            // float: server time minus local time, seconds
-inline constexpr char SeverTime[] = "SeverTime";          // text date: server time at the last start-up
+inline constexpr char ClockOffset[] = "Teloranc";         // float: server time minus local time, seconds
+inline constexpr char ServerTime[] = "SeverTime";         // text date: server time at the last start-up
 inline constexpr char SinglePlayTry[] = "SinglePlayTry";  // int: single-play tries left
 inline constexpr char LastEnterSinglePlayTime[] = "LastEnterSinglePlayTime";  // text date
 inline constexpr char Mute[] = "Mute";                                        // int: 1 sound off, 0 on
@@ -19,4 +21,4 @@ inline constexpr char Rate[] = "Rate";                                        //
 inline constexpr char LastSeenRatePanel[] = "LastSeenRatePanel";              // int: matches played at the last prompt
 inline constexpr char NewsLastId[] = "NewsLastId";                            // text: id of the news item last shown
 
-}  // namespace wr::net::PrefKeys
+}  // namespace wr::names::pref
