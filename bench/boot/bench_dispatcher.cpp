@@ -5,6 +5,7 @@
 
 #include "boot/TestLink.h"
 #include "match/WebsocktResposeAction.h"
+#include "names/Names.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct Rig {
           wr::boot::testing::AddTestLink(g, transport);
           g.AddComponent<wr::match::WebsocktResposeAction>();
         },
-        "socket");
+        wr::names::object::socket);
     link = s.GetComponent<wr::match::SocketHandler>();
     dispatcher = s.GetComponent<wr::match::WebsocktResposeAction>();
   }

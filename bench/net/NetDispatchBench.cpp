@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "names/Names.h"
 #include "net/AvatarsStatus.h"
 #include "net/HistoryLists.h"
 #include "net/NetHandler.h"
@@ -48,8 +49,9 @@ double MedianMicrosPerAnswer(const Case& c) {
     engine.Tick();
   };
   // "MainMenu" with no screens: the handlers read and store, and find no screen to call.
-  engine.RegisterScene("MainMenu", [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>&) {});
-  auto load = engine.LoadSceneAsync("MainMenu");
+  engine.RegisterScene(names::scene::MainMenu,
+                       [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>&) {});
+  auto load = engine.LoadSceneAsync(names::scene::MainMenu);
   while (!load->isDone) tick();
   auto& gm = engine.Instantiate(
       [](platform::GameObject& o) {
@@ -61,7 +63,7 @@ double MedianMicrosPerAnswer(const Case& c) {
         auto& n = o.AddComponent<net::NetHandler>(net::NetOptions{"https://game.test/", "", 1});
         n.SetRequestSink([](const net::HttpRequest&, net::HttpCompletion) {});
       },
-      "Gamemanager");
+      names::object::Gamemanager);
   auto* n = gm.GetComponent<net::NetHandler>();
   tick();
   n->SetHttpeClient();  // a client that never starts its workers: answers are queued by hand

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "names/Names.h"
 #include "render/FrontEnd.h"
 #include "render/TextRenderer.h"
 #include "scenes/Scenes.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     context.serverAddress = "https://127.0.0.1:9/";
     context.host = "127.0.0.1:9";
     scenes::RegisterAll(h.engine(), context);
-    h.LoadScene(scenes::kMainMenuScene);
+    h.LoadScene(names::scene::MainMenu);
     for (int i = 0; i < 180; ++i) h.Frame();  // past the scene's enter animation
   } else {
     BuildMenu(h.engine());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "names/Names.h"
 #include "net/AvatarsStatus.h"
 #include "net/HistoryLists.h"
 #include "net/NetHandler.h"
@@ -35,8 +36,9 @@ struct World {
     s.device = std::make_unique<platform::FakeDeviceBridge>();
     s.random = std::make_unique<platform::ScriptedRandom>();
     engine = std::make_unique<platform::Engine>(std::move(s));
-    engine->RegisterScene("Loading", [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>&) {});
-    auto load = engine->LoadSceneAsync("Loading");
+    engine->RegisterScene(names::scene::Loading,
+                          [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>&) {});
+    auto load = engine->LoadSceneAsync(names::scene::Loading);
     while (!load->isDone) Tick();
     auto& gm = engine->Instantiate(
         [](platform::GameObject& o) {
@@ -48,7 +50,7 @@ struct World {
           auto& n = o.AddComponent<net::NetHandler>(net::NetOptions{"https://game.test/", "", 1});
           n.SetRequestSink([](const net::HttpRequest&, net::HttpCompletion) {});
         },
-        "Gamemanager");
+        names::object::Gamemanager);
     net = gm.GetComponent<net::NetHandler>();
     Tick();
   }

@@ -12,6 +12,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/EmbeddedServer.h"
+#include "names/Names.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SqlitePreferenceStore.h"
@@ -40,7 +41,8 @@ bool TracedPanel(const std::string& name) {
   if (name.rfind("UI_", 0) != 0) return false;
   // The busy overlay, the scene-change veil and the header strip come and go with every
   // request and scene; they would drown the panels.
-  return name != "UI_Loading" && name != "UI_SceneChange" && name.rfind("UI_Header", 0) != 0;
+  return name != names::object::UI_Loading && name != names::object::UI_SceneChange &&
+         name.rfind(names::object::UI_Header, 0) != 0;
 }
 
 }  // namespace
@@ -224,7 +226,7 @@ int App::Run() {
     driver = std::make_unique<AutomationDriver>(engine, inputRef, std::move(source), std::move(hooks), out_);
   }
 
-  engine.LoadSceneAsync(scenes::kStartScene);
+  engine.LoadSceneAsync(names::scene::Start);
   std::unique_ptr<Trace> trace;
   if (settings_.headless) trace = std::make_unique<Trace>(out_);
 

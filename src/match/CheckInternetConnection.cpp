@@ -2,6 +2,7 @@
 
 #include "match/MatchScreens.h"
 #include "match/SocketHandler.h"
+#include "names/Names.h"
 #include "platform/Engine.h"
 
 namespace wr::match {
@@ -24,11 +25,12 @@ void CheckInternetConnection::OnAfterFrame() {
   platform::Engine& e = engine();
   const bool reachable = Reachable();
   sceneName = e.ActiveSceneName();
-  const bool loading = sceneName == "Loading";
+  const bool loading = sceneName == names::scene::Loading;
   if (reachable) {
     if (!loading) {
       ComptitiveModeCloseConnection = false;
-      if (auto* link = e.FindComponent<SocketHandler>("socket"); link && !link->IsOpen() && !link->IsConnecting())
+      if (auto* link = e.FindComponent<SocketHandler>(names::object::socket);
+          link && !link->IsOpen() && !link->IsConnecting())
         link->Connect();
     }
     InternetConnection = true;
@@ -36,7 +38,8 @@ void CheckInternetConnection::OnAfterFrame() {
     return;
   }
   if (!loading) {
-    if (auto* link = e.FindComponent<SocketHandler>("socket"); link && (link->IsOpen() || link->IsConnecting()))
+    if (auto* link = e.FindComponent<SocketHandler>(names::object::socket);
+        link && (link->IsOpen() || link->IsConnecting()))
       link->CloseConnection();
     ComptitiveModeCloseConnection = true;
   }
@@ -48,26 +51,27 @@ void CheckInternetConnection::OnAfterFrame() {
 void CheckInternetConnection::ShowPanel() {
   platform::Engine& e = engine();
   sceneName = e.ActiveSceneName();
-  if (sceneName == "Loading") {
-    if (auto* c = e.FindComponent<LoadingScreen>("Canvas-Loading")) c->OpenUI_Panel_NoConnection();
-  } else if (sceneName == "MainMenu") {
-    if (auto* c = e.FindComponent<MainMenuScreen>("Canvas_MainMenu")) c->OpenUI_Panel_NoConnection();
-  } else if (sceneName == "Multiplayer") {
-    if (auto* c = e.FindComponent<MatchCanvasScreen>("Canvas_Multiplayer")) c->OpenUI_Panel_NoConnection();
-  } else if (sceneName == "Singleplayer") {
-    if (auto* c = e.FindComponent<MatchCanvasScreen>("Canvas_Singleplayer")) c->OpenUI_Panel_NoConnection();
+  if (sceneName == names::scene::Loading) {
+    if (auto* c = e.FindComponent<LoadingScreen>(names::object::Canvas_Loading)) c->OpenUI_Panel_NoConnection();
+  } else if (sceneName == names::scene::MainMenu) {
+    if (auto* c = e.FindComponent<MainMenuScreen>(names::object::Canvas_MainMenu)) c->OpenUI_Panel_NoConnection();
+  } else if (sceneName == names::scene::Multiplayer) {
+    if (auto* c = e.FindComponent<MatchCanvasScreen>(names::object::Canvas_Multiplayer)) c->OpenUI_Panel_NoConnection();
+  } else if (sceneName == names::scene::Singleplayer) {
+    if (auto* c = e.FindComponent<MatchCanvasScreen>(names::object::Canvas_Singleplayer))
+      c->OpenUI_Panel_NoConnection();
   }
 }
 
 void CheckInternetConnection::SetSceneLoading(bool shown) {
   platform::Engine& e = engine();
   sceneName = e.ActiveSceneName();
-  if (sceneName == "MainMenu") {
-    if (auto* c = e.FindComponent<MainMenuScreen>("Canvas_MainMenu")) c->ShowLoading(shown);
-  } else if (sceneName == "Multiplayer") {
-    if (auto* c = e.FindComponent<MatchCanvasScreen>("Canvas_Multiplayer")) c->ShowLoading(shown);
-  } else if (sceneName == "Singleplayer") {
-    if (auto* c = e.FindComponent<MatchCanvasScreen>("Canvas_Singleplayer")) c->ShowLoading(shown);
+  if (sceneName == names::scene::MainMenu) {
+    if (auto* c = e.FindComponent<MainMenuScreen>(names::object::Canvas_MainMenu)) c->ShowLoading(shown);
+  } else if (sceneName == names::scene::Multiplayer) {
+    if (auto* c = e.FindComponent<MatchCanvasScreen>(names::object::Canvas_Multiplayer)) c->ShowLoading(shown);
+  } else if (sceneName == names::scene::Singleplayer) {
+    if (auto* c = e.FindComponent<MatchCanvasScreen>(names::object::Canvas_Singleplayer)) c->ShowLoading(shown);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "names/Names.h"
 #include "platform/Component.h"
 
 namespace wr::match {
@@ -21,7 +22,7 @@ public:
   bool InternetConnection = true;
   bool ComptitiveModeCloseConnection = false;
 
-  int AfterFrameOrder() const override { return 300; }
+  int AfterFrameOrder() const override { return names::afterFrame::ConnectionWatch; }
 
   void ShowPanel();
   void OpenLoading();

@@ -1,5 +1,6 @@
 #include "match/ConnectionError.h"
 
+#include "names/Names.h"
 #include "platform/Engine.h"
 
 namespace wr::match {
@@ -7,9 +8,10 @@ namespace wr::match {
 void ConnectionError::OkBtn() {
   platform::Engine& e = engine();
   // Destroying "socket" closes the match link and joins its threads.
-  for (const char* name : {"AdAdmin", "Gamemanager", "BannerManager", "socket"})
+  for (const char* name :
+       {names::object::AdAdmin, names::object::Gamemanager, names::object::BannerManager, names::object::socket})
     while (platform::GameObject* o = e.Find(name)) e.Destroy(o);
-  e.LoadSceneAsync("01-LoadingScene");
+  e.LoadSceneAsync(names::scene::Start);
 }
 
 }  // namespace wr::match

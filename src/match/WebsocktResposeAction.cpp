@@ -5,6 +5,7 @@
 
 #include "match/MatchState.h"
 #include "match/SocketHandler.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
@@ -36,7 +37,7 @@ bool Take(SocketHandler& link, Flag flag) {
 
 void WebsocktResposeAction::OnCreate() {
   socket = gameObject().GetComponent<SocketHandler>();
-  mainMenu = engine().FindComponent<MainMenuScreen>("Canvas_MainMenu");
+  mainMenu = engine().FindComponent<MainMenuScreen>(names::object::Canvas_MainMenu);
 }
 
 const std::string& WebsocktResposeAction::Scene() {
@@ -45,33 +46,33 @@ const std::string& WebsocktResposeAction::Scene() {
 }
 
 MainMenuScreen* WebsocktResposeAction::LookUpMainMenu() {
-  mainMenu = engine().FindComponent<MainMenuScreen>("Canvas_MainMenu");
+  mainMenu = engine().FindComponent<MainMenuScreen>(names::object::Canvas_MainMenu);
   return mainMenu;
 }
 
 MatchCanvasScreen* WebsocktResposeAction::LookUpCanvas(int league) {
-  canvas_MultiPlayer =
-      engine().FindComponent<MatchCanvasScreen>(league == 3 ? "Canvas_Singleplayer" : "Canvas_Multiplayer");
+  canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>(league == 3 ? names::object::Canvas_Singleplayer
+                                                                             : names::object::Canvas_Multiplayer);
   return canvas_MultiPlayer;
 }
 
 MatchCanvasScreen* WebsocktResposeAction::LookUpCanvasByScene() {
-  canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>(Scene() == "Multiplayer" ? "Canvas_Multiplayer"
-                                                                                          : "Canvas_Singleplayer");
+  canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>(
+      Scene() == names::scene::Multiplayer ? names::object::Canvas_Multiplayer : names::object::Canvas_Singleplayer);
   return canvas_MultiPlayer;
 }
 
 WordBoardView* WebsocktResposeAction::LookUpBoard() {
-  GameHandler = engine().FindComponent<WordBoardView>("GameHandler");
+  GameHandler = engine().FindComponent<WordBoardView>(names::object::GameHandler);
   return GameHandler;
 }
 
 void WebsocktResposeAction::RefreshProfile() {
-  if (auto* api = engine().FindComponent<MatchApi>("Gamemanager")) api->GetUserInfo();
+  if (auto* api = engine().FindComponent<MatchApi>(names::object::Gamemanager)) api->GetUserInfo();
 }
 
 void WebsocktResposeAction::Notify(int type) {
-  if (Scene() == "MainMenu") {
+  if (Scene() == names::scene::MainMenu) {
     if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(type);
   } else {
     int league = 0;
@@ -125,8 +126,8 @@ void WebsocktResposeAction::Pass() {
         codes = s.RivalResult;
         league = s.ActiveLeagueIndex;
       })) {
-    if (Scene() == "Multiplayer" && codes.size() >= 5) {
-      canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>("Canvas_Multiplayer");
+    if (Scene() == names::scene::Multiplayer && codes.size() >= 5) {
+      canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>(names::object::Canvas_Multiplayer);
       if (auto* canvas = canvas_MultiPlayer) {
         if (auto* h = canvas->Header()) h->SetRivalRow(codes);
         if (league != 3)
@@ -143,7 +144,7 @@ void WebsocktResposeAction::Pass() {
 
   // 6. The decoder asked for the general-error panel.
   if (Take(link, &Record::GeneralErrorRequested))
-    if (auto* api = engine().FindComponent<MatchApi>("Gamemanager")) api->OpenErrorconnection();
+    if (auto* api = engine().FindComponent<MatchApi>(names::object::Gamemanager)) api->OpenErrorconnection();
 
   // 7-9. Results of a match that is not the current one.
   if (Take(link, &Record::NotifLose)) Notify(1);
@@ -152,7 +153,7 @@ void WebsocktResposeAction::Pass() {
 
   // 10. Won.
   if (Take(link, &Record::Win, league_of)) {
-    if (Scene() == "MainMenu") {
+    if (Scene() == names::scene::MainMenu) {
       if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(2);
       link.WithState([](auto& s) { s.AnswerWord.clear(); });
     } else if (auto* canvas = LookUpCanvas(league)) {
@@ -168,7 +169,7 @@ void WebsocktResposeAction::Pass() {
         done = s.Done;
         defeat = s.Defeat;
       })) {
-    if (Scene() == "MainMenu") {
+    if (Scene() == names::scene::MainMenu) {
       if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(1);
       link.WithState([](auto& s) { s.AnswerWord.clear(); });
     } else {
@@ -184,14 +185,14 @@ void WebsocktResposeAction::Pass() {
         else
           canvas->OpenUI_ResultLose2();
       }
-      if (sceneName == "Multiplayer") link.WithState([](auto& s) { s.Defeat = true; });
+      if (sceneName == names::scene::Multiplayer) link.WithState([](auto& s) { s.Defeat = true; });
     }
     RefreshProfile();
   }
 
   // 12. Drawn; a single-player game has no draw panel.
   if (Take(link, &Record::Draw, league_of)) {
-    if (Scene() == "MainMenu") {
+    if (Scene() == names::scene::MainMenu) {
       if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(0);
       link.WithState([](auto& s) { s.AnswerWord.clear(); });
     } else if (auto* canvas = LookUpCanvas(league)) {
@@ -235,7 +236,7 @@ void WebsocktResposeAction::Pass() {
   if (Take(link, &Record::NoMoreTry, league_of))
     if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultNoMoreTries();
   if (Take(link, &Record::NoMoreTryLose, league_of)) {
-    if (Scene() == "Multiplayer") link.WithState([](auto& s) { s.Defeat = true; });
+    if (Scene() == names::scene::Multiplayer) link.WithState([](auto& s) { s.Defeat = true; });
     if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultLose();
   }
   if (Take(link, &Record::findword, league_of))

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "match/MatchScreens.h"
+#include "names/Names.h"
 #include "platform/Component.h"
 
 namespace wr::match {
@@ -24,7 +25,7 @@ public:
   WordBoardView* GameHandler = nullptr;
   std::string sceneName;
 
-  int AfterFrameOrder() const override { return 200; }
+  int AfterFrameOrder() const override { return names::afterFrame::MatchEvents; }
 
   // One pass over the flags.
   void Pass();

@@ -1,5 +1,6 @@
 #include "menu/Canvas_Loading.h"
 
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -21,13 +22,13 @@ void Canvas_Loading::OnFirstShow() {
     OpenTut();
     return;
   }
-  if (!e.Find("Gamemanager")) {
-    platform::GameObject& gm = e.Instantiate(GameManager, "Gamemanager");
+  if (!e.Find(names::object::Gamemanager)) {
+    platform::GameObject& gm = e.Instantiate(GameManager, names::object::Gamemanager);
     e.DontDestroyOnLoad(gm);
   }
 }
 
-void Canvas_Loading::OpenTut() { ChangeScene("Tutorial"); }
+void Canvas_Loading::OpenTut() { ChangeScene(names::scene::Tutorial); }
 void Canvas_Loading::OpenUI_Panel_NoConnection() { Show(UI_Panel_NoConnection); }
 void Canvas_Loading::OpenUI_Panel_GeneralError() { Show(UI_Panel_GeneralError); }
 void Canvas_Loading::OpenUI_Panel_Update() { Show(UI_Panel_Update); }
@@ -37,9 +38,9 @@ void Canvas_Loading::ResetScene() {
   // failed would reload into a scene where nothing happens: start from a fresh one.
   if (changing_) return;
   platform::Engine& e = engine();
-  for (const char* name : {"Gamemanager", "socket"})
+  for (const char* name : {names::object::Gamemanager, names::object::socket})
     while (platform::GameObject* o = e.Find(name)) e.Destroy(o);
-  ChangeScene("Loading");
+  ChangeScene(names::scene::Loading);
 }
 void Canvas_Loading::ExitGame() { engine().Quit(); }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "match/MatchScreens.h"
+#include "names/Names.h"
 #include "net/ApiScreens.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -29,7 +30,7 @@ public:
   platform::GameObject* UI_SceneChange = nullptr;
   platform::GameObject* ExitAnim = nullptr;
   platform::GameObject* EnterAnim = nullptr;
-  std::string GameManager = "Gamemanager";
+  std::string GameManager = names::object::Gamemanager;
   std::string StoreWebHost;
   std::function<void()> initAnalytics;
 

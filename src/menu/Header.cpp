@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menu/MenuSeams.h"
+#include "names/Names.h"
 #include "net/userInfo.h"
 #include "platform/Engine.h"
 
@@ -15,14 +16,14 @@ void SetText(platform::GameObject* o, const std::string& value) {
 }  // namespace
 
 void Header::OnShow() {
-  userInfo = engine().FindComponent<net::userInfo>("Gamemanager");
+  userInfo = engine().FindComponent<net::userInfo>(names::object::Gamemanager);
   if (!userInfo) return;
   setTextsValue();
   SetAvatar(userInfo->Avatar);
 }
 
 void Header::setTextsValue() {
-  if (!userInfo) userInfo = engine().FindComponent<net::userInfo>("Gamemanager");
+  if (!userInfo) userInfo = engine().FindComponent<net::userInfo>(names::object::Gamemanager);
   if (!userInfo) return;
   SetText(TextCoinNumber, std::to_string(userInfo->Gold));
   SetText(Level, std::to_string(userInfo->level));

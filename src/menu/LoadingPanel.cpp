@@ -1,6 +1,7 @@
 #include "menu/LoadingPanel.h"
 
 #include "match/MatchScreens.h"
+#include "names/Names.h"
 #include "platform/Engine.h"
 
 namespace wr::menu {
@@ -19,14 +20,17 @@ void LoadingPanel::OnFrame() {
 void LoadingPanel::CheckScene() {
   platform::Engine& e = engine();
   sceneName = e.ActiveSceneName();
-  if (sceneName == "Loading") {
-    if (auto* c = e.FindComponent<match::LoadingScreen>("Canvas-Loading")) c->OpenUI_Panel_NoConnection();
-  } else if (sceneName == "MainMenu") {
-    if (auto* c = e.FindComponent<match::MainMenuScreen>("Canvas_MainMenu")) c->OpenUI_Panel_NoConnection();
-  } else if (sceneName == "Multiplayer") {
-    if (auto* c = e.FindComponent<match::MatchCanvasScreen>("Canvas_Multiplayer")) c->OpenUI_Panel_NoConnection();
-  } else if (sceneName == "Singleplayer") {
-    if (auto* c = e.FindComponent<match::MatchCanvasScreen>("Canvas_Singleplayer")) c->OpenUI_Panel_NoConnection();
+  if (sceneName == names::scene::Loading) {
+    if (auto* c = e.FindComponent<match::LoadingScreen>(names::object::Canvas_Loading)) c->OpenUI_Panel_NoConnection();
+  } else if (sceneName == names::scene::MainMenu) {
+    if (auto* c = e.FindComponent<match::MainMenuScreen>(names::object::Canvas_MainMenu))
+      c->OpenUI_Panel_NoConnection();
+  } else if (sceneName == names::scene::Multiplayer) {
+    if (auto* c = e.FindComponent<match::MatchCanvasScreen>(names::object::Canvas_Multiplayer))
+      c->OpenUI_Panel_NoConnection();
+  } else if (sceneName == names::scene::Singleplayer) {
+    if (auto* c = e.FindComponent<match::MatchCanvasScreen>(names::object::Canvas_Singleplayer))
+      c->OpenUI_Panel_NoConnection();
   }
 }
 

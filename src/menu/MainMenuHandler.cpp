@@ -2,6 +2,7 @@
 
 #include "match/SocketHandler.h"
 #include "menu/MenuSeams.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/NetHandler.h"
 #include "net/News.h"
@@ -47,8 +48,8 @@ void MainMenuHandler::OnDestroy() {
 void MainMenuHandler::OnFirstShow() {
   if (inert_) return;
   platform::Engine& e = engine();
-  if (!e.Find("socket")) {
-    GameObject& socket = e.Instantiate(socketObject, "socket");
+  if (!e.Find(names::object::socket)) {
+    GameObject& socket = e.Instantiate(socketObject, names::object::socket);
     e.DontDestroyOnLoad(socket);
   }
   e.screen().targetFrameRate = 300;
@@ -71,11 +72,17 @@ void MainMenuHandler::OnFrame() {
 
 // ---- lookups ------------------------------------------------------------------------
 
-match::SocketHandler* MainMenuHandler::Socket() const { return engine().FindComponent<match::SocketHandler>("socket"); }
+match::SocketHandler* MainMenuHandler::Socket() const {
+  return engine().FindComponent<match::SocketHandler>(names::object::socket);
+}
 
-net::NetHandler* MainMenuHandler::Api() const { return engine().FindComponent<net::NetHandler>("Gamemanager"); }
+net::NetHandler* MainMenuHandler::Api() const {
+  return engine().FindComponent<net::NetHandler>(names::object::Gamemanager);
+}
 
-net::userInfo* MainMenuHandler::Profile() const { return engine().FindComponent<net::userInfo>("Gamemanager"); }
+net::userInfo* MainMenuHandler::Profile() const {
+  return engine().FindComponent<net::userInfo>(names::object::Gamemanager);
+}
 
 net::HeaderView* MainMenuHandler::Header() { return UI_Header ? UI_Header->GetComponent<net::HeaderView>() : nullptr; }
 
@@ -223,7 +230,7 @@ void MainMenuHandler::OpenUI_OtherPlayerStats() {
 
 void MainMenuHandler::OpenUI_PanelNews() {
   if (!AllowOpenMenu) return;
-  net::News* news = engine().FindComponent<net::News>("Gamemanager");
+  net::News* news = engine().FindComponent<net::News>(names::object::Gamemanager);
   if (!news || news->id.empty()) return;
   OpenGated(UI_PanelNews, true, true);
 }
@@ -298,7 +305,7 @@ void MainMenuHandler::StartSingle() {
 
 void MainMenuHandler::reqRewardVideo() {
   Show(UI_Loading, true);
-  if (auto* ads = engine().FindComponent<RewardedAds>("AdAdmin")) {
+  if (auto* ads = engine().FindComponent<RewardedAds>(names::object::AdAdmin)) {
     ads->SetPlacementName("Reward");
     ads->ShowAdBtn();
   } else {
@@ -312,24 +319,24 @@ void MainMenuHandler::Cancel() {
 
 void MainMenuHandler::QuitGame() { engine().Quit(); }
 
-void MainMenuHandler::OpenMultiPlayScene() { StartSceneChange("Multiplayer"); }
+void MainMenuHandler::OpenMultiPlayScene() { StartSceneChange(names::scene::Multiplayer); }
 
 void MainMenuHandler::OpenSingleplayer() {
   platform::PreferenceStore& prefs = engine().preferences();
   prefs.SetInt(names::pref::SinglePlayTry, prefs.GetInt(names::pref::SinglePlayTry) - 1);
   prefs.SetString(names::pref::LastEnterSinglePlayTime, platform::FormatInvariant(engine().Now()));
-  StartSceneChange("Singleplayer");
+  StartSceneChange(names::scene::Singleplayer);
 }
 
 void MainMenuHandler::OpenLoading() {
   if (changingScene_) return;
   platform::Engine& e = engine();
-  if (GameObject* gm = e.Find("Gamemanager")) e.Destroy(gm);
-  if (GameObject* socket = e.Find("socket")) {
+  if (GameObject* gm = e.Find(names::object::Gamemanager)) e.Destroy(gm);
+  if (GameObject* socket = e.Find(names::object::socket)) {
     if (auto* link = socket->GetComponent<match::SocketHandler>()) link->CloseConnection();
     e.Destroy(socket);
   }
-  StartSceneChange("Loading");
+  StartSceneChange(names::scene::Loading);
 }
 
 void MainMenuHandler::StartSceneChange(const std::string& name) {
@@ -424,7 +431,7 @@ void MainMenuHandler::HistoriReq() {
 }
 
 void MainMenuHandler::CheckNews() {
-  net::News* news = engine().FindComponent<net::News>("Gamemanager");
+  net::News* news = engine().FindComponent<net::News>(names::object::Gamemanager);
   if (!news || news->id.empty()) return;
   platform::PreferenceStore& prefs = engine().preferences();
   if (news->id == prefs.GetString(names::pref::NewsLastId)) return;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "match/MatchScreens.h"
+#include "names/Names.h"
 #include "net/ApiScreens.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -46,7 +47,7 @@ class MainMenuHandler final : public platform::Component, public match::MainMenu
 public:
   static MainMenuHandler* instace;
 
-  std::string socketObject = "socket";
+  std::string socketObject = names::object::socket;
   platform::GameObject* UI_Shop = nullptr;
   platform::GameObject* MainPanel = nullptr;
   platform::GameObject* UI_Matchmaking = nullptr;

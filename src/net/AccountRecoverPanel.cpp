@@ -1,5 +1,6 @@
 #include "net/AccountRecoverPanel.h"
 
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -21,8 +22,8 @@ void AccountRecoverPanel::OkBtn() {
     e.preferences().SetString(names::pref::Token, Token);
   else
     platform::Log::Warn("account recovery confirmed without an account: token kept");
-  if (platform::GameObject* gm = e.Find("Gamemanager")) e.Destroy(gm);
-  e.LoadSceneAsync("01-LoadingScene");
+  if (platform::GameObject* gm = e.Find(names::object::Gamemanager)) e.Destroy(gm);
+  e.LoadSceneAsync(names::scene::Start);
 }
 
 void AccountRecoverPanel::NoThanks() { sceneName = engine().ActiveSceneName(); }

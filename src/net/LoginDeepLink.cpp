@@ -1,5 +1,6 @@
 #include "net/LoginDeepLink.h"
 
+#include "names/Names.h"
 #include "platform/UriText.h"
 
 #include <utility>
@@ -75,7 +76,7 @@ void LoginDeepLink::OnCreate() {
   const std::string start = engine().device().StartAddress();
   if (start.empty()) {
     deeplinkURL = "[none]";
-  } else if (engine().FindComponent<NetHandler>("Gamemanager")) {
+  } else if (engine().FindComponent<NetHandler>(names::object::Gamemanager)) {
     onDeepLinkActivated(start);
   } else {
     deeplinkURL = start;
@@ -92,7 +93,7 @@ void LoginDeepLink::OnDestroy() {
 void LoginDeepLink::OnFrame() {
   if (pendingStart_.empty() || Instance != this) return;
   platform::Engine& e = engine();
-  if (e.ActiveSceneName() != "MainMenu" || !e.FindComponent<NetHandler>("Gamemanager")) return;
+  if (e.ActiveSceneName() != names::scene::MainMenu || !e.FindComponent<NetHandler>(names::object::Gamemanager)) return;
   onDeepLinkActivated(std::exchange(pendingStart_, {}));
 }
 
@@ -104,7 +105,7 @@ void LoginDeepLink::onDeepLinkActivated(const std::string& url) {
     platform::Log::Info("deep link without an authorisation code ignored");
     return;
   }
-  NetHandler* api = engine().FindComponent<NetHandler>("Gamemanager");
+  NetHandler* api = engine().FindComponent<NetHandler>(names::object::Gamemanager);
   if (!api) {
     platform::Log::Info("deep link ignored: no game manager");
     return;

@@ -1,5 +1,6 @@
 #include "net/NetHandler.h"
 
+#include "names/Names.h"
 #include "platform/UriText.h"
 
 #include <chrono>
@@ -31,15 +32,16 @@ void NetHandler::OnFirstShow() {
   auto& prefs = engine().preferences();
   if (!prefs.HasKey(names::pref::TutorialPassed)) return;  // the tutorial runs instead
 
-  if (auto* other = engine().Find("Gamemanager"); other && other != &gameObject()) engine().Destroy(other);
-  if (auto* socket = engine().Find("socket")) engine().Destroy(socket);
+  if (auto* other = engine().Find(names::object::Gamemanager); other && other != &gameObject()) engine().Destroy(other);
+  if (auto* socket = engine().Find(names::object::socket)) engine().Destroy(socket);
 
   std::locale::global(std::locale::classic());
   engine().screen().keepAwake = true;
   engine().screen().targetFrameRate = 300;
 
   if (engine().device().NetworkReachability() == platform::Reachability::NotReachable) {
-    if (auto* loading = Screen<LoadingCanvasPanels>("Canvas-Loading")) loading->OpenUI_Panel_NoConnection();
+    if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading))
+      loading->OpenUI_Panel_NoConnection();
     return;
   }
   SetHttpeClient();
@@ -141,13 +143,14 @@ void NetHandler::LaunchAnswer(const HttpResponse& answer) {
         else
           RegisterGuest();
       } else if (maintenance) {
-        if (auto* loading = Screen<LoadingCanvasPanels>("Canvas-Loading")) loading->OpenUI_Panel_ServerDown();
+        if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading))
+          loading->OpenUI_Panel_ServerDown();
       } else {
-        if (auto* loading = Screen<LoadingCanvasPanels>("Canvas-Loading")) loading->OpenUI_Panel_Update();
+        if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading)) loading->OpenUI_Panel_Update();
       }
     });
   } else if (answer.status == 400) {
-    if (auto* loading = Screen<LoadingCanvasPanels>("Canvas-Loading")) loading->OpenUI_Panel_Update();
+    if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading)) loading->OpenUI_Panel_Update();
   } else {
     OpenErrorconnection();
   }
@@ -156,14 +159,14 @@ void NetHandler::LaunchAnswer(const HttpResponse& answer) {
 void NetHandler::OpenErrorconnection() {
   sceneName = engine().ActiveSceneName();
   const char* canvas = nullptr;
-  if (sceneName == "Loading")
-    canvas = "Canvas-Loading";
-  else if (sceneName == "MainMenu")
-    canvas = "Canvas_MainMenu";
-  else if (sceneName == "Multiplayer")
-    canvas = "Canvas_Multiplayer";
-  else if (sceneName == "Singleplayer")
-    canvas = "Canvas_Singleplayer";
+  if (sceneName == names::scene::Loading)
+    canvas = names::object::Canvas_Loading;
+  else if (sceneName == names::scene::MainMenu)
+    canvas = names::object::Canvas_MainMenu;
+  else if (sceneName == names::scene::Multiplayer)
+    canvas = names::object::Canvas_Multiplayer;
+  else if (sceneName == names::scene::Singleplayer)
+    canvas = names::object::Canvas_Singleplayer;
   if (!canvas) return;
   if (auto* panels = Screen<ErrorPanels>(canvas)) panels->OpenUI_Panel_GeneralError();
 }

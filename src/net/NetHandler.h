@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match/MatchScreens.h"
+#include "names/Names.h"
 #include "net/HttpClient.h"
 #include "net/NetOptions.h"
 #include "platform/Clock.h"
@@ -88,7 +89,7 @@ public:
   // Clients replaced by SetHttpeClient whose requests have not all been handled yet.
   std::size_t RetiredClients() const { return retired_.size(); }
 
-  int AfterFrameOrder() const override { return 100; }
+  int AfterFrameOrder() const override { return names::afterFrame::HttpAnswers; }
 
 protected:
   void OnCreate() override;

@@ -1,5 +1,6 @@
 // Account endpoints and the settings answer.
 
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/ApiScreens.h"
 #include "net/FriendCode.h"
@@ -64,15 +65,15 @@ void NetHandler::UserInfoAnswer(const HttpResponse& answer) {
     if (platform::Find(response, "xp")) profile.xp = platform::Int32At(response, "xp");
 
     sceneName = engine().ActiveSceneName();
-    if (sceneName == "Loading") {
+    if (sceneName == names::scene::Loading) {
       AvatarList();
       GetNews();
       SetLeaugeInfo();
-    } else if (sceneName == "MainMenu") {
-      if (auto* menu = Screen<MainMenuScreens>("Canvas_MainMenu"))
+    } else if (sceneName == names::scene::MainMenu) {
+      if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu))
         if (auto* h = menu->Header()) h->setTextsValue();
-    } else if (sceneName == "Singleplayer") {
-      if (auto* match = Screen<MatchCanvasScreens>("Canvas_Singleplayer"))
+    } else if (sceneName == names::scene::Singleplayer) {
+      if (auto* match = Screen<MatchCanvasScreens>(names::object::Canvas_Singleplayer))
         if (auto* gold = match->HeaderGold()) gold->setGoldNum();
     }
     // The push wrapper logs the player in (once per life of this object) when present.
@@ -94,7 +95,7 @@ void NetHandler::DisplayNameAnswer(const HttpResponse& answer, const std::string
   }
   ReadAnswer("rename", [&] {
     Profile().Displayname = requestedName;  // the stored name waits for the next profile answer
-    if (auto* menu = Screen<MainMenuScreens>("Canvas_MainMenu")) {
+    if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu)) {
       if (auto* stats = menu->PlayerStats()) stats->SetInfo();
       menu->HideLoading();
     }
@@ -116,7 +117,7 @@ void NetHandler::GmailAnswer(const HttpResponse& answer) {
     platform::Log::AddSecret(token);
     engine().preferences().SetString(names::pref::Token, token);
     // Restart the client around the new token; this destroys this object.
-    if (auto* menu = Screen<MainMenuScreens>("Canvas_MainMenu")) menu->OpenLoading();
+    if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu)) menu->OpenLoading();
   });
 }
 
@@ -202,7 +203,7 @@ void NetHandler::SettingsAnswer(const HttpResponse& answer) {
     OpenErrorconnection();
     return;
   }
-  StartSequence(ChangeScene("MainMenu"));
+  StartSequence(ChangeScene(names::scene::MainMenu));
 }
 
 }  // namespace wr::net

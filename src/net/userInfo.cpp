@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/ApiScreens.h"
 #include "platform/Engine.h"
@@ -62,17 +63,17 @@ platform::Sequence userInfo::CountGold(int num) {
 }
 
 void userInfo::RefreshGold(const std::string& scene) {
-  if (scene == "MainMenu") {
-    if (auto* header = engine().FindComponent<HeaderView>("UI_Header")) header->setTextsValue();
-  } else if (scene == "Singleplayer") {
-    if (auto* gold = engine().FindComponent<GoldView>("UI_Header_Singleplayer")) gold->setGoldNum();
+  if (scene == names::scene::MainMenu) {
+    if (auto* header = engine().FindComponent<HeaderView>(names::object::UI_Header)) header->setTextsValue();
+  } else if (scene == names::scene::Singleplayer) {
+    if (auto* gold = engine().FindComponent<GoldView>(names::object::UI_Header_Singleplayer)) gold->setGoldNum();
   }
 }
 
 void userInfo::playGoldSound() {
   engine().audio().Play("gold", GoldLessSound);
   // The sound object lives 2 seconds under the profile's object, then goes.
-  auto& sound = engine().Instantiate([](platform::GameObject&) {}, "GoldLessSound", &gameObject());
+  auto& sound = engine().Instantiate([](platform::GameObject&) {}, names::object::GoldLessSound, &gameObject());
   platform::GameObject* soundObject = &sound;
   Invoke("DestroyGoldLessSound", 2.0, [this, soundObject] {
     for (auto& child : gameObject().children())

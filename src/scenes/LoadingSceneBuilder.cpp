@@ -4,6 +4,7 @@
 #include "menu/Canvas_Loading.h"
 #include "menu/LoadingPanel.h"
 #include "menu/SafeArea.h"
+#include "names/Names.h"
 #include "scenes/HideOnShow.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
@@ -33,12 +34,12 @@ GameObject& RetryPanel(GameObject& parent, std::string name, std::string title, 
 
 void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots,
                        const SceneContext& context) {
-  GameObject& root = ui::Canvas(roots, "Canvas-Loading", colors::Header);
+  GameObject& root = ui::Canvas(roots, names::object::Canvas_Loading, colors::Header);
   auto& canvas = root.AddComponent<menu::Canvas_Loading>();
-  canvas.GameManager = kGameManagerTemplate;
+  canvas.GameManager = names::object::Gamemanager;
   canvas.StoreWebHost = context.storeWebHost;
 
-  GameObject& safe = ui::Group(root, "SafeArea");
+  GameObject& safe = ui::Group(root, names::object::SafeArea);
   safe.AddComponent<menu::SafeArea>();
 
   GameObject& logo = ui::Image(safe, "Logo", "logo");
@@ -49,22 +50,22 @@ void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject
 
   // The busy overlay of the boot: a spinner and a line of text; after 30 s without the
   // main menu the no-connection panel opens.
-  GameObject& busy = ui::Group(safe, "UI_Loading");
+  GameObject& busy = ui::Group(safe, names::object::UI_Loading);
   busy.AddComponent<menu::LoadingPanel>();
   GameObject& spinner = ui::Image(busy, "Spinner", "spinner", colors::LightText);
   ui::Place(spinner, {0.5f, 0}, {0, 260}, {96, 96});
   GameObject& wait = ui::RtlText(busy, "RtlText_Loading", "در حال بارگذاری...", 32, colors::LightText);
   ui::Place(wait, {0.5f, 0}, {0, 170}, {600, 60});
 
-  canvas.UI_Panel_NoConnection = &RetryPanel(safe, "UI_Panel_NoConnection", "اتصال به اینترنت برقرار نیست",
+  canvas.UI_Panel_NoConnection = &RetryPanel(safe, names::object::UI_Panel_NoConnection, "اتصال به اینترنت برقرار نیست",
                                              "لطفا اتصال اینترنت دستگاه را بررسی کنید و دوباره تلاش کنید", canvas);
-  canvas.UI_Panel_GeneralError =
-      &RetryPanel(safe, "UI_Panel_GeneralError", "خطا در اتصال", "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", canvas);
-  canvas.UI_Panel_ServerDown = &RetryPanel(safe, "UI_Panel_ServerDown", "سرور در حال بروزرسانی است",
+  canvas.UI_Panel_GeneralError = &RetryPanel(safe, names::object::UI_Panel_GeneralError, "خطا در اتصال",
+                                             "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", canvas);
+  canvas.UI_Panel_ServerDown = &RetryPanel(safe, names::object::UI_Panel_ServerDown, "سرور در حال بروزرسانی است",
                                            "لطفا کمی بعد دوباره وارد بازی شوید", canvas);
 
   GameObject* box = nullptr;
-  GameObject& update = ui::Dialog(safe, "UI_Panel_Update", "نسخه جدید",
+  GameObject& update = ui::Dialog(safe, names::object::UI_Panel_Update, "نسخه جدید",
                                   "نسخه جدید بازی منتشر شده است. برای ادامه بازی را بروزرسانی کنید", false, &box);
   ui::DialogButton(
       *box, "Button_Update", "بروزرسانی", [&canvas] { canvas.UpdateBtn(); }, 0, 2);
@@ -77,7 +78,7 @@ void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject
   for (GameObject* panel : {canvas.UI_Panel_GeneralError, canvas.UI_Panel_Update, canvas.UI_Panel_ServerDown})
     panel->AddComponent<HideOnShow>(&busy);
 
-  canvas.UI_SceneChange = &ui::Overlay(root, "UI_SceneChange", colors::Veil);
+  canvas.UI_SceneChange = &ui::Overlay(root, names::object::UI_SceneChange, colors::Veil);
   canvas.ExitAnim = &ui::Overlay(root, "ExitAnim", colors::Header);
   canvas.ExitAnim->animator = platform::Animator{};
   canvas.EnterAnim = &ui::Overlay(root, "EnterAnim", colors::Header);

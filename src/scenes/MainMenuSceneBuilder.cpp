@@ -7,6 +7,7 @@
 #include "menu/LoadingPanel.h"
 #include "menu/MainMenuHandler.h"
 #include "menu/SafeArea.h"
+#include "names/Names.h"
 #include "net/AccountRecoverPanel.h"
 #include "scenes/AvatarImage.h"
 #include "scenes/NewsText.h"
@@ -26,7 +27,7 @@ const std::array<const char*, 4> kMatchNames = {"لیگ برنز", "لیگ نق�
 
 // The header strip: avatar, name, level and gold.
 GameObject& BuildHeader(GameObject& parent, menu::MainMenuHandler& menu) {
-  GameObject& header = ui::Image(parent, "UI_Header", "header", colors::Header);
+  GameObject& header = ui::Image(parent, names::object::UI_Header, "header", colors::Header);
   ui::Strip(header, true, 150);
   header.animator = platform::Animator{};
   auto& view = header.AddComponent<menu::Header>();
@@ -164,7 +165,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
 
   // Matchmaking: one waiting variant per MatchType, and the cancel control (the panel
   // closes when the server confirms the cancel).
-  GameObject& matchmaking = ui::Dialog(parent, "UI_Matchmaking", "در انتظار حریف...", "", false, &box);
+  GameObject& matchmaking = ui::Dialog(parent, names::object::UI_Matchmaking, "در انتظار حریف...", "", false, &box);
   for (int i = 0; i < 4; ++i) {
     GameObject& variant =
         ui::RtlText(*box, "MatchMaking_" + std::to_string(i), kMatchNames[static_cast<size_t>(i)], 36);
@@ -179,40 +180,41 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.UI_Matchmaking = &matchmaking;
 
   // Panels of the later screens: their contents come with those screens.
-  GameObject& shop = Screen(parent, "UI_Shop", "فروشگاه", true, menu);
+  GameObject& shop = Screen(parent, names::object::UI_Shop, "فروشگاه", true, menu);
   ui::Group(shop, "AvatarPage");
   menu.UI_Shop = &shop;
-  menu.UI_PlayerStats = &Screen(parent, "UI_PlayerStats", "پروفایل", true, menu);
-  menu.UI_OtherPlayerStats = &Screen(parent, "UI_OtherPlayerStats", "پروفایل بازیکن", true, menu);
-  GameObject& boards = Screen(parent, "UI_Leaderboards", "رتبه‌ها", false, menu);
+  menu.UI_PlayerStats = &Screen(parent, names::object::UI_PlayerStats, "پروفایل", true, menu);
+  menu.UI_OtherPlayerStats = &Screen(parent, names::object::UI_OtherPlayerStats, "پروفایل بازیکن", true, menu);
+  GameObject& boards = Screen(parent, names::object::UI_Leaderboards, "رتبه‌ها", false, menu);
   ui::Group(boards, "List");
   menu.UI_Leaderboards = &boards;
-  GameObject& results = Screen(parent, "UI_Results", "تاریخچه بازی‌ها", true, menu);
+  GameObject& results = Screen(parent, names::object::UI_Results, "تاریخچه بازی‌ها", true, menu);
   ui::Group(results, "List");
   menu.UI_Results = &results;
 
-  GameObject& news = Notice(parent, "UI_PanelNews", "اخبار", "", true, menu);
+  GameObject& news = Notice(parent, names::object::UI_PanelNews, "اخبار", "", true, menu);
   news.AddComponent<NewsText>().Message = news.Child("Box/RtlText_Message");
   menu.UI_PanelNews = &news;
   menu.UI_PanelRating =
-      &Notice(parent, "UI_PanelRating", "به بازی امتیاز دهید",
+      &Notice(parent, names::object::UI_PanelRating, "به بازی امتیاز دهید",
               "اگر از بازی لذت می‌برید با امتیاز دادن از ما حمایت کنید",
               true, menu, "بعدا");
-  menu.UI_PanelBuyAvatar = &Notice(parent, "UI_PanelBuyAvatar", "خرید آواتار", "", true, menu, "انصراف");
-  menu.UI_PanelNoCoin =
-      &Notice(parent, "UI_PanelNoCoin", "سکه کافی نیست", "برای ورود به این لیگ سکه بیشتری لازم است", true, menu);
-  menu.UI_Panel_GeneralError = &Notice(parent, "UI_Panel_GeneralError", "خطا در اتصال",
+  menu.UI_PanelBuyAvatar = &Notice(parent, names::object::UI_PanelBuyAvatar, "خرید آواتار", "", true, menu, "انصراف");
+  menu.UI_PanelNoCoin = &Notice(parent, names::object::UI_PanelNoCoin, "سکه کافی نیست",
+                                "برای ورود به این لیگ سکه بیشتری لازم است", true, menu);
+  menu.UI_Panel_GeneralError = &Notice(parent, names::object::UI_Panel_GeneralError, "خطا در اتصال",
                                        "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", false, menu);
 
   // No connection: its OK restarts the client from the start scene.
-  GameObject& offline = ui::Dialog(parent, "UI_Panel_NoConnection", "اتصال به اینترنت برقرار نیست",
+  GameObject& offline = ui::Dialog(parent, names::object::UI_Panel_NoConnection, "اتصال به اینترنت برقرار نیست",
                                    "لطفا اتصال اینترنت دستگاه را بررسی کنید", false, &box);
   auto& restart = offline.AddComponent<match::ConnectionError>();
   ui::DialogButton(
       *box, "Button_Ok", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 1);
   menu.UI_Panel_NoConnection = &offline;
 
-  GameObject& exit = ui::Dialog(parent, "UI_PanelExit", "خروج", "از بازی خارج می‌شوید؟", true, &box);
+  GameObject& exit =
+      ui::Dialog(parent, names::object::UI_PanelExit, "خروج", "از بازی خارج می‌شوید؟", true, &box);
   ui::DialogButton(
       *box, "Button_Quit", "خروج", [&menu] { menu.QuitGame(); }, 0, 2, colors::Danger);
   ui::DialogButton(
@@ -220,7 +222,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.UI_PanelExit = &exit;
 
   GameObject& video = ui::Dialog(
-      parent, "UI_PanelVideoforTry", "فرصت بازی تمام شد",
+      parent, names::object::UI_PanelVideoforTry, "فرصت بازی تمام شد",
       "با دیدن یک ویدیو فرصت‌های بازی تک نفره را پر کنید", true, &box);
   ui::DialogButton(
       *box, "Button_Video", "دیدن ویدیو", [&menu] { menu.reqRewardVideo(); }, 0, 2);
@@ -229,7 +231,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.UI_PanelVideoforTry = &video;
 
   // The device clock is off: a fresh start-up rewrites the server time.
-  GameObject& timeError = ui::Dialog(parent, "UI_Panel_TimeError", "ساعت دستگاه درست نیست",
+  GameObject& timeError = ui::Dialog(parent, names::object::UI_Panel_TimeError, "ساعت دستگاه درست نیست",
                                      "ساعت دستگاه را تنظیم کنید و دوباره وارد شوید", true, &box);
   ui::DialogButton(
       *box, "Button_Retry", "تلاش دوباره", [&menu] { menu.OpenLoading(); }, 0, 2);
@@ -238,7 +240,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.UI_Panel_TimeError = &timeError;
 
   // The match-result notification: outside the stack; its own control closes it.
-  GameObject& notification = ui::Dialog(parent, "UI_MatchNotification", "نتیجه بازی", "", false, &box);
+  GameObject& notification = ui::Dialog(parent, names::object::UI_MatchNotification, "نتیجه بازی", "", false, &box);
   const std::array<std::pair<const char*, const char*>, 3> badges = {
       {{"NotifWin", "بردی!"}, {"NotifLoss", "باختی"}, {"NotifDraw", "مساوی"}}};
   std::array<GameObject*, 3> made{};
@@ -260,7 +262,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
 
   // Account recovery: shown with a candidate account once something fills it (setInfo);
   // confirming adopts that account's token and restarts.
-  GameObject& recover = ui::Dialog(parent, "UI_AccountRecover", "بازیابی حساب",
+  GameObject& recover = ui::Dialog(parent, names::object::UI_AccountRecover, "بازیابی حساب",
                                    "این حساب را ادامه می‌دهید؟", true, &box);
   auto& recovery = recover.AddComponent<net::AccountRecoverPanel>();
   box->Child("RtlText_Message")->rect.anchoredPosition = {0, 110};
@@ -284,18 +286,18 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
 }  // namespace
 
 void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots) {
-  GameObject& root = ui::Canvas(roots, "Canvas_MainMenu");
+  GameObject& root = ui::Canvas(roots, names::object::Canvas_MainMenu);
   auto& menu = root.AddComponent<menu::MainMenuHandler>();
-  menu.socketObject = kSocketTemplate;
+  menu.socketObject = names::object::socket;
   menu.AnimTime = kAnimTime;
 
-  GameObject& safe = ui::Group(root, "SafeArea");
+  GameObject& safe = ui::Group(root, names::object::SafeArea);
   safe.AddComponent<menu::SafeArea>();
   BuildMainPanel(safe, menu);
   BuildHeader(safe, menu);
   BuildPanels(safe, menu);
 
-  GameObject& busy = ui::Overlay(safe, "UI_Loading");
+  GameObject& busy = ui::Overlay(safe, names::object::UI_Loading);
   busy.AddComponent<menu::LoadingPanel>();
   GameObject& spinner = ui::Image(busy, "Spinner", "spinner", colors::LightText);
   ui::Place(spinner, {0.5f, 0.5f}, {0, 0}, {110, 110});
@@ -303,7 +305,7 @@ void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObjec
 
   // The menu enters with its input blocker and enter animation up; DisableEnterAnim
   // lifts them after a second. Both are clear, so the menu is seen at once.
-  menu.UI_SceneChange = &ui::Overlay(root, "UI_SceneChange", {0, 0, 0, 0});
+  menu.UI_SceneChange = &ui::Overlay(root, names::object::UI_SceneChange, {0, 0, 0, 0});
   menu.UI_SceneChange->SetActive(true);
   menu.EnterAnim = &ui::Overlay(root, "EnterAnim", {58, 73, 99, 0});
   menu.EnterAnim->animator = platform::Animator{};

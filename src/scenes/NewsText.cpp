@@ -1,12 +1,13 @@
 #include "scenes/NewsText.h"
 
+#include "names/Names.h"
 #include "net/News.h"
 #include "platform/Engine.h"
 
 namespace wr::scenes {
 
 void NewsText::SetInfo() {
-  net::News* news = engine().FindComponent<net::News>("Gamemanager");
+  net::News* news = engine().FindComponent<net::News>(names::object::Gamemanager);
   if (!news || !Message || !Message->text) return;
   Message->text->text = news->Body;
 }

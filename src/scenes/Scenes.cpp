@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "names/Names.h"
 #include "platform/Engine.h"
 #include "scenes/LoadingSceneBuilder.h"
 #include "scenes/MainMenuSceneBuilder.h"
@@ -12,13 +13,15 @@ namespace wr::scenes {
 
 void RegisterAll(platform::Engine& engine, const SceneContext& context) {
   RegisterTemplates(engine, context);
-  engine.RegisterScene(kStartScene, BuildStartScene);
-  engine.RegisterScene(kLoadingScene,
+  engine.RegisterScene(names::scene::Start, BuildStartScene);
+  engine.RegisterScene(names::scene::Loading,
                        [context](platform::Engine& e, auto& roots) { BuildLoadingScene(e, roots, context); });
-  engine.RegisterScene(kTutorialScene, BuildTutorialScene);
-  engine.RegisterScene(kMainMenuScene, BuildMainMenuScene);
-  engine.RegisterScene(kMultiplayerScene, [](platform::Engine& e, auto& roots) { BuildMatchScene(e, roots, false); });
-  engine.RegisterScene(kSingleplayerScene, [](platform::Engine& e, auto& roots) { BuildMatchScene(e, roots, true); });
+  engine.RegisterScene(names::scene::Tutorial, BuildTutorialScene);
+  engine.RegisterScene(names::scene::MainMenu, BuildMainMenuScene);
+  engine.RegisterScene(names::scene::Multiplayer,
+                       [](platform::Engine& e, auto& roots) { BuildMatchScene(e, roots, false); });
+  engine.RegisterScene(names::scene::Singleplayer,
+                       [](platform::Engine& e, auto& roots) { BuildMatchScene(e, roots, true); });
 }
 
 }  // namespace wr::scenes

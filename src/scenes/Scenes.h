@@ -19,14 +19,6 @@ struct SceneContext {
   int httpWorkers = 2;        // worker threads of the HTTP client
 };
 
-// Scene names.
-inline constexpr char kStartScene[] = "01-LoadingScene";
-inline constexpr char kLoadingScene[] = "Loading";
-inline constexpr char kTutorialScene[] = "Tutorial";
-inline constexpr char kMainMenuScene[] = "MainMenu";
-inline constexpr char kMultiplayerScene[] = "Multiplayer";
-inline constexpr char kSingleplayerScene[] = "Singleplayer";
-
 // Seconds of every panel and scene transition of the menus.
 inline constexpr float kAnimTime = 0.3f;
 

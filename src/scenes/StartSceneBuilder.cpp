@@ -1,5 +1,6 @@
 #include "scenes/StartSceneBuilder.h"
 
+#include "names/Names.h"
 #include "net/LoginDeepLink.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
@@ -14,15 +15,15 @@ void SceneForward::OnFirstShow() {
 }
 
 void BuildStartScene(platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
-  ui::GameObject& canvas = ui::Canvas(roots, "Canvas-Start", ui::colors::Header);
+  ui::GameObject& canvas = ui::Canvas(roots, names::object::Canvas_Start, ui::colors::Header);
   ui::GameObject& logo = ui::Image(canvas, "Logo", "logo");
   ui::Place(logo, {0.5f, 0.5f}, {0, 120}, {320, 320});
-  canvas.AddComponent<SceneForward>(kLoadingScene);
+  canvas.AddComponent<SceneForward>(names::scene::Loading);
 
   // The deep-link receiver lives for the whole run, from the first scene on; a link that
   // started the program waits in it until the main menu.
   if (!net::LoginDeepLink::Instance) {
-    auto receiver = std::make_unique<platform::GameObject>("DeepLink");
+    auto receiver = std::make_unique<platform::GameObject>(names::object::DeepLink);
     receiver->AddComponent<net::LoginDeepLink>();
     roots.push_back(std::move(receiver));
   }

@@ -3,6 +3,7 @@
 #include "match/CheckInternetConnection.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
+#include "names/Names.h"
 #include "net/AvatarsStatus.h"
 #include "net/HistoryLists.h"
 #include "net/NetHandler.h"
@@ -14,7 +15,7 @@
 namespace wr::scenes {
 
 void RegisterTemplates(platform::Engine& engine, const SceneContext& context) {
-  engine.RegisterTemplate(kGameManagerTemplate, [context](platform::GameObject& gm) {
+  engine.RegisterTemplate(names::object::Gamemanager, [context](platform::GameObject& gm) {
     net::NetOptions options;
     options.ServerAddress = context.serverAddress;
     options.caFile = context.caFile;
@@ -27,7 +28,7 @@ void RegisterTemplates(platform::Engine& engine, const SceneContext& context) {
     gm.AddComponent<net::AvatarsStatus>(static_cast<std::size_t>(context.avatarCount > 0 ? context.avatarCount : 1));
     gm.AddComponent<match::CheckInternetConnection>();
   });
-  engine.RegisterTemplate(kSocketTemplate, [context](platform::GameObject& socket) {
+  engine.RegisterTemplate(names::object::socket, [context](platform::GameObject& socket) {
     match::LinkOptions options;
     options.host = context.host;
     options.caFile = context.caFile;

@@ -10,9 +10,6 @@
 
 namespace wr::scenes {
 
-inline constexpr char kGameManagerTemplate[] = "Gamemanager";
-inline constexpr char kSocketTemplate[] = "socket";
-
 void RegisterTemplates(platform::Engine& engine, const SceneContext& context);
 
 }  // namespace wr::scenes

@@ -1,5 +1,6 @@
 #include "scenes/TutorialSceneBuilder.h"
 
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/PreferenceStore.h"
 #include "scenes/Scenes.h"
@@ -18,12 +19,12 @@ void TutorialPlaceholder::Finish() {
 }
 
 platform::Sequence TutorialPlaceholder::Leave() {
-  auto load = engine().LoadSceneAsync(kLoadingScene);
+  auto load = engine().LoadSceneAsync(names::scene::Loading);
   co_await platform::WaitLoad(*load);
 }
 
 void BuildTutorialScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots) {
-  GameObject& root = ui::Canvas(roots, "Canvas_Tutorial");
+  GameObject& root = ui::Canvas(roots, names::object::Canvas_Tutorial);
   auto& tutorial = root.AddComponent<TutorialPlaceholder>();
   GameObject& title = ui::RtlText(root, "RtlText_Title", "آموزش بازی", 56);
   title.text->bold = true;

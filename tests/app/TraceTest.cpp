@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "names/Names.h"
 #include "support/EngineHarness.h"
 
 namespace wr::app {
@@ -15,19 +16,19 @@ TEST(Trace, TellsScenesAndPanelsButNotTheBusyOverlay) {
   testing::EngineHarness h;
   GameObject* panel = nullptr;
   GameObject* busy = nullptr;
-  h.engine().RegisterScene("MainMenu", [&](platform::Engine&, auto& roots) {
-    auto root = std::make_unique<GameObject>("Canvas_MainMenu");
-    GameObject& safe = root->AddChild("SafeArea");
-    panel = &safe.AddChild("UI_Matchmaking");
+  h.engine().RegisterScene(names::scene::MainMenu, [&](platform::Engine&, auto& roots) {
+    auto root = std::make_unique<GameObject>(names::object::Canvas_MainMenu);
+    GameObject& safe = root->AddChild(names::object::SafeArea);
+    panel = &safe.AddChild(names::object::UI_Matchmaking);
     panel->SetActive(false);
-    busy = &safe.AddChild("UI_Loading");
+    busy = &safe.AddChild(names::object::UI_Loading);
     busy->SetActive(false);
-    safe.AddChild("UI_Header");
+    safe.AddChild(names::object::UI_Header);
     roots.push_back(std::move(root));
   });
   std::ostringstream out;
   Trace trace(out);
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::MainMenu);
   trace.Observe(h.engine());
   panel->SetActive(true);
   busy->SetActive(true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/AccountRecoverPanel.h"
 #include "net/LoginDeepLink.h"
@@ -49,9 +50,9 @@ protected:
   void SetUp() override {
     // The previous test's engine released its receiver when it went.
     ASSERT_EQ(LoginDeepLink::Instance, nullptr);
-    h.engine().RegisterScene("Loading", [](platform::Engine&, auto&) {});
-    h.engine().RegisterScene("MainMenu", [](platform::Engine&, auto&) {});
-    h.engine().RegisterScene("01-LoadingScene", [](platform::Engine&, auto&) {});
+    h.engine().RegisterScene(names::scene::Loading, [](platform::Engine&, auto&) {});
+    h.engine().RegisterScene(names::scene::MainMenu, [](platform::Engine&, auto&) {});
+    h.engine().RegisterScene(names::scene::Start, [](platform::Engine&, auto&) {});
   }
 
   // "Gamemanager" with a NetHandler whose requests are recorded instead of sent.
@@ -61,10 +62,10 @@ protected:
           auto& api = g.AddComponent<NetHandler>(NetOptions{"https://game.test/", "", 1});
           api.SetRequestSink([this](const HttpRequest& r, HttpCompletion) { sent.push_back(r); });
         },
-        "Gamemanager");
+        names::object::Gamemanager);
     h.engine().DontDestroyOnLoad(gm);
   }
-  LoginDeepLink& AddReceiver(const std::string& name = "DeepLink") {
+  LoginDeepLink& AddReceiver(const std::string& name = names::object::DeepLink) {
     platform::GameObject& o =
         h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<LoginDeepLink>(); }, name);
     return *o.GetComponent<LoginDeepLink>();
@@ -81,7 +82,7 @@ protected:
 };
 
 TEST_F(DeepLink, AStartAddressIsHandledWhenTheReceiverIsCreated) {
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::MainMenu);
   AddGameManager();
   h.device().startAddress = "wordrace://auth?4%2F0Ab";
   LoginDeepLink& r = AddReceiver();
@@ -91,25 +92,25 @@ TEST_F(DeepLink, AStartAddressIsHandledWhenTheReceiverIsCreated) {
 }
 
 TEST_F(DeepLink, AStartAddressBeforeAnyGameManagerWaitsForTheMainMenu) {
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   h.device().startAddress = "wordrace://auth?early";
   LoginDeepLink& r = AddReceiver();
   h.Frame();
   AddGameManager();
   h.Frame();
   EXPECT_TRUE(GmailBodies().empty()) << "the handshake has not finished in the loading scene";
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::MainMenu);
   h.Frame();
   EXPECT_EQ(GmailBodies(), (std::vector<std::string>{R"({"authCode":"early"})"}));
-  h.LoadScene("Loading");
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::Loading);
+  h.LoadScene(names::scene::MainMenu);
   h.Frame();
   EXPECT_EQ(GmailBodies().size(), 1u) << "the start link is used once per process";
   EXPECT_EQ(r.deeplinkURL, "wordrace://auth?early");
 }
 
 TEST_F(DeepLink, WithoutAStartAddressLaterLinksAreHandledByTheOneReceiver) {
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::MainMenu);
   AddGameManager();
   LoginDeepLink& r = AddReceiver();
   EXPECT_EQ(r.deeplinkURL, "[none]");
@@ -124,31 +125,31 @@ TEST_F(DeepLink, WithoutAStartAddressLaterLinksAreHandledByTheOneReceiver) {
   h.device().DeliverDeepLink("wordrace://auth");  // no code: ignored
   EXPECT_EQ(GmailBodies().size(), 1u);
 
-  h.LoadScene("Loading");  // the receiver survives scene changes
+  h.LoadScene(names::scene::Loading);  // the receiver survives scene changes
   EXPECT_EQ(LoginDeepLink::Instance, &r);
-  h.engine().Destroy(h.engine().Find("Gamemanager"));
+  h.engine().Destroy(h.engine().Find(names::object::Gamemanager));
   h.Frame();
   h.device().DeliverDeepLink("wordrace://auth?late");  // no game manager: ignored
   EXPECT_EQ(GmailBodies().size(), 1u);
 
-  h.engine().Destroy(h.engine().Find("DeepLink"));
+  h.engine().Destroy(h.engine().Find(names::object::DeepLink));
   h.engine().Destroy(h.engine().Find("DeepLink2"));
   h.Frame();
   h.device().DeliverDeepLink("wordrace://auth?gone");  // a destroyed receiver is not called
 }
 
 TEST_F(DeepLink, TheCodeNeverReachesTheLog) {
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::MainMenu);
   AddGameManager();
   AddReceiver();
   platform::Log::Capture log;
   h.device().DeliverDeepLink("wordrace://auth?secret-code-123");
   EXPECT_FALSE(log.Contains("secret-code-123"));
-  h.engine().Destroy(h.engine().Find("DeepLink"));
+  h.engine().Destroy(h.engine().Find(names::object::DeepLink));
 }
 
 TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::MainMenu);
   AddGameManager();
   h.prefs().SetString(names::pref::Token, "old-token");
   platform::GameObject& panel = h.engine().Instantiate(
@@ -159,17 +160,17 @@ TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
         p.Level = &g.AddChild("Level");
         p.Level->text.emplace();
       },
-      "UI_AccountRecover");
+      names::object::UI_AccountRecover);
   auto* p = panel.GetComponent<AccountRecoverPanel>();
 
   p->NoThanks();
-  EXPECT_EQ(p->sceneName, "MainMenu");
+  EXPECT_EQ(p->sceneName, names::scene::MainMenu);
   EXPECT_EQ(h.prefs().GetString(names::pref::Token), "old-token");
 
   p->OkBtn();  // no candidate yet: the stored token is kept
   EXPECT_EQ(h.prefs().GetString(names::pref::Token), "old-token");
 
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::MainMenu);
   AddGameManager();
   p = h.engine()
           .Instantiate(
@@ -180,16 +181,16 @@ TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
                 q.Level = &g.AddChild("Level");
                 q.Level->text.emplace();
               },
-              "UI_AccountRecover")
+              names::object::UI_AccountRecover)
           .GetComponent<AccountRecoverPanel>();
   p->setInfo("adopted-token", "Sara", "12");
   EXPECT_EQ(p->RtlTextName->text->text, "Sara");
   EXPECT_EQ(p->Level->text->text, "12");
   p->OkBtn();
   EXPECT_EQ(h.prefs().GetString(names::pref::Token), "adopted-token");
-  EXPECT_EQ(h.engine().Find("Gamemanager"), nullptr);
+  EXPECT_EQ(h.engine().Find(names::object::Gamemanager), nullptr);
   for (int i = 0; i < 3; ++i) h.Frame();
-  EXPECT_EQ(h.engine().ActiveSceneName(), "01-LoadingScene");
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Start);
   EXPECT_TRUE(h.engine().SurvivingRoots().empty());
 }
 

@@ -9,6 +9,7 @@
 #include "boot/TestLink.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "support/EngineHarness.h"
 
@@ -23,14 +24,14 @@ protected:
     platform::Engine& e = h.engine();
     RegisterFakeScenes(e, j);
     platform::GameObject& gm =
-        e.Instantiate([this](platform::GameObject& g) { g.AddComponent<FakeApi>(j); }, "Gamemanager");
+        e.Instantiate([this](platform::GameObject& g) { g.AddComponent<FakeApi>(j); }, names::object::Gamemanager);
     e.DontDestroyOnLoad(gm);
     platform::GameObject& s = e.Instantiate(
         [this](platform::GameObject& g) {
           AddTestLink(g, transport);
           g.AddComponent<match::WebsocktResposeAction>();
         },
-        "socket");
+        names::object::socket);
     e.DontDestroyOnLoad(s);
     link = s.GetComponent<match::SocketHandler>();
   }
@@ -52,14 +53,14 @@ protected:
 };
 
 TEST_F(Dispatcher, AQuietFrameCallsNothing) {
-  Enter("Multiplayer");
+  Enter(names::scene::Multiplayer);
   for (int i = 0; i < 5; ++i) h.Frame();
   EXPECT_TRUE(j.empty());
 }
 
 TEST_F(Dispatcher, EveryRaisedFlagIsHandledInOnePassInTheFixedOrder) {
-  Enter("Multiplayer");
-  Canvas("Canvas_Multiplayer").header.end = h.engine().Now() + 60s;
+  Enter(names::scene::Multiplayer);
+  Canvas(names::object::Canvas_Multiplayer).header.end = h.engine().Now() + 60s;
   Raise([](auto& s) {
     s.ActiveLeagueIndex = 1;
     // Raised in reverse order of handling, so the order seen is the dispatcher's own.
@@ -132,7 +133,7 @@ TEST_F(Dispatcher, EveryRaisedFlagIsHandledInOnePassInTheFixedOrder) {
 TEST_F(Dispatcher, StartedMovesToTheMatchSceneOfItsKindAndResetsTheMatch) {
   for (int league : {3, 0, 2}) {
     SCOPED_TRACE(league);
-    Enter("MainMenu");
+    Enter(names::scene::MainMenu);
     Raise([league](auto& s) {
       s.ActiveLeagueIndex = league;
       s.OwnResult = {1, 1, 1, 1, 1};
@@ -153,7 +154,7 @@ TEST_F(Dispatcher, StartedMovesToTheMatchSceneOfItsKindAndResetsTheMatch) {
 }
 
 TEST_F(Dispatcher, CanceledClosesTheMatchmakingPanel) {
-  Enter("MainMenu");
+  Enter(names::scene::MainMenu);
   Raise([](auto& s) { s.CanceledFlag = true; });
   h.Frame();
   EXPECT_EQ(j, (Journal{"menu.BackBtn"}));
@@ -171,7 +172,7 @@ TEST_F(Dispatcher, ResultsInTheMenuBecomeNotificationsAndForgetTheAnswer) {
       {"draw", [](match::MatchState& s) { s.Draw = true; }, "menu.Notification(0)"},
       {"other match won", [](match::MatchState& s) { s.NotifWin = true; }, "menu.Notification(2)"},
   };
-  Enter("MainMenu");
+  Enter(names::scene::MainMenu);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     j.clear();
@@ -201,21 +202,25 @@ TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAndAnEarlierLoss) {
     bool defeatAfter;
   };
   const Case cases[] = {
-      {"online, time left", "Multiplayer", 1, 30s, 0, false, false, "multi.ResultLose2", true},
-      {"online, time up", "Multiplayer", 1, -1s, 0, false, false, "multi.ResultLose", true},
-      {"online, exactly at the end", "Multiplayer", 1, 0s, 0, false, false, "multi.ResultLose", true},
-      {"server clock ahead eats the rest", "Multiplayer", 1, 30s, 31, false, false, "multi.ResultLose", true},
-      {"server clock behind gives more", "Multiplayer", 1, -5s, -10, false, false, "multi.ResultLose2", true},
-      {"word already found", "Multiplayer", 1, 30s, 0, true, false, "multi.ResultLose", true},
-      {"second loss of the match", "Multiplayer", 1, 30s, 0, false, true, "multi.ResultLose", true},
-      {"single player never marks a defeat", "Singleplayer", 3, 30s, 0, false, false, "single.ResultLose2", false},
+      {"online, time left", names::scene::Multiplayer, 1, 30s, 0, false, false, "multi.ResultLose2", true},
+      {"online, time up", names::scene::Multiplayer, 1, -1s, 0, false, false, "multi.ResultLose", true},
+      {"online, exactly at the end", names::scene::Multiplayer, 1, 0s, 0, false, false, "multi.ResultLose", true},
+      {"server clock ahead eats the rest", names::scene::Multiplayer, 1, 30s, 31, false, false, "multi.ResultLose",
+       true},
+      {"server clock behind gives more", names::scene::Multiplayer, 1, -5s, -10, false, false, "multi.ResultLose2",
+       true},
+      {"word already found", names::scene::Multiplayer, 1, 30s, 0, true, false, "multi.ResultLose", true},
+      {"second loss of the match", names::scene::Multiplayer, 1, 30s, 0, false, true, "multi.ResultLose", true},
+      {"single player never marks a defeat", names::scene::Singleplayer, 3, 30s, 0, false, false, "single.ResultLose2",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Enter(c.scene);
     h.prefs().SetFloat(names::pref::ClockOffset, c.offset);
-    Canvas(std::string(c.scene) == "Multiplayer" ? "Canvas_Multiplayer" : "Canvas_Singleplayer").header.end =
-        h.engine().Now() + c.endIn;
+    Canvas(std::string(c.scene) == names::scene::Multiplayer ? names::object::Canvas_Multiplayer
+                                                             : names::object::Canvas_Singleplayer)
+        .header.end = h.engine().Now() + c.endIn;
     link->WithState([&](auto& s) {
       s.ActiveLeagueIndex = c.league;
       s.Done = c.done;
@@ -229,8 +234,8 @@ TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAndAnEarlierLoss) {
 }
 
 TEST_F(Dispatcher, AnOnlineLossWithTimeLeftOffersPlayOnThenTheFinalLoss) {
-  Enter("Multiplayer");
-  Canvas("Canvas_Multiplayer").header.end = h.engine().Now() + 60s;
+  Enter(names::scene::Multiplayer);
+  Canvas(names::object::Canvas_Multiplayer).header.end = h.engine().Now() + 60s;
   Raise([](auto& s) {
     s.ActiveLeagueIndex = 0;
     s.Lose = true;
@@ -242,7 +247,7 @@ TEST_F(Dispatcher, AnOnlineLossWithTimeLeftOffersPlayOnThenTheFinalLoss) {
 }
 
 TEST_F(Dispatcher, SinglePlayerDrawShowsTheLossPanel) {
-  Enter("Singleplayer");
+  Enter(names::scene::Singleplayer);
   Raise([](auto& s) {
     s.ActiveLeagueIndex = 3;
     s.Draw = true;
@@ -252,7 +257,7 @@ TEST_F(Dispatcher, SinglePlayerDrawShowsTheLossPanel) {
 }
 
 TEST_F(Dispatcher, RowsNeedFiveCodesAndRivalRowsTheOnlineScene) {
-  Enter("Singleplayer");
+  Enter(names::scene::Singleplayer);
   Raise([](auto& s) {
     s.ActiveLeagueIndex = 3;
     s.OwnResult = {2, 2, 2, 2, 2};
@@ -274,7 +279,7 @@ TEST_F(Dispatcher, RowsNeedFiveCodesAndRivalRowsTheOnlineScene) {
 }
 
 TEST_F(Dispatcher, AnActionWithoutItsScreenIsSkippedAndThePassGoesOn) {
-  Enter("MainMenu");
+  Enter(names::scene::MainMenu);
   Raise([](auto& s) {
     s.ActiveLeagueIndex = 1;
     s.OwnResult = {0, 0, 0, 0, 0};

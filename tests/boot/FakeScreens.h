@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/MatchScreens.h"
+#include "names/Names.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 
@@ -124,28 +125,33 @@ private:
 // holding the fakes under the names the match side looks up.
 inline void RegisterFakeScenes(platform::Engine& e, Journal& j) {
   using Roots = std::vector<std::unique_ptr<platform::GameObject>>;
-  e.RegisterScene("MainMenu", [&j](platform::Engine&, Roots& roots) {
-    auto canvas = std::make_unique<platform::GameObject>("Canvas_MainMenu");
+  e.RegisterScene(names::scene::MainMenu, [&j](platform::Engine&, Roots& roots) {
+    auto canvas = std::make_unique<platform::GameObject>(names::object::Canvas_MainMenu);
     canvas->AddComponent<FakeMenu>(j);
     roots.push_back(std::move(canvas));
   });
-  for (const char* scene : {"Multiplayer", "Singleplayer"}) {
-    const std::string name = scene;
-    e.RegisterScene(name, [&j, name](platform::Engine&, Roots& roots) {
-      auto canvas = std::make_unique<platform::GameObject>("Canvas_" + name);
-      canvas->AddComponent<FakeCanvas>(j, name == "Multiplayer" ? "multi" : "single");
+  struct MatchScene {
+    const char* scene;
+    const char* canvas;
+    const char* journalName;
+  };
+  for (MatchScene m : {MatchScene{names::scene::Multiplayer, names::object::Canvas_Multiplayer, "multi"},
+                       MatchScene{names::scene::Singleplayer, names::object::Canvas_Singleplayer, "single"}}) {
+    e.RegisterScene(m.scene, [&j, m](platform::Engine&, Roots& roots) {
+      auto canvas = std::make_unique<platform::GameObject>(m.canvas);
+      canvas->AddComponent<FakeCanvas>(j, m.journalName);
       roots.push_back(std::move(canvas));
-      auto board = std::make_unique<platform::GameObject>("GameHandler");
+      auto board = std::make_unique<platform::GameObject>(names::object::GameHandler);
       board->AddComponent<FakeBoard>(j);
       roots.push_back(std::move(board));
     });
   }
-  e.RegisterScene("Loading", [&j](platform::Engine&, Roots& roots) {
-    auto canvas = std::make_unique<platform::GameObject>("Canvas-Loading");
+  e.RegisterScene(names::scene::Loading, [&j](platform::Engine&, Roots& roots) {
+    auto canvas = std::make_unique<platform::GameObject>(names::object::Canvas_Loading);
     canvas->AddComponent<FakeLoading>(j);
     roots.push_back(std::move(canvas));
   });
-  e.RegisterScene("Tutorial", [](platform::Engine&, Roots&) {});
+  e.RegisterScene(names::scene::Tutorial, [](platform::Engine&, Roots&) {});
 }
 
 }  // namespace wr::boot::testing

@@ -8,6 +8,7 @@
 #include "boot/TestLink.h"
 #include "match/CheckInternetConnection.h"
 #include "match/ConnectionError.h"
+#include "names/Names.h"
 #include "support/EngineHarness.h"
 
 namespace wr::boot::testing {
@@ -26,13 +27,13 @@ protected:
           g.AddComponent<FakeApi>(j).SetEnabled(false);
           g.AddComponent<match::CheckInternetConnection>();
         },
-        "Gamemanager");
+        names::object::Gamemanager);
     h.engine().DontDestroyOnLoad(gm);
     watchdog = gm.GetComponent<match::CheckInternetConnection>();
   }
   void AddLink() {
     platform::GameObject& s =
-        h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, "socket");
+        h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, names::object::socket);
     h.engine().DontDestroyOnLoad(s);
     s.GetComponent<match::SocketHandler>()->Connect();
     ASSERT_TRUE(transport.open);
@@ -49,16 +50,16 @@ protected:
 };
 
 TEST_F(Watchdog, StartingOnlineEnablesTheHttpClient) {
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   AddGameManager();
   h.Frame(kDt);
   EXPECT_EQ(Count("api.enabled"), 1);
-  EXPECT_TRUE(h.engine().FindComponent<FakeApi>("Gamemanager")->enabled());
+  EXPECT_TRUE(h.engine().FindComponent<FakeApi>(names::object::Gamemanager)->enabled());
   EXPECT_EQ(Count("loading.NoConnection"), 0);
 }
 
 TEST_F(Watchdog, StartingOfflineShowsThePanelAtOnceAndNeverEnablesTheClient) {
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   Network(false);
   AddGameManager();
   h.Frame(kDt);
@@ -67,11 +68,11 @@ TEST_F(Watchdog, StartingOfflineShowsThePanelAtOnceAndNeverEnablesTheClient) {
   Network(true);
   h.RunFor(2, kDt);
   EXPECT_EQ(Count("api.enabled"), 0) << "only the restart leads on";
-  EXPECT_FALSE(h.engine().FindComponent<FakeApi>("Gamemanager")->enabled());
+  EXPECT_FALSE(h.engine().FindComponent<FakeApi>(names::object::Gamemanager)->enabled());
 }
 
 TEST_F(Watchdog, AThreeSecondOutageClosesAndReopensTheLinkWithoutAPanel) {
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::MainMenu);
   AddGameManager();
   AddLink();
   h.Frame(kDt);
@@ -94,7 +95,7 @@ TEST_F(Watchdog, AThreeSecondOutageClosesAndReopensTheLinkWithoutAPanel) {
 }
 
 TEST_F(Watchdog, ASixSecondOutageOpensThePanelAfterFiveSeconds) {
-  h.LoadScene("MainMenu");
+  h.LoadScene(names::scene::MainMenu);
   AddGameManager();
   AddLink();
   h.Frame(kDt);
@@ -112,7 +113,7 @@ TEST_F(Watchdog, ASixSecondOutageOpensThePanelAfterFiveSeconds) {
 }
 
 TEST_F(Watchdog, TheLoadingSceneNeverTouchesTheLinkButShowsItsPanel) {
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   AddGameManager();
   AddLink();
   h.Frame(kDt);
@@ -128,11 +129,11 @@ TEST_F(Watchdog, TheLoadingSceneNeverTouchesTheLinkButShowsItsPanel) {
 }
 
 TEST_F(Watchdog, AFailedReconnectIsRetriedWhileTheNetworkIsUp) {
-  h.LoadScene("Multiplayer");
+  h.LoadScene(names::scene::Multiplayer);
   AddGameManager();
   transport.acceptConnect = false;
   platform::GameObject& s =
-      h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, "socket");
+      h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, names::object::socket);
   h.engine().DontDestroyOnLoad(s);
   h.RunFor(1, kDt);
   EXPECT_GE(transport.connects, 1);
@@ -142,28 +143,30 @@ TEST_F(Watchdog, AFailedReconnectIsRetriedWhileTheNetworkIsUp) {
 }
 
 TEST_F(Watchdog, TheRestartLeavesNoLongLivedObjectEvenOffline) {
-  h.engine().RegisterScene("01-LoadingScene", [](platform::Engine&, auto&) {});
-  h.LoadScene("MainMenu");
+  h.engine().RegisterScene(names::scene::Start, [](platform::Engine&, auto&) {});
+  h.LoadScene(names::scene::MainMenu);
   AddGameManager();
   AddLink();
-  for (const char* name : {"AdAdmin", "BannerManager"})
+  for (const char* name : {names::object::AdAdmin, names::object::BannerManager})
     h.engine().DontDestroyOnLoad(h.engine().Instantiate([](platform::GameObject&) {}, name));
   platform::GameObject& ok =
       h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<match::ConnectionError>(); }, "Button_Ok");
   Network(false);
   h.RunFor(6, kDt);
   ok.GetComponent<match::ConnectionError>()->OkBtn();
-  for (const char* name : {"AdAdmin", "Gamemanager", "BannerManager", "socket"})
+  for (const char* name :
+       {names::object::AdAdmin, names::object::Gamemanager, names::object::BannerManager, names::object::socket})
     EXPECT_EQ(h.engine().Find(name), nullptr) << name;
   EXPECT_FALSE(transport.open);
   h.Frame(kDt);
   h.Frame(kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "01-LoadingScene");
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Start);
   EXPECT_TRUE(h.engine().SurvivingRoots().empty());
 }
 
 TEST_F(Watchdog, LoadingOverlayOfTheActiveScene) {
-  for (const char* scene : {"MainMenu", "Multiplayer", "Singleplayer", "Loading"}) {
+  for (const char* scene :
+       {names::scene::MainMenu, names::scene::Multiplayer, names::scene::Singleplayer, names::scene::Loading}) {
     SCOPED_TRACE(scene);
     h.LoadScene(scene);
     if (!watchdog) AddGameManager();
@@ -171,10 +174,10 @@ TEST_F(Watchdog, LoadingOverlayOfTheActiveScene) {
     watchdog->OpenLoading();
     watchdog->CloseLoading();
     const std::string s = scene;
-    const Journal expected = s == "MainMenu"       ? Journal{"menu.Loading(on)", "menu.Loading(off)"}
-                             : s == "Multiplayer"  ? Journal{"multi.Loading(on)", "multi.Loading(off)"}
-                             : s == "Singleplayer" ? Journal{"single.Loading(on)", "single.Loading(off)"}
-                                                   : Journal{};
+    const Journal expected = s == names::scene::MainMenu       ? Journal{"menu.Loading(on)", "menu.Loading(off)"}
+                             : s == names::scene::Multiplayer  ? Journal{"multi.Loading(on)", "multi.Loading(off)"}
+                             : s == names::scene::Singleplayer ? Journal{"single.Loading(on)", "single.Loading(off)"}
+                                                               : Journal{};
     EXPECT_EQ(j, expected);
   }
 }

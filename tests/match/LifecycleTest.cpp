@@ -8,6 +8,7 @@
 #include "FakeTransport.h"
 #include "match/SocketHandler.h"
 #include "match/StompMessageSerializer.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -31,7 +32,7 @@ protected:
           link = &obj.AddComponent<SocketHandler>(LinkOptions{"game.example:8443"}, FakeFactory(fake));
           fake->acceptConnect = acceptConnect;
         },
-        "socket");
+        names::object::socket);
     object = &o;
     h.Frame();  // first show: endpoint, keep-alive cycle, connect
     return *link;
@@ -79,7 +80,7 @@ TEST_F(Lifecycle, TokenIsPercentEncodedOrAbsent) {
     FakeTransport* t = nullptr;
     local.engine().Instantiate(
         [&](platform::GameObject& obj) { obj.AddComponent<SocketHandler>(LinkOptions{"h:1"}, FakeFactory(t)); },
-        "socket");
+        names::object::socket);
     local.Frame();
     EXPECT_EQ(t->lastTarget, "/websocket/app/websocket?" + c.query) << c.label;
   }
@@ -89,7 +90,7 @@ TEST_F(Lifecycle, SurvivesSceneChanges) {
   h.engine().RegisterScene("Other", [](platform::Engine&, auto&) {});
   Start();
   h.LoadScene("Other");
-  EXPECT_EQ(h.engine().FindComponent<SocketHandler>("socket"), link);
+  EXPECT_EQ(h.engine().FindComponent<SocketHandler>(names::object::socket), link);
   EXPECT_EQ(fake->closes, 0);
 }
 
@@ -187,7 +188,7 @@ TEST_F(Lifecycle, DestroyClosesAndJoinsTheCheckThread) {
   EXPECT_EQ(fake->closes, 1);
   EXPECT_FALSE(fake->open);
   h.Frame();  // the object is released
-  EXPECT_EQ(h.engine().Find("socket"), nullptr);
+  EXPECT_EQ(h.engine().Find(names::object::socket), nullptr);
 }
 
 }  // namespace

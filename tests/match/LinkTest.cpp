@@ -15,6 +15,7 @@
 #include "TestWsServer.h"
 #include "match/SocketHandler.h"
 #include "match/StompMessageSerializer.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Guid.h"
@@ -67,7 +68,7 @@ protected:
   SocketHandler& Start(const LinkOptions& options) {
     h.prefs().SetString(names::pref::Token, kToken);
     object = &h.engine().Instantiate(
-        [&](platform::GameObject& obj) { link = &obj.AddComponent<SocketHandler>(options); }, "socket");
+        [&](platform::GameObject& obj) { link = &obj.AddComponent<SocketHandler>(options); }, names::object::socket);
     h.Frame();  // first show: connects
     return *link;
   }
@@ -269,7 +270,8 @@ TEST_F(Link, RefusedHandshakesLeaveTheLinkClosed) {
     SocketHandler* l = nullptr;
     log.Clear();
     local.engine().Instantiate(
-        [&](platform::GameObject& obj) { l = &obj.AddComponent<SocketHandler>(Options(server.HostPort())); }, "socket");
+        [&](platform::GameObject& obj) { l = &obj.AddComponent<SocketHandler>(Options(server.HostPort())); },
+        names::object::socket);
     local.Frame();
     EXPECT_FALSE(l->IsOpen()) << c.label;
     EXPECT_FALSE(l->IsConnecting()) << c.label;

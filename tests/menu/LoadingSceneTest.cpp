@@ -10,6 +10,7 @@
 #include "menu/Header.h"
 #include "menu/LoadingPanel.h"
 #include "menu/SafeArea.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/userInfo.h"
 #include "platform/Engine.h"
@@ -25,28 +26,28 @@ class LoadingScene : public ::testing::Test {
 protected:
   void SetUp() override {
     platform::Engine& e = h.engine();
-    e.RegisterScene("Loading", [this](platform::Engine&, Roots& roots) {
-      auto canvas = std::make_unique<platform::GameObject>("Canvas-Loading");
+    e.RegisterScene(names::scene::Loading, [this](platform::Engine&, Roots& roots) {
+      auto canvas = std::make_unique<platform::GameObject>(names::object::Canvas_Loading);
       auto& c = canvas->AddComponent<Canvas_Loading>();
       auto add = [&](const char* name) {
         platform::GameObject& o = canvas->AddChild(name);
         o.SetActive(false);
         return &o;
       };
-      c.UI_Panel_NoConnection = add("UI_Panel_NoConnection");
-      c.UI_Panel_GeneralError = add("UI_Panel_GeneralError");
-      c.UI_Panel_Update = add("UI_Panel_Update");
-      c.UI_Panel_ServerDown = add("UI_Panel_ServerDown");
-      c.UI_SceneChange = add("UI_SceneChange");
+      c.UI_Panel_NoConnection = add(names::object::UI_Panel_NoConnection);
+      c.UI_Panel_GeneralError = add(names::object::UI_Panel_GeneralError);
+      c.UI_Panel_Update = add(names::object::UI_Panel_Update);
+      c.UI_Panel_ServerDown = add(names::object::UI_Panel_ServerDown);
+      c.UI_SceneChange = add(names::object::UI_SceneChange);
       c.ExitAnim = add("ExitAnim");
       c.StoreWebHost = storeHost;
-      platform::GameObject* loading = add("UI_Loading");
+      platform::GameObject* loading = add(names::object::UI_Loading);
       loading->AddComponent<LoadingPanel>();
       canvas_ = &c;
       roots.push_back(std::move(canvas));
     });
-    e.RegisterScene("Tutorial", [](platform::Engine&, Roots&) {});
-    e.RegisterTemplate("Gamemanager", [this](platform::GameObject& g) {
+    e.RegisterScene(names::scene::Tutorial, [](platform::Engine&, Roots&) {});
+    e.RegisterTemplate(names::object::Gamemanager, [this](platform::GameObject& g) {
       ++managersMade;
       auto& p = g.AddComponent<net::userInfo>();
       p.Gold = 1250;
@@ -69,53 +70,54 @@ protected:
 };
 
 TEST_F(LoadingScene, WithoutTheTutorialFlagTheBootGoesToTheTutorialAfterOneSecond) {
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   h.Frame(kDt);
   EXPECT_EQ(managersMade, 0) << "no game manager, so no request";
   EXPECT_TRUE(Path("Canvas-Loading/UI_SceneChange")->activeSelf());
   EXPECT_TRUE(Path("Canvas-Loading/ExitAnim")->activeSelf());
   EXPECT_EQ(h.engine().screen().targetFrameRate, 300);
   h.RunFor(1 - 2 * kDt, kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "Loading");
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Loading);
   h.RunFor(3 * kDt, kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "Tutorial");
-  EXPECT_EQ(h.engine().Find("Gamemanager"), nullptr);
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Tutorial);
+  EXPECT_EQ(h.engine().Find(names::object::Gamemanager), nullptr);
 }
 
 TEST_F(LoadingScene, TheBootMakesOneLongLivedGameManager) {
   h.prefs().SetInt(names::pref::TutorialPassed, 1);
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   h.Frame(kDt);
-  EXPECT_EQ(Survivors("Gamemanager"), 1);
-  h.LoadScene("Loading");  // back to loading with the game manager alive
+  EXPECT_EQ(Survivors(names::object::Gamemanager), 1);
+  h.LoadScene(names::scene::Loading);  // back to loading with the game manager alive
   h.Frame(kDt);
   EXPECT_EQ(managersMade, 1) << "the surviving game manager is kept";
-  EXPECT_EQ(Survivors("Gamemanager"), 1);
+  EXPECT_EQ(Survivors(names::object::Gamemanager), 1);
 }
 
 TEST_F(LoadingScene, RetryStartsTheBootOverWithAFreshGameManager) {
   h.prefs().SetInt(names::pref::TutorialPassed, 1);
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   h.Frame(kDt);
   canvas_->OpenUI_Panel_GeneralError();
   canvas_->ResetScene();
   canvas_->ResetScene();  // a second press does not queue a second load
-  EXPECT_EQ(h.engine().Find("Gamemanager"), nullptr);
+  EXPECT_EQ(h.engine().Find(names::object::Gamemanager), nullptr);
   h.RunFor(1.5, kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "Loading");
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Loading);
   EXPECT_EQ(managersMade, 2);
-  EXPECT_EQ(Survivors("Gamemanager"), 1);
+  EXPECT_EQ(Survivors(names::object::Gamemanager), 1);
   EXPECT_FALSE(Path("Canvas-Loading/UI_Panel_GeneralError")->activeSelf());
 }
 
 TEST_F(LoadingScene, ThePanelOpenersOnlyShowTheirPanel) {
   h.prefs().SetInt(names::pref::TutorialPassed, 1);
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   canvas_->OpenUI_Panel_NoConnection();
   canvas_->OpenUI_Panel_GeneralError();
   canvas_->OpenUI_Panel_Update();
   canvas_->OpenUI_Panel_ServerDown();
-  for (const char* p : {"UI_Panel_NoConnection", "UI_Panel_GeneralError", "UI_Panel_Update", "UI_Panel_ServerDown"})
+  for (const char* p : {names::object::UI_Panel_NoConnection, names::object::UI_Panel_GeneralError,
+                        names::object::UI_Panel_Update, names::object::UI_Panel_ServerDown})
     EXPECT_TRUE(Path(std::string("Canvas-Loading/") + p)->activeSelf()) << p;
   canvas_->ExitGame();
   EXPECT_TRUE(h.engine().QuitRequested());
@@ -139,7 +141,7 @@ TEST_F(LoadingScene, TheStorePageOpensOnlyAsAWebAddress) {
     SCOPED_TRACE(c.name);
     h.device().opened.clear();
     storeHost = c.host;
-    h.LoadScene("Loading");
+    h.LoadScene(names::scene::Loading);
     canvas_->UpdateBtn();
     EXPECT_EQ(h.device().opened, c.opened);
   }
@@ -147,7 +149,7 @@ TEST_F(LoadingScene, TheStorePageOpensOnlyAsAWebAddress) {
 
 TEST_F(LoadingScene, TheBusyOverlayOpensTheNoConnectionPanelAfterThirtySeconds) {
   h.prefs().SetInt(names::pref::TutorialPassed, 1);
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   platform::GameObject* overlay = Path("Canvas-Loading/UI_Loading");
   platform::GameObject* panel = Path("Canvas-Loading/UI_Panel_NoConnection");
   overlay->SetActive(true);
@@ -166,19 +168,20 @@ TEST_F(LoadingScene, TheBusyOverlayOpensTheNoConnectionPanelAfterThirtySeconds) 
 TEST_F(LoadingScene, TheBusyOverlayAsksTheActiveScenesController) {
   boot::testing::Journal j;
   boot::testing::RegisterFakeScenes(h.engine(), j);  // fakes replace the loading scene
-  for (const char* scene : {"MainMenu", "Multiplayer", "Singleplayer", "Loading", "Tutorial"}) {
+  for (const char* scene : {names::scene::MainMenu, names::scene::Multiplayer, names::scene::Singleplayer,
+                            names::scene::Loading, names::scene::Tutorial}) {
     SCOPED_TRACE(scene);
     h.LoadScene(scene);
-    platform::GameObject& overlay =
-        h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<LoadingPanel>(); }, "UI_Loading");
+    platform::GameObject& overlay = h.engine().Instantiate(
+        [](platform::GameObject& g) { g.AddComponent<LoadingPanel>(); }, names::object::UI_Loading);
     j.clear();
     h.RunFor(30 + 2 * kDt, kDt);
     const std::string s = scene;
-    const std::string expected = s == "MainMenu"       ? "menu.NoConnection"
-                                 : s == "Multiplayer"  ? "multi.NoConnection"
-                                 : s == "Singleplayer" ? "single.NoConnection"
-                                 : s == "Loading"      ? "loading.NoConnection"
-                                                       : "";
+    const std::string expected = s == names::scene::MainMenu       ? "menu.NoConnection"
+                                 : s == names::scene::Multiplayer  ? "multi.NoConnection"
+                                 : s == names::scene::Singleplayer ? "single.NoConnection"
+                                 : s == names::scene::Loading      ? "loading.NoConnection"
+                                                                   : "";
     if (expected.empty()) {
       EXPECT_TRUE(j.empty());
     } else {
@@ -192,7 +195,7 @@ TEST_F(LoadingScene, TheBusyOverlayAsksTheActiveScenesController) {
 
 TEST_F(LoadingScene, TheHeaderShowsTheProfile) {
   h.prefs().SetInt(names::pref::TutorialPassed, 1);
-  h.LoadScene("Loading");
+  h.LoadScene(names::scene::Loading);
   platform::GameObject& strip = h.engine().Instantiate(
       [](platform::GameObject& g) {
         g.SetActive(false);
@@ -202,7 +205,7 @@ TEST_F(LoadingScene, TheHeaderShowsTheProfile) {
           (*slot)->text.emplace();
         }
       },
-      "UI_Header");
+      names::object::UI_Header);
   strip.SetActive(true);
   auto* hd = strip.GetComponent<Header>();
   EXPECT_EQ(hd->TextCoinNumber->text->text, "1250");
@@ -233,7 +236,7 @@ TEST(SafeAreaFit, ResolutionFollowsTheAspectAndTheRectTheSafeArea) {
     h.engine().screen().height = c.hgt;
     h.engine().screen().safeArea = c.safe;
     platform::GameObject& o =
-        h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<SafeArea>(); }, "SafeArea");
+        h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<SafeArea>(); }, names::object::SafeArea);
     h.Frame();
     EXPECT_EQ(h.engine().screen().resolutionWidth, 720);
     EXPECT_EQ(h.engine().screen().resolutionHeight, c.resH);

@@ -8,6 +8,7 @@
 #include "boot/TestLink.h"
 #include "match/SocketHandler.h"
 #include "menu/MenuScene.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/NetHandler.h"
 #include "net/News.h"
@@ -25,9 +26,10 @@ protected:
     transport.acceptConnect = false;  // the link never opens: requests are not sent
     platform::Engine& e = h.engine();
     RegisterMenuScene(e, o);
-    for (const char* scene : {"Multiplayer", "Singleplayer", "Loading"})
+    for (const char* scene : {names::scene::Multiplayer, names::scene::Singleplayer, names::scene::Loading})
       e.RegisterScene(scene, [](platform::Engine&, auto&) {});
-    e.RegisterTemplate("socket", [this](platform::GameObject& g) { boot::testing::AddTestLink(g, transport); });
+    e.RegisterTemplate(names::object::socket,
+                       [this](platform::GameObject& g) { boot::testing::AddTestLink(g, transport); });
     // The long-lived profile, as the loading scene leaves it.
     platform::GameObject& gm = e.Instantiate(
         [](platform::GameObject& g) {
@@ -36,12 +38,12 @@ protected:
           p.LeaguesEnteryGold = {10, 50, 100, 0};
           p.SingleTryNumber = 5;
         },
-        "Gamemanager");
+        names::object::Gamemanager);
     e.DontDestroyOnLoad(gm);
     profile = gm.GetComponent<net::userInfo>();
   }
   void Enter() {
-    h.LoadScene("MainMenu");
+    h.LoadScene(names::scene::MainMenu);
     h.Frame(kDt);
     m = o.menu;
   }
@@ -50,7 +52,9 @@ protected:
   std::string Ahead(std::chrono::seconds s) const { return platform::FormatInvariant(h.engine().Now() + s); }
   int League() {
     int league = -1;
-    h.engine().FindComponent<match::SocketHandler>("socket")->WithState([&](auto& s) { league = s.ActiveLeagueIndex; });
+    h.engine().FindComponent<match::SocketHandler>(names::object::socket)->WithState([&](auto& s) {
+      league = s.ActiveLeagueIndex;
+    });
     return league;
   }
   std::vector<std::string> Stack() const {
@@ -98,7 +102,7 @@ TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
     EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), c.triesAfter);
     EXPECT_EQ(o["RtlText_Tries"]->activeSelf(), c.labelShown);
     if (c.labelShown) { EXPECT_EQ(o["TryNumber"]->text->text, std::to_string(c.triesAfter)); }
-    EXPECT_FALSE(o["UI_Loading"]->activeSelf());
+    EXPECT_FALSE(o[names::object::UI_Loading]->activeSelf());
   }
 }
 
@@ -108,7 +112,7 @@ TEST_F(MatchStart, EntryFeeEqualToGoldIsEnough) {
   profile->Gold = 100;
   m->StartMatchReq(2);
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Matchmaking"}));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Matchmaking}));
   EXPECT_EQ(League(), 2);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(m->MatchMakingPanels[i]->activeSelf(), i == 2) << i;
 }
@@ -119,7 +123,7 @@ TEST_F(MatchStart, GoldBelowTheFeeOffersNothingButTheNoCoinPanel) {
   profile->Gold = 99;
   m->StartMatchReq(2);
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_PanelNoCoin"}));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_PanelNoCoin}));
   EXPECT_EQ(League(), 0) << "no start request";
   for (auto* p : m->MatchMakingPanels) EXPECT_FALSE(p->activeSelf());
 }
@@ -130,7 +134,7 @@ TEST_F(MatchStart, ALeagueRequestIsSentEvenWhileAPushIsInFlight) {
   m->OpenUI_Results();
   m->StartMatchReq(1);
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results"}));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results}));
   EXPECT_EQ(League(), 1);
 }
 
@@ -143,10 +147,10 @@ TEST_F(MatchStart, SinglePlayerNeedsTriesAndATrustedClock) {
     int league;
   };
   const Case cases[] = {
-      {"no tries: the video offer", 0, 1h, "UI_PanelVideoforTry", 0},
-      {"one try: the match", 1, 1h, "UI_Matchmaking", 3},
-      {"exactly 3 h: still trusted", 1, 3h, "UI_Matchmaking", 3},
-      {"stale server time", 1, 3h + 1s, "UI_Panel_TimeError", 0},
+      {"no tries: the video offer", 0, 1h, names::object::UI_PanelVideoforTry, 0},
+      {"one try: the match", 1, 1h, names::object::UI_Matchmaking, 3},
+      {"exactly 3 h: still trusted", 1, 3h, names::object::UI_Matchmaking, 3},
+      {"stale server time", 1, 3h + 1s, names::object::UI_Panel_TimeError, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +158,7 @@ TEST_F(MatchStart, SinglePlayerNeedsTriesAndATrustedClock) {
     h.prefs().SetInt(names::pref::SinglePlayTry, c.tries);
     h.prefs().SetString(names::pref::LastEnterSinglePlayTime, Ago(1h));
     h.prefs().SetString(names::pref::ServerTime, Ago(c.serverAgo));
-    h.engine().Destroy(h.engine().Find("socket"));
+    h.engine().Destroy(h.engine().Find(names::object::socket));
     Enter();
     m->StartMatchReq(3);
     Anim();
@@ -174,12 +178,12 @@ TEST_F(MatchStart, ATryIsSpentWhenTheSinglePlayerSceneOpens) {
   m->OpenSingleplayer();
   EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), 0);
   EXPECT_EQ(h.prefs().GetString(names::pref::LastEnterSinglePlayTime), platform::FormatInvariant(h.engine().Now()));
-  EXPECT_TRUE(o["UI_SceneChange"]->activeSelf());
+  EXPECT_TRUE(o[names::object::UI_SceneChange]->activeSelf());
   EXPECT_TRUE(o["ExitAnim"]->activeSelf());
   h.RunFor(kAnim - kDt, kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "MainMenu");
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::MainMenu);
   h.RunFor(4 * kDt, kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "Singleplayer");
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Singleplayer);
 }
 
 TEST_F(MatchStart, TheSceneChangeWaitsRealTimeAndHappensOnce) {
@@ -189,32 +193,32 @@ TEST_F(MatchStart, TheSceneChangeWaitsRealTimeAndHappensOnce) {
   m->OpenMultiPlayScene();
   m->OpenSingleplayer();  // a second change while one runs is ignored
   h.RunFor(kAnim + 4 * kDt, kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "Multiplayer");
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Multiplayer);
   h.RunFor(0.5, kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "Multiplayer");
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Multiplayer);
 }
 
 TEST_F(MatchStart, BackToLoadingLeavesNoLongLivedObject) {
   h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
-  ASSERT_NE(h.engine().Find("socket"), nullptr);
+  ASSERT_NE(h.engine().Find(names::object::socket), nullptr);
   m->OpenLoading();
-  EXPECT_EQ(h.engine().Find("Gamemanager"), nullptr);
-  EXPECT_EQ(h.engine().Find("socket"), nullptr);
+  EXPECT_EQ(h.engine().Find(names::object::Gamemanager), nullptr);
+  EXPECT_EQ(h.engine().Find(names::object::socket), nullptr);
   h.RunFor(kAnim + 4 * kDt, kDt);
-  EXPECT_EQ(h.engine().ActiveSceneName(), "Loading");
+  EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Loading);
   EXPECT_TRUE(h.engine().SurvivingRoots().empty());
 }
 
 TEST_F(MatchStart, TheMenuMakesTheMatchLinkOnlyWhenMissing) {
   h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
-  platform::GameObject* first = h.engine().Find("socket");
+  platform::GameObject* first = h.engine().Find(names::object::socket);
   ASSERT_NE(first, nullptr);
   Enter();
-  EXPECT_EQ(h.engine().Find("socket"), first);
+  EXPECT_EQ(h.engine().Find(names::object::socket), first);
   int sockets = 0;
-  for (auto& r : h.engine().SurvivingRoots()) sockets += r->name() == "socket" && !r->Destroyed();
+  for (auto& r : h.engine().SurvivingRoots()) sockets += r->name() == names::object::socket && !r->Destroyed();
   EXPECT_EQ(sockets, 1);
 }
 
@@ -241,13 +245,13 @@ TEST_F(MatchStart, RatingPromptOpensAtFiveMatchesThenEveryTenMore) {
     profile->loss = 0;
     Enter();
     h.RunFor(1.0 + kAnim + 2 * kDt, kDt);
-    EXPECT_EQ(o["UI_PanelRating"]->activeSelf(), c.opens);
+    EXPECT_EQ(o[names::object::UI_PanelRating]->activeSelf(), c.opens);
     if (c.opens) { EXPECT_EQ(h.prefs().GetInt(names::pref::LastSeenRatePanel), c.played); }
   }
 }
 
 TEST_F(MatchStart, NewsOpensOncePerIdAndIsNotOfferedAgainWhenAPushBlocksIt) {
-  auto& news = h.engine().Find("Gamemanager")->AddComponent<net::News>();
+  auto& news = h.engine().Find(names::object::Gamemanager)->AddComponent<net::News>();
   struct Case {
     const char* name;
     const char* id;
@@ -272,15 +276,17 @@ TEST_F(MatchStart, NewsOpensOncePerIdAndIsNotOfferedAgainWhenAPushBlocksIt) {
     h.RunFor(2.0 - 2 * kDt, kDt);
     if (c.busy) m->OpenUI_Results();
     h.RunFor(kAnim + 4 * kDt, kDt);
-    EXPECT_EQ(o["UI_PanelNews"]->activeSelf(), c.opens);
+    EXPECT_EQ(o[names::object::UI_PanelNews]->activeSelf(), c.opens);
     EXPECT_EQ(h.prefs().GetString(names::pref::NewsLastId), c.lastAfter);
-    if (c.opens) { EXPECT_FALSE(o["UI_Header"]->activeSelf()) << "the news sends the header out"; }
+    if (c.opens) { EXPECT_FALSE(o[names::object::UI_Header]->activeSelf()) << "the news sends the header out"; }
   }
 }
 
 TEST_F(MatchStart, MenuRequestsGoToTheHttpClientWithTheBusyOverlay) {
   std::vector<std::string> sent;
-  auto& api = h.engine().Find("Gamemanager")->AddComponent<net::NetHandler>(net::NetOptions{"https://g.test/", "", 1});
+  auto& api = h.engine()
+                  .Find(names::object::Gamemanager)
+                  ->AddComponent<net::NetHandler>(net::NetOptions{"https://g.test/", "", 1});
   api.SetRequestSink(
       [&sent](const net::HttpRequest& r, net::HttpCompletion) { sent.push_back(r.method + " " + r.url); });
   h.prefs().SetString(names::pref::ServerTime, Ago(1h));
@@ -288,10 +294,10 @@ TEST_F(MatchStart, MenuRequestsGoToTheHttpClientWithTheBusyOverlay) {
   EXPECT_EQ(sent, (std::vector<std::string>{"GET https://g.test/api/match/history/notification"}));
   sent.clear();
   m->reqLeaderBoard();
-  EXPECT_TRUE(o["UI_Loading"]->activeSelf());
+  EXPECT_TRUE(o[names::object::UI_Loading]->activeSelf());
   m->HideLoading();
   m->HistoriReq();
-  EXPECT_TRUE(o["UI_Loading"]->activeSelf());
+  EXPECT_TRUE(o[names::object::UI_Loading]->activeSelf());
   m->OpenUI_MatchNotification(2);
   EXPECT_EQ(sent, (std::vector<std::string>{"GET https://g.test/api/leaderboard/user-weekly/compound",
                                             "GET https://g.test/api/match/history", "GET https://g.test/api/account"}));

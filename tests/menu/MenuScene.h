@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "menu/MainMenuHandler.h"
+#include "names/Names.h"
 #include "platform/Engine.h"
 #include "support/EngineHarness.h"
 
@@ -29,9 +30,9 @@ struct MenuObjects {
 
 // Adds the "MainMenu" scene to the engine; `out` is filled each time it is built.
 inline void RegisterMenuScene(platform::Engine& engine, MenuObjects& out) {
-  engine.RegisterScene("MainMenu",
+  engine.RegisterScene(names::scene::MainMenu,
                        [&out](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
-                         auto canvas = std::make_unique<platform::GameObject>("Canvas_MainMenu");
+                         auto canvas = std::make_unique<platform::GameObject>(names::object::Canvas_MainMenu);
                          out = {};
                          out.canvas = canvas.get();
                          auto add = [&](const std::string& name, bool active, bool animator) {
@@ -44,32 +45,32 @@ inline void RegisterMenuScene(platform::Engine& engine, MenuObjects& out) {
                          MainMenuHandler& m = canvas->AddComponent<MainMenuHandler>();
                          m.AnimTime = kAnim;
                          m.MainPanel = add("MainPanel", true, true);
-                         m.UI_Header = add("UI_Header", true, true);
-                         m.UI_Shop = add("UI_Shop", false, true);
-                         m.UI_Matchmaking = add("UI_Matchmaking", false, false);
-                         m.UI_SceneChange = add("UI_SceneChange", true, false);
+                         m.UI_Header = add(names::object::UI_Header, true, true);
+                         m.UI_Shop = add(names::object::UI_Shop, false, true);
+                         m.UI_Matchmaking = add(names::object::UI_Matchmaking, false, false);
+                         m.UI_SceneChange = add(names::object::UI_SceneChange, true, false);
                          m.ExitAnim = add("ExitAnim", false, false);
                          m.EnterAnim = add("EnterAnim", true, false);
-                         m.UI_Loading = add("UI_Loading", false, false);
-                         m.UI_MatchNotification = add("UI_MatchNotification", false, false);
+                         m.UI_Loading = add(names::object::UI_Loading, false, false);
+                         m.UI_MatchNotification = add(names::object::UI_MatchNotification, false, false);
                          m.NotifWin = add("NotifWin", false, false);
                          m.NotifLoss = add("NotifLoss", false, false);
                          m.NotifDraw = add("NotifDraw", false, false);
-                         m.UI_PlayerStats = add("UI_PlayerStats", false, true);
-                         m.UI_Leaderboards = add("UI_Leaderboards", false, true);
-                         m.UI_Results = add("UI_Results", false, true);
-                         m.UI_PanelBuyAvatar = add("UI_PanelBuyAvatar", false, true);
-                         m.UI_OtherPlayerStats = add("UI_OtherPlayerStats", false, true);
-                         m.UI_PanelNoCoin = add("UI_PanelNoCoin", false, true);
-                         m.UI_Panel_GeneralError = add("UI_Panel_GeneralError", false, false);
-                         m.UI_Panel_NoConnection = add("UI_Panel_NoConnection", false, true);
-                         m.UI_PanelExit = add("UI_PanelExit", false, true);
+                         m.UI_PlayerStats = add(names::object::UI_PlayerStats, false, true);
+                         m.UI_Leaderboards = add(names::object::UI_Leaderboards, false, true);
+                         m.UI_Results = add(names::object::UI_Results, false, true);
+                         m.UI_PanelBuyAvatar = add(names::object::UI_PanelBuyAvatar, false, true);
+                         m.UI_OtherPlayerStats = add(names::object::UI_OtherPlayerStats, false, true);
+                         m.UI_PanelNoCoin = add(names::object::UI_PanelNoCoin, false, true);
+                         m.UI_Panel_GeneralError = add(names::object::UI_Panel_GeneralError, false, false);
+                         m.UI_Panel_NoConnection = add(names::object::UI_Panel_NoConnection, false, true);
+                         m.UI_PanelExit = add(names::object::UI_PanelExit, false, true);
                          m.ImageNotification = add("ImageNotification", false, false);
-                         m.UI_PanelNews = add("UI_PanelNews", false, true);
-                         m.UI_PanelRating = add("UI_PanelRating", false, true);
+                         m.UI_PanelNews = add(names::object::UI_PanelNews, false, true);
+                         m.UI_PanelRating = add(names::object::UI_PanelRating, false, true);
                          m.RtlText_Tries = add("RtlText_Tries", false, false);
-                         m.UI_PanelVideoforTry = add("UI_PanelVideoforTry", false, true);
-                         m.UI_Panel_TimeError = add("UI_Panel_TimeError", false, true);
+                         m.UI_PanelVideoforTry = add(names::object::UI_PanelVideoforTry, false, true);
+                         m.UI_Panel_TimeError = add(names::object::UI_Panel_TimeError, false, true);
                          m.TryNumber = add("TryNumber", true, false);
                          m.TryNumber->text.emplace();
                          m.Button_Mute = add("Button_Mute", true, false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/MenuScene.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 
 namespace wr::menu::testing {
@@ -12,7 +13,7 @@ class PanelStack : public ::testing::Test {
 protected:
   void SetUp() override {
     RegisterMenuScene(h.engine(), o);
-    h.LoadScene("MainMenu");
+    h.LoadScene(names::scene::MainMenu);
     h.Frame(kDt);
     m = o.menu;
     ASSERT_NE(m, nullptr);
@@ -37,70 +38,71 @@ TEST_F(PanelStack, PushHandsOverAfterAnimTimeAndGatesOpenersMeanwhile) {
   EXPECT_FALSE(m->AllowOpenMenu);
   EXPECT_FALSE(Open(o["MainPanel"]));
   EXPECT_TRUE(Exit(o["MainPanel"]));
-  EXPECT_TRUE(Open(o["UI_Results"]));  // the opener animates the new panel in at once
+  EXPECT_TRUE(Open(o[names::object::UI_Results]));  // the opener animates the new panel in at once
 
   m->OpenUI_PlayerStats();  // gated: ignored while the push is in flight
   AlmostAnim();
   EXPECT_TRUE(Stack().empty()) << "the panel joins the stack only when the hand-over ends";
   EXPECT_TRUE(o["MainPanel"]->activeSelf());
   FinishAnim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results"}));
-  EXPECT_TRUE(o["UI_Results"]->activeSelf());
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results}));
+  EXPECT_TRUE(o[names::object::UI_Results]->activeSelf());
   EXPECT_FALSE(o["MainPanel"]->activeSelf());
   EXPECT_TRUE(m->AllowOpenMenu);
-  EXPECT_FALSE(o["UI_PlayerStats"]->activeSelf());
-  EXPECT_TRUE(o["UI_Header"]->activeSelf()) << "the ignored header-out opener did not send the header out";
+  EXPECT_FALSE(o[names::object::UI_PlayerStats]->activeSelf());
+  EXPECT_TRUE(o[names::object::UI_Header]->activeSelf()) << "the ignored header-out opener did not send the header out";
 }
 
 TEST_F(PanelStack, PushingTheTopPanelAgainChangesNothing) {
   m->OpenUI_Results();
   Anim();
-  m->OpentPanelStackPush(o["UI_Results"]);
+  m->OpentPanelStackPush(o[names::object::UI_Results]);
   EXPECT_TRUE(m->AllowOpenMenu);
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results"}));
-  EXPECT_TRUE(o["UI_Results"]->activeSelf());
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results}));
+  EXPECT_TRUE(o[names::object::UI_Results]->activeSelf());
 }
 
 TEST_F(PanelStack, EarlierPanelsStayOnTheStackHidden) {
   m->OpenUI_Results();
   Anim();
   m->OpenUI_PanelNoCoin();
-  EXPECT_TRUE(Exit(o["UI_Results"]));
+  EXPECT_TRUE(Exit(o[names::object::UI_Results]));
   AlmostAnim();
-  EXPECT_TRUE(o["UI_Results"]->activeSelf()) << "the old top animates out for AnimTime";
+  EXPECT_TRUE(o[names::object::UI_Results]->activeSelf()) << "the old top animates out for AnimTime";
   FinishAnim();
-  EXPECT_FALSE(o["UI_Results"]->activeSelf());
-  EXPECT_TRUE(o["UI_PanelNoCoin"]->activeSelf());
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results", "UI_PanelNoCoin"}));
+  EXPECT_FALSE(o[names::object::UI_Results]->activeSelf());
+  EXPECT_TRUE(o[names::object::UI_PanelNoCoin]->activeSelf());
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results, names::object::UI_PanelNoCoin}));
 
   m->OpenUI_PanelExit();  // a third push hides the hidden first entry at once
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results", "UI_PanelNoCoin", "UI_PanelExit"}));
-  EXPECT_FALSE(o["UI_PanelNoCoin"]->activeSelf());
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results, names::object::UI_PanelNoCoin,
+                                               names::object::UI_PanelExit}));
+  EXPECT_FALSE(o[names::object::UI_PanelNoCoin]->activeSelf());
 
   m->BackBtn();
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results", "UI_PanelNoCoin"}));
-  EXPECT_TRUE(o["UI_PanelNoCoin"]->activeSelf()) << "the pop shows the new last panel";
-  EXPECT_FALSE(o["UI_Results"]->activeSelf());
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results, names::object::UI_PanelNoCoin}));
+  EXPECT_TRUE(o[names::object::UI_PanelNoCoin]->activeSelf()) << "the pop shows the new last panel";
+  EXPECT_FALSE(o[names::object::UI_Results]->activeSelf());
   EXPECT_FALSE(o["MainPanel"]->activeSelf());
 }
 
 TEST_F(PanelStack, BackOnAnEmptyStackAsksToQuitAndBackAgainPops) {
   m->BackBtn();
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_PanelExit"}));
-  EXPECT_TRUE(Open(o["UI_PanelExit"]));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_PanelExit}));
+  EXPECT_TRUE(Open(o[names::object::UI_PanelExit]));
 
   m->BackBtn();
-  EXPECT_FALSE(Open(o["UI_PanelExit"]));
-  EXPECT_TRUE(Exit(o["UI_PanelExit"]));
+  EXPECT_FALSE(Open(o[names::object::UI_PanelExit]));
+  EXPECT_TRUE(Exit(o[names::object::UI_PanelExit]));
   AlmostAnim();
   EXPECT_EQ(Stack().size(), 1u) << "an animated panel leaves after AnimTime";
   FinishAnim();
   EXPECT_TRUE(Stack().empty());
-  EXPECT_FALSE(o["UI_PanelExit"]->activeSelf());
+  EXPECT_FALSE(o[names::object::UI_PanelExit]->activeSelf());
   EXPECT_TRUE(o["MainPanel"]->activeSelf());
   EXPECT_TRUE(Open(o["MainPanel"]));
   EXPECT_FALSE(Exit(o["MainPanel"]));
@@ -109,10 +111,10 @@ TEST_F(PanelStack, BackOnAnEmptyStackAsksToQuitAndBackAgainPops) {
 TEST_F(PanelStack, APanelWithoutAnimatorPopsAtOnce) {
   m->OpenUI_Panel_GeneralError();
   Anim();
-  ASSERT_EQ(Stack(), (std::vector<std::string>{"UI_Panel_GeneralError"}));
+  ASSERT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Panel_GeneralError}));
   m->BackBtn();
   EXPECT_TRUE(Stack().empty());
-  EXPECT_FALSE(o["UI_Panel_GeneralError"]->activeSelf());
+  EXPECT_FALSE(o[names::object::UI_Panel_GeneralError]->activeSelf());
   EXPECT_TRUE(o["MainPanel"]->activeSelf());
 }
 
@@ -140,19 +142,19 @@ TEST_F(PanelStack, TwoBackPressesWithinAnimTimeMakeTwoPops) {
 
 TEST_F(PanelStack, HeaderOutPanelsHideTheHeaderUntilTheNextPop) {
   m->OpenUI_PlayerStats();
-  EXPECT_FALSE(Open(o["UI_Header"]));
-  EXPECT_TRUE(Exit(o["UI_Header"]));
+  EXPECT_FALSE(Open(o[names::object::UI_Header]));
+  EXPECT_TRUE(Exit(o[names::object::UI_Header]));
   Anim();
-  EXPECT_FALSE(o["UI_Header"]->activeSelf());
+  EXPECT_FALSE(o[names::object::UI_Header]->activeSelf());
 
   m->OpenUI_Results();  // not a header-out panel: the header stays hidden
   Anim();
-  EXPECT_FALSE(o["UI_Header"]->activeSelf());
+  EXPECT_FALSE(o[names::object::UI_Header]->activeSelf());
   m->BackBtn();
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_PlayerStats"}));
-  EXPECT_TRUE(o["UI_Header"]->activeSelf()) << "shown again although a panel remains";
-  EXPECT_TRUE(Open(o["UI_Header"]));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_PlayerStats}));
+  EXPECT_TRUE(o[names::object::UI_Header]->activeSelf()) << "shown again although a panel remains";
+  EXPECT_TRUE(Open(o[names::object::UI_Header]));
 }
 
 TEST_F(PanelStack, EveryHeaderOutOpenerSendsTheHeaderOut) {
@@ -162,40 +164,40 @@ TEST_F(PanelStack, EveryHeaderOutOpenerSendsTheHeaderOut) {
     const char* panel;
   };
   const Case cases[] = {
-      {"player stats", [](MainMenuHandler& m) { m.OpenUI_PlayerStats(); }, "UI_PlayerStats"},
-      {"other player", [](MainMenuHandler& m) { m.OpenUI_OtherPlayerStats(); }, "UI_OtherPlayerStats"},
-      {"rating", [](MainMenuHandler& m) { m.OpenUI_PanelRating(); }, "UI_PanelRating"},
+      {"player stats", [](MainMenuHandler& m) { m.OpenUI_PlayerStats(); }, names::object::UI_PlayerStats},
+      {"other player", [](MainMenuHandler& m) { m.OpenUI_OtherPlayerStats(); }, names::object::UI_OtherPlayerStats},
+      {"rating", [](MainMenuHandler& m) { m.OpenUI_PanelRating(); }, names::object::UI_PanelRating},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.open(*m);
     Anim();
     EXPECT_EQ(Stack(), (std::vector<std::string>{c.panel}));
-    EXPECT_FALSE(o["UI_Header"]->activeSelf());
+    EXPECT_FALSE(o[names::object::UI_Header]->activeSelf());
     EXPECT_TRUE(Open(o[c.panel]));
     m->BackBtn();
     Anim();
-    EXPECT_TRUE(o["UI_Header"]->activeSelf());
+    EXPECT_TRUE(o[names::object::UI_Header]->activeSelf());
     EXPECT_TRUE(Stack().empty());
   }
 }
 
 TEST_F(PanelStack, ErrorOpenersHideTheBusyOverlayButAreGatedToo) {
-  o["UI_Loading"]->SetActive(true);
+  o[names::object::UI_Loading]->SetActive(true);
   m->OpenUI_Results();
   m->OpenUI_Panel_NoConnection();  // gated during the push: nothing, overlay stays
-  EXPECT_TRUE(o["UI_Loading"]->activeSelf());
+  EXPECT_TRUE(o[names::object::UI_Loading]->activeSelf());
   Anim();
   m->OpenUI_Panel_NoConnection();
-  EXPECT_FALSE(o["UI_Loading"]->activeSelf());
+  EXPECT_FALSE(o[names::object::UI_Loading]->activeSelf());
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results", "UI_Panel_NoConnection"}));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results, names::object::UI_Panel_NoConnection}));
   // Asked every frame, as the watchdog does: the panel that is on top stays the only one.
   for (int i = 0; i < 40; ++i) {
     m->OpenUI_Panel_NoConnection();
     h.Frame(kDt);
   }
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results", "UI_Panel_NoConnection"}));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results, names::object::UI_Panel_NoConnection}));
   EXPECT_TRUE(m->AllowOpenMenu);
 }
 
@@ -213,32 +215,32 @@ TEST_F(PanelStack, MatchNotificationIgnoresTheGateAndTheStack) {
     EXPECT_EQ(o["NotifLoss"]->activeSelf(), c.loss);
     EXPECT_EQ(o["NotifDraw"]->activeSelf(), c.draw);
     EXPECT_TRUE(o["ImageNotification"]->activeSelf());
-    EXPECT_TRUE(o["UI_MatchNotification"]->activeSelf());
+    EXPECT_TRUE(o[names::object::UI_MatchNotification]->activeSelf());
   }
   m->OpenUI_MatchNotification(7);  // unknown type: badges as they were
   EXPECT_TRUE(o["NotifDraw"]->activeSelf());
   EXPECT_FALSE(o["NotifWin"]->activeSelf());
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Results"}));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results}));
 }
 
 TEST_F(PanelStack, BackKeyGoesBackOrCancelsMatchmaking) {
   h.input().PressBack();
   h.Frame(kDt);
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_PanelExit"}));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_PanelExit}));
   m->BackBtn();
   Anim();
 
   m->OpenUI_Matchmaking();
   Anim();
-  ASSERT_TRUE(o["UI_Matchmaking"]->activeSelf());
+  ASSERT_TRUE(o[names::object::UI_Matchmaking]->activeSelf());
   h.input().PressBack();
   h.Frame(kDt);
   Anim();
-  EXPECT_EQ(Stack(), (std::vector<std::string>{"UI_Matchmaking"}))
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Matchmaking}))
       << "the back key during matchmaking only asks the server to cancel";
-  EXPECT_TRUE(o["UI_Matchmaking"]->activeSelf());
+  EXPECT_TRUE(o[names::object::UI_Matchmaking]->activeSelf());
 }
 
 TEST_F(PanelStack, BadgeFollowsTheNotificationCount) {
@@ -266,13 +268,13 @@ TEST_F(PanelStack, SoundSwitchPausesAudioAndRemembersOnlyWhenPressed) {
 
 TEST_F(PanelStack, FirstShowAppliesTheStoredMuteAndDropsTheEnterAnimation) {
   h.prefs().SetInt(names::pref::Mute, 1);
-  h.LoadScene("MainMenu");  // a fresh menu reads the key at first show
+  h.LoadScene(names::scene::MainMenu);  // a fresh menu reads the key at first show
   h.Frame(kDt);
   EXPECT_TRUE(h.audio().Paused());
   EXPECT_TRUE(o["EnterAnim"]->activeSelf());
   h.RunFor(1.0 + kDt, kDt);
   EXPECT_FALSE(o["EnterAnim"]->activeSelf());
-  EXPECT_FALSE(o["UI_SceneChange"]->activeSelf());
+  EXPECT_FALSE(o[names::object::UI_SceneChange]->activeSelf());
   EXPECT_EQ(h.engine().screen().targetFrameRate, 300);
 }
 
@@ -284,7 +286,7 @@ TEST_F(PanelStack, OnlyOneControllerIsTheInstance) {
   h.Frame(kDt);
   EXPECT_EQ(MainMenuHandler::instace, m);
   EXPECT_EQ(h.engine().Find("Canvas_MainMenu2"), nullptr);
-  h.LoadScene("MainMenu");  // the old controller went with its scene; the new one takes over
+  h.LoadScene(names::scene::MainMenu);  // the old controller went with its scene; the new one takes over
   EXPECT_EQ(MainMenuHandler::instace, o.menu);
 }
 

@@ -10,6 +10,7 @@
 #include "NetFixture.h"
 #include "TestHttpsServer.h"
 #include "TestTime.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/HttpClient.h"
 #include "platform/Engine.h"
@@ -84,11 +85,11 @@ TEST_F(Https, StartUpWithoutTokenRegistersAGuestAndReachesTheMainMenu) {
 
   ASSERT_TRUE(PumpUntil([&] { return w.profile().SingleTryNumber == 3; }));
   const double settingsHandled = RealTime();
-  EXPECT_EQ(w.h.engine().ActiveSceneName(), "Loading");
-  while (w.h.engine().ActiveSceneName() != "MainMenu" && RealTime() < settingsHandled + 1) w.h.Frame();
+  EXPECT_EQ(w.h.engine().ActiveSceneName(), names::scene::Loading);
+  while (w.h.engine().ActiveSceneName() != names::scene::MainMenu && RealTime() < settingsHandled + 1) w.h.Frame();
   EXPECT_GE(RealTime(), settingsHandled + 0.2);
   EXPECT_LE(RealTime(), settingsHandled + 0.2 + 3.0 / 60);
-  EXPECT_EQ(w.h.engine().ActiveSceneName(), "MainMenu");
+  EXPECT_EQ(w.h.engine().ActiveSceneName(), names::scene::MainMenu);
 
   const auto requests = server.Requests();
   ASSERT_EQ(server.Lines(),
@@ -115,7 +116,7 @@ TEST_F(Https, StartUpWithStoredTokenLoadsTheProfileWithTheToken) {
   ScriptStartUp();
   Make();
   w.Start();
-  ASSERT_TRUE(PumpUntil([&] { return w.h.engine().ActiveSceneName() == "MainMenu"; }));
+  ASSERT_TRUE(PumpUntil([&] { return w.h.engine().ActiveSceneName() == names::scene::MainMenu; }));
   EXPECT_EQ(server.Lines(), (std::vector<std::string>{"POST /api/launch", "GET /api/account", "POST /api/assets/list",
                                                       "GET /api/news/current", "POST /api/settings/list"}));
   for (const auto& r : server.Requests()) {
@@ -144,7 +145,7 @@ TEST_F(Https, NoLogLineCarriesTheTokenOrTheAuthorizationHeader) {
   ScriptStartUp();
   Make();
   w.Start();
-  ASSERT_TRUE(PumpUntil([&] { return w.h.engine().ActiveSceneName() == "MainMenu"; }));
+  ASSERT_TRUE(PumpUntil([&] { return w.h.engine().ActiveSceneName() == names::scene::MainMenu; }));
   EXPECT_FALSE(capture.Lines().empty());
   EXPECT_FALSE(capture.Contains("guest-token-1"));
   EXPECT_FALSE(capture.Contains("Authorization"));
@@ -266,7 +267,7 @@ TEST_F(Https, AGuestRegistrationResetsTheLimits) {
   server.Script("GET /api/account", slow);
   auto& n = Make();
   w.Start();
-  ASSERT_TRUE(PumpUntil([&] { return w.h.engine().ActiveSceneName() == "MainMenu"; }));
+  ASSERT_TRUE(PumpUntil([&] { return w.h.engine().ActiveSceneName() == names::scene::MainMenu; }));
   EXPECT_EQ(n.client->timeoutMs(), 5000);
   EXPECT_EQ(n.client->retryLimit(), 2);
   EXPECT_EQ(w.loading(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "names/Names.h"
 #include "platform/Engine.h"
 
 namespace wr::nettest {
@@ -14,29 +15,40 @@ std::string SentRequest::Line() const {
 
 NetWorld::NetWorld() {
   auto& e = h.engine();
-  e.RegisterScene("Loading", [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
-    auto canvas = std::make_unique<platform::GameObject>("Canvas-Loading");
-    canvas->AddComponent<FakeLoadingCanvas>();
-    roots.push_back(std::move(canvas));
-  });
-  e.RegisterScene("MainMenu", [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
-    auto canvas = std::make_unique<platform::GameObject>("Canvas_MainMenu");
-    canvas->AddComponent<FakeMainMenu>();
-    canvas->AddChild("UI_Header").AddComponent<FakeHeader>();
-    roots.push_back(std::move(canvas));
-  });
-  for (std::string scene : {"Multiplayer", "Singleplayer"}) {
-    e.RegisterScene(scene, [scene](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
-      auto canvas = std::make_unique<platform::GameObject>("Canvas_" + scene);
+  e.RegisterScene(names::scene::Loading,
+                  [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
+                    auto canvas = std::make_unique<platform::GameObject>(names::object::Canvas_Loading);
+                    canvas->AddComponent<FakeLoadingCanvas>();
+                    roots.push_back(std::move(canvas));
+                  });
+  e.RegisterScene(names::scene::MainMenu,
+                  [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
+                    auto canvas = std::make_unique<platform::GameObject>(names::object::Canvas_MainMenu);
+                    canvas->AddComponent<FakeMainMenu>();
+                    canvas->AddChild(names::object::UI_Header).AddComponent<FakeHeader>();
+                    roots.push_back(std::move(canvas));
+                  });
+  struct MatchScene {
+    const char* scene;
+    const char* canvas;
+    const char* header;
+  };
+  for (MatchScene m :
+       {MatchScene{names::scene::Multiplayer, names::object::Canvas_Multiplayer, names::object::UI_Header_Multiplayer},
+        MatchScene{names::scene::Singleplayer, names::object::Canvas_Singleplayer,
+                   names::object::UI_Header_Singleplayer}}) {
+    e.RegisterScene(m.scene, [m](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
+      auto canvas = std::make_unique<platform::GameObject>(m.canvas);
       canvas->AddComponent<FakeMatchCanvas>();
-      canvas->AddChild("UI_Header_" + scene).AddComponent<FakeHeader>();
+      canvas->AddChild(m.header).AddComponent<FakeHeader>();
       roots.push_back(std::move(canvas));
     });
   }
-  e.RegisterScene("Tutorial", [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
-    roots.push_back(std::make_unique<platform::GameObject>("Canvas_Tutorial"));
-  });
-  Load("Loading");
+  e.RegisterScene(names::scene::Tutorial,
+                  [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
+                    roots.push_back(std::make_unique<platform::GameObject>(names::object::Canvas_Tutorial));
+                  });
+  Load(names::scene::Loading);
 }
 
 NetWorld::~NetWorld() = default;
@@ -60,7 +72,7 @@ net::NetHandler& NetWorld::MakeGameManager(net::NetOptions options, bool useSink
         sent.push_back({r, std::move(done)});
       });
   };
-  h.engine().Instantiate(fill, "Gamemanager");
+  h.engine().Instantiate(fill, names::object::Gamemanager);
   return net();
 }
 
@@ -75,15 +87,17 @@ net::NetHandler& NetWorld::net() {
 
 net::userInfo& NetWorld::profile() { return *gm()->GetComponent<net::userInfo>(); }
 
-FakeLoadingCanvas* NetWorld::loading() { return h.engine().FindComponent<FakeLoadingCanvas>("Canvas-Loading"); }
-FakeMainMenu* NetWorld::menu() { return h.engine().FindComponent<FakeMainMenu>("Canvas_MainMenu"); }
+FakeLoadingCanvas* NetWorld::loading() {
+  return h.engine().FindComponent<FakeLoadingCanvas>(names::object::Canvas_Loading);
+}
+FakeMainMenu* NetWorld::menu() { return h.engine().FindComponent<FakeMainMenu>(names::object::Canvas_MainMenu); }
 FakeMatchCanvas* NetWorld::match(const std::string& canvas) {
   return h.engine().FindComponent<FakeMatchCanvas>(canvas);
 }
 
 FakeHeader* NetWorld::uiHeader() {
-  if (auto* x = h.engine().FindComponent<FakeHeader>("UI_Header")) return x;
-  return h.engine().FindComponent<FakeHeader>("UI_Header_Singleplayer");
+  if (auto* x = h.engine().FindComponent<FakeHeader>(names::object::UI_Header)) return x;
+  return h.engine().FindComponent<FakeHeader>(names::object::UI_Header_Singleplayer);
 }
 
 std::vector<std::string> NetWorld::Lines() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeScreens.h"
+#include "names/Names.h"
 #include "net/AvatarsStatus.h"
 #include "net/HistoryLists.h"
 #include "net/NetHandler.h"
@@ -44,7 +45,7 @@ public:
 
   void Load(const std::string& scene);
 
-  platform::GameObject* gm() { return h.engine().Find("Gamemanager"); }
+  platform::GameObject* gm() { return h.engine().Find(names::object::Gamemanager); }
   net::NetHandler& net();
   net::userInfo& profile();
   FakeLoadingCanvas* loading();

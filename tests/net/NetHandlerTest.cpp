@@ -7,6 +7,7 @@
 
 #include "NetFixture.h"
 #include "TestTime.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/InvariantDate.h"
@@ -50,10 +51,10 @@ TEST_F(NetHandlerTest, UnreachableNetworkOpensOnlyTheNoConnectionPanel) {
 TEST_F(NetHandlerTest, LaunchIsSentOneSecondAfterStartUp) {
   prefs().SetInt(keys::TutorialPassed, 1);
   w.h.device().versionCode = 27;
-  w.h.engine().Instantiate([](platform::GameObject&) {}, "socket");
+  w.h.engine().Instantiate([](platform::GameObject&) {}, names::object::socket);
   w.Start();
   w.h.Frame();  // start-up runs on this frame
-  EXPECT_EQ(w.h.engine().Find("socket"), nullptr);
+  EXPECT_EQ(w.h.engine().Find(names::object::socket), nullptr);
   ASSERT_NE(n->client, nullptr);
   EXPECT_EQ(n->client->timeoutMs(), 5000);
   EXPECT_EQ(n->client->retryLimit(), 2);
@@ -96,8 +97,10 @@ TEST_F(NetHandlerTest, ErrorConnectionOpensThePanelOfTheActiveScene) {
     const char* canvas;
   };
   for (Row row :
-       {Row{"Loading", "Canvas-Loading"}, Row{"MainMenu", "Canvas_MainMenu"}, Row{"Multiplayer", "Canvas_Multiplayer"},
-        Row{"Singleplayer", "Canvas_Singleplayer"}, Row{"Tutorial", nullptr}}) {
+       {Row{names::scene::Loading, names::object::Canvas_Loading},
+        Row{names::scene::MainMenu, names::object::Canvas_MainMenu},
+        Row{names::scene::Multiplayer, names::object::Canvas_Multiplayer},
+        Row{names::scene::Singleplayer, names::object::Canvas_Singleplayer}, Row{names::scene::Tutorial, nullptr}}) {
     SCOPED_TRACE(row.scene);
     w.Load(row.scene);
     n->OpenErrorconnection();
@@ -114,11 +117,11 @@ TEST_F(NetHandlerTest, ErrorConnectionOpensThePanelOfTheActiveScene) {
 
 TEST_F(NetHandlerTest, ChangeSceneWaitsRealTimeAlsoWhenTimeIsStopped) {
   w.h.engine().SetTimeScale(0);
-  n->StartSequence(n->ChangeScene("MainMenu"));
+  n->StartSequence(n->ChangeScene(names::scene::MainMenu));
   w.h.RunFor(0.15);
-  EXPECT_EQ(w.h.engine().ActiveSceneName(), "Loading");
+  EXPECT_EQ(w.h.engine().ActiveSceneName(), names::scene::Loading);
   w.h.RunFor(0.1);
-  EXPECT_EQ(w.h.engine().ActiveSceneName(), "MainMenu");
+  EXPECT_EQ(w.h.engine().ActiveSceneName(), names::scene::MainMenu);
 }
 
 // ---- account ----
@@ -181,10 +184,13 @@ TEST_F(NetHandlerTest, ProfileInLoadingFillsTheProfileAndSendsTheRestOfStartUp) 
 TEST_F(NetHandlerTest, ProfileRefreshDependsOnTheSceneWhenTheAnswerArrives) {
   struct Row {
     const char* scene;
+    const char* canvas;
     int headerTexts;
     int headerGold;
   };
-  for (Row row : {Row{"MainMenu", 1, 0}, Row{"Singleplayer", 0, 1}, Row{"Multiplayer", 0, 0}}) {
+  for (Row row : {Row{names::scene::MainMenu, names::object::Canvas_MainMenu, 1, 0},
+                  Row{names::scene::Singleplayer, names::object::Canvas_Singleplayer, 0, 1},
+                  Row{names::scene::Multiplayer, names::object::Canvas_Multiplayer, 0, 0}}) {
     SCOPED_TRACE(row.scene);
     w.Load(row.scene);
     w.sent.clear();
@@ -193,7 +199,7 @@ TEST_F(NetHandlerTest, ProfileRefreshDependsOnTheSceneWhenTheAnswerArrives) {
     EXPECT_EQ(w.sent.size(), 1u);  // no start-up requests outside the loading scene
     int texts = 0, gold = 0;
     if (auto* m = w.menu()) texts = m->header.texts;
-    if (auto* c = w.match("Canvas_" + std::string(row.scene))) gold = c->header.gold;
+    if (auto* c = w.match(row.canvas)) gold = c->header.gold;
     EXPECT_EQ(texts, row.headerTexts);
     EXPECT_EQ(gold, row.headerGold);
     EXPECT_EQ(w.profile().Gold, 340);
@@ -242,7 +248,7 @@ TEST_F(NetHandlerTest, ProfileWithoutOptionalKeysKeepsThoseFields) {
 }
 
 TEST_F(NetHandlerTest, RenameChangesTheProfileNowAndTheStoredNameLater) {
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   prefs().SetString(keys::DisplayName, "Old");
   w.profile().Displayname = "Old";
   n->SetUserDisplayName("نام تازه");
@@ -260,7 +266,7 @@ TEST_F(NetHandlerTest, RenameChangesTheProfileNowAndTheStoredNameLater) {
 }
 
 TEST_F(NetHandlerTest, GoogleAnswerIsTakenWhateverItsStatus) {
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   n->SetRegisterGmail("code-1");
   EXPECT_EQ(w.sent.back().request.body, R"({"authCode":"code-1"})");
   w.Answer("POST api/google-authenticate", 400, R"({"id_token":"google-token"})");
@@ -306,9 +312,9 @@ TEST_F(NetHandlerTest, SettingsFillTheProfileAndMoveToTheMainMenu) {
   EXPECT_EQ(u.adtimer, 120);
   EXPECT_EQ(u.SingleTryNumber, 3);
   w.h.RunFor(0.15);
-  EXPECT_EQ(w.h.engine().ActiveSceneName(), "Loading");
+  EXPECT_EQ(w.h.engine().ActiveSceneName(), names::scene::Loading);
   w.h.RunFor(0.1);
-  EXPECT_EQ(w.h.engine().ActiveSceneName(), "MainMenu");
+  EXPECT_EQ(w.h.engine().ActiveSceneName(), names::scene::MainMenu);
   EXPECT_EQ(w.loading(), nullptr);
 }
 
@@ -352,7 +358,7 @@ TEST(NetHandlerAnswers, UnreadableSettingsOpenTheGeneralErrorInsteadOfStalling) 
     EXPECT_EQ(world.profile().formulaX, row.formulaX);
     EXPECT_EQ(world.loading()->panels.generalError, 1);
     world.h.RunFor(0.5);
-    EXPECT_EQ(world.h.engine().ActiveSceneName(), "Loading");
+    EXPECT_EQ(world.h.engine().ActiveSceneName(), names::scene::Loading);
   }
 }
 
@@ -376,7 +382,7 @@ TEST_F(NetHandlerTest, OtherProfileIdIsOnePathSegment) {
 }
 
 TEST_F(NetHandlerTest, OtherProfileGoesToTheStatsScreen) {
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   n->GetOtheruserProfile("7");
   w.Answer("GET api/users/7", 200, R"({"mloss":2,"mwin":"5","name":"Ali","level":3})");
   ASSERT_EQ(w.menu()->other.shown.size(), 1u);
@@ -390,7 +396,7 @@ TEST_F(NetHandlerTest, OtherProfileGoesToTheStatsScreen) {
 }
 
 TEST_F(NetHandlerTest, WeeklyBoardWithNullAvatarsAndNoOwnStanding) {
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   auto& u = w.profile();
   u.Id = "me-1";
   u.Avatar = 4;
@@ -417,7 +423,7 @@ TEST_F(NetHandlerTest, WeeklyBoardWithNullAvatarsAndNoOwnStanding) {
 }
 
 TEST_F(NetHandlerTest, AllTimeBoardWithOwnStandingAndNullAvatar) {
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   n->BestAllUser();
   w.Answer("GET api/leaderboard/user-total/compound", 200, R"({"me":["me-1",null,"Me",6,"55",12]})");
   auto* boards = w.gm()->GetComponent<net::leaderboards>();
@@ -429,7 +435,7 @@ TEST_F(NetHandlerTest, AllTimeBoardWithOwnStandingAndNullAvatar) {
 }
 
 TEST_F(NetHandlerTest, FailedOrBrokenBoardsKeepWhatWasThere) {
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   auto* boards = w.gm()->GetComponent<net::leaderboards>();
   boards->BestuserweeklyList.resize(2);
   n->Bestuserweekly();
@@ -443,7 +449,7 @@ TEST_F(NetHandlerTest, FailedOrBrokenBoardsKeepWhatWasThere) {
 }
 
 TEST_F(NetHandlerTest, HistoryFillsTheListOpensItAndClearsTheBadge) {
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   n->History();
   w.Answer("GET api/match/history", 200,
            R"([["u1","Ali",null,3,"سلام","victory"],["u2","Sara",4,"7","کتاب","defeat"]])");
@@ -462,7 +468,7 @@ TEST_F(NetHandlerTest, HistoryFillsTheListOpensItAndClearsTheBadge) {
 }
 
 TEST_F(NetHandlerTest, EmptyHistoryStillOpensAndClears) {
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   auto& list = w.gm()->GetComponent<net::HistoryLists>()->histories;
   list.resize(3);
   n->History();
@@ -473,7 +479,7 @@ TEST_F(NetHandlerTest, EmptyHistoryStillOpensAndClears) {
 }
 
 TEST_F(NetHandlerTest, NotificationCountIsABareNumber) {
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   struct Row {
     const char* label;
     int status;

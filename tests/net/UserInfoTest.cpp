@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "NetFixture.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
 
@@ -42,7 +43,7 @@ TEST(UserInfo, GoldCountStepTable) {
     SCOPED_TRACE(row.amount);
     NetWorld w;
     w.MakeGameManager();
-    w.Load("MainMenu");
+    w.Load(names::scene::MainMenu);
     const auto golds = Count(w, row.amount);
     ASSERT_EQ(static_cast<int>(golds.size()), row.steps);
     EXPECT_EQ(w.profile().Gold, 1000 + row.amount);
@@ -74,7 +75,8 @@ TEST(UserInfo, RefreshFollowsTheSceneWhereTheCountStarted) {
     int texts;
     int gold;
   };
-  for (Row row : {Row{"MainMenu", 5, 0}, Row{"Singleplayer", 0, 5}, Row{"Multiplayer", 0, 0}}) {
+  for (Row row : {Row{names::scene::MainMenu, 5, 0}, Row{names::scene::Singleplayer, 0, 5},
+                  Row{names::scene::Multiplayer, 0, 0}}) {
     SCOPED_TRACE(row.scene);
     NetWorld w;
     w.MakeGameManager();
@@ -82,9 +84,10 @@ TEST(UserInfo, RefreshFollowsTheSceneWhereTheCountStarted) {
     Count(w, 5);
     EXPECT_EQ(w.profile().Gold, 1005);
     int texts = 0, gold = 0;
-    if (auto* header = w.h.engine().FindComponent<FakeHeader>("UI_Header")) texts = header->texts;
-    if (auto* header = w.h.engine().FindComponent<FakeHeader>("UI_Header_Singleplayer")) gold = header->gold;
-    if (auto* header = w.h.engine().FindComponent<FakeHeader>("UI_Header_Multiplayer"))
+    if (auto* header = w.h.engine().FindComponent<FakeHeader>(names::object::UI_Header)) texts = header->texts;
+    if (auto* header = w.h.engine().FindComponent<FakeHeader>(names::object::UI_Header_Singleplayer))
+      gold = header->gold;
+    if (auto* header = w.h.engine().FindComponent<FakeHeader>(names::object::UI_Header_Multiplayer))
       gold += header->gold + header->texts;
     EXPECT_EQ(texts, row.texts);
     EXPECT_EQ(gold, row.gold);
@@ -106,11 +109,11 @@ TEST(UserInfo, TheGoldSoundObjectLivesTwoSeconds) {
   NetWorld w;
   w.MakeGameManager();
   w.profile().playGoldSound();
-  EXPECT_NE(w.h.engine().Find("GoldLessSound"), nullptr);
+  EXPECT_NE(w.h.engine().Find(names::object::GoldLessSound), nullptr);
   w.h.RunFor(1.9);
-  EXPECT_NE(w.h.engine().Find("GoldLessSound"), nullptr);
+  EXPECT_NE(w.h.engine().Find(names::object::GoldLessSound), nullptr);
   w.h.RunFor(0.2);
-  EXPECT_EQ(w.h.engine().Find("GoldLessSound"), nullptr);
+  EXPECT_EQ(w.h.engine().Find(names::object::GoldLessSound), nullptr);
 }
 
 TEST(UserInfo, ASecondProfileDestroysItsOwnObject) {
@@ -123,7 +126,7 @@ TEST(UserInfo, ASecondProfileDestroysItsOwnObject) {
   EXPECT_EQ(w.h.engine().Find("Second"), nullptr);
   EXPECT_EQ(net::userInfo::instace, first);
   // The profile survives scene changes; once destroyed, a new one may take its place.
-  w.Load("MainMenu");
+  w.Load(names::scene::MainMenu);
   EXPECT_EQ(&w.profile(), first);
   w.h.engine().Destroy(w.gm());
   w.h.Frame();

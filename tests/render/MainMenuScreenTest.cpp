@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderScene.h"
+#include "names/Names.h"
 #include "render/BidiText.h"
 #include "render/TextRenderer.h"
 #include "scenes/Scenes.h"
@@ -22,7 +23,7 @@ TEST(MainMenuScreen, HeaderLabelsAreShapedAndEndAtTheirRightMargins) {
   context.serverAddress = "https://127.0.0.1:9/";
   context.host = "127.0.0.1:9";
   scenes::RegisterAll(w.h.engine(), context);
-  w.h.LoadScene(scenes::kMainMenuScene);
+  w.h.LoadScene(names::scene::MainMenu);
   w.h.RunFor(3);  // past the enter animation
   auto& e = w.h.engine();
   const std::string header = "Canvas_MainMenu/SafeArea/UI_Header/";

@@ -11,6 +11,7 @@
 #include "menu/Canvas_Loading.h"
 #include "menu/Header.h"
 #include "menu/MainMenuHandler.h"
+#include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/AvatarsStatus.h"
 #include "net/HistoryLists.h"
@@ -41,8 +42,8 @@ bool HasPersian(const std::string& s) {
 struct Game {
   Game() {
     RegisterAll(h.engine(), SceneContext{});
-    h.engine().RegisterTemplate(kGameManagerTemplate, [](GameObject&) {});
-    h.engine().RegisterTemplate(kSocketTemplate, [](GameObject&) {});
+    h.engine().RegisterTemplate(names::object::Gamemanager, [](GameObject&) {});
+    h.engine().RegisterTemplate(names::object::socket, [](GameObject&) {});
   }
   void Load(const std::string& scene) { h.LoadScene(scene); }
   GameObject* At(const std::string& path) const { return h.engine().FindPath(path); }
@@ -66,8 +67,8 @@ void Walk(const GameObject& o, const std::string& path,
 // RtlText_ object carries a right-to-left text, a button has an operation, and sibling
 // names are unique so that a path names one object.
 TEST(Scenes, EveryObjectFollowsTheWidgetRules) {
-  for (const char* scene :
-       {kStartScene, kLoadingScene, kTutorialScene, kMainMenuScene, kMultiplayerScene, kSingleplayerScene}) {
+  for (const char* scene : {names::scene::Start, names::scene::Loading, names::scene::Tutorial, names::scene::MainMenu,
+                            names::scene::Multiplayer, names::scene::Singleplayer}) {
     Game g;
     g.h.prefs().SetInt(names::pref::TutorialPassed, 1);
     g.Load(scene);
@@ -93,38 +94,38 @@ TEST(Scenes, EveryObjectFollowsTheWidgetRules) {
 
 TEST(Scenes, MainMenuBindsEveryPanelAndOverlayToItsController) {
   Game g;
-  g.Load(kMainMenuScene);
-  auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>("Canvas_MainMenu");
+  g.Load(names::scene::MainMenu);
+  auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu);
   ASSERT_NE(menu, nullptr);
   const std::pair<const char*, GameObject*> fields[] = {
-      {"UI_Shop", menu->UI_Shop},
+      {names::object::UI_Shop, menu->UI_Shop},
       {"MainPanel", menu->MainPanel},
-      {"UI_Matchmaking", menu->UI_Matchmaking},
-      {"UI_SceneChange", menu->UI_SceneChange},
+      {names::object::UI_Matchmaking, menu->UI_Matchmaking},
+      {names::object::UI_SceneChange, menu->UI_SceneChange},
       {"ExitAnim", menu->ExitAnim},
       {"EnterAnim", menu->EnterAnim},
-      {"UI_Loading", menu->UI_Loading},
-      {"UI_MatchNotification", menu->UI_MatchNotification},
+      {names::object::UI_Loading, menu->UI_Loading},
+      {names::object::UI_MatchNotification, menu->UI_MatchNotification},
       {"NotifWin", menu->NotifWin},
       {"NotifLoss", menu->NotifLoss},
       {"NotifDraw", menu->NotifDraw},
-      {"UI_PlayerStats", menu->UI_PlayerStats},
+      {names::object::UI_PlayerStats, menu->UI_PlayerStats},
       {"Leagues", menu->Leagues},
-      {"UI_Header", menu->UI_Header},
-      {"UI_Leaderboards", menu->UI_Leaderboards},
-      {"UI_Results", menu->UI_Results},
-      {"UI_PanelBuyAvatar", menu->UI_PanelBuyAvatar},
-      {"UI_OtherPlayerStats", menu->UI_OtherPlayerStats},
-      {"UI_PanelNoCoin", menu->UI_PanelNoCoin},
-      {"UI_Panel_GeneralError", menu->UI_Panel_GeneralError},
-      {"UI_Panel_NoConnection", menu->UI_Panel_NoConnection},
-      {"UI_PanelExit", menu->UI_PanelExit},
+      {names::object::UI_Header, menu->UI_Header},
+      {names::object::UI_Leaderboards, menu->UI_Leaderboards},
+      {names::object::UI_Results, menu->UI_Results},
+      {names::object::UI_PanelBuyAvatar, menu->UI_PanelBuyAvatar},
+      {names::object::UI_OtherPlayerStats, menu->UI_OtherPlayerStats},
+      {names::object::UI_PanelNoCoin, menu->UI_PanelNoCoin},
+      {names::object::UI_Panel_GeneralError, menu->UI_Panel_GeneralError},
+      {names::object::UI_Panel_NoConnection, menu->UI_Panel_NoConnection},
+      {names::object::UI_PanelExit, menu->UI_PanelExit},
       {"ImageNotification", menu->ImageNotification},
-      {"UI_PanelNews", menu->UI_PanelNews},
-      {"UI_PanelRating", menu->UI_PanelRating},
+      {names::object::UI_PanelNews, menu->UI_PanelNews},
+      {names::object::UI_PanelRating, menu->UI_PanelRating},
       {"RtlText_Tries", menu->RtlText_Tries},
-      {"UI_PanelVideoforTry", menu->UI_PanelVideoforTry},
-      {"UI_Panel_TimeError", menu->UI_Panel_TimeError},
+      {names::object::UI_PanelVideoforTry, menu->UI_PanelVideoforTry},
+      {names::object::UI_Panel_TimeError, menu->UI_Panel_TimeError},
       {"TryNumber", menu->TryNumber},
       {"Button_Mute", menu->Button_Mute},
       {"Button_Unmute", menu->Button_Unmute},
@@ -154,8 +155,8 @@ TEST(Scenes, MainMenuBindsEveryPanelAndOverlayToItsController) {
 
 TEST(Scenes, MenuButtonsReachTheirPanelsAndBack) {
   Game g;
-  g.Load(kMainMenuScene);
-  auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>("Canvas_MainMenu");
+  g.Load(names::scene::MainMenu);
+  auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu);
   g.h.RunFor(1.1);  // the enter veil lifts
   g.Tap("Canvas_MainMenu/SafeArea/MainPanel/MenuBar/Button_Exit");
   g.h.RunFor(menu->AnimTime + 0.05);
@@ -177,23 +178,23 @@ TEST(Scenes, MenuButtonsReachTheirPanelsAndBack) {
 TEST(Scenes, LoadingBindsItsPanelsAndItsRetryRestartsWithoutLongLivedObjects) {
   Game g;
   g.h.prefs().SetInt(names::pref::TutorialPassed, 1);
-  g.Load(kLoadingScene);
+  g.Load(names::scene::Loading);
   g.h.Frame();
-  auto* canvas = g.h.engine().FindComponent<menu::Canvas_Loading>("Canvas-Loading");
+  auto* canvas = g.h.engine().FindComponent<menu::Canvas_Loading>(names::object::Canvas_Loading);
   ASSERT_NE(canvas, nullptr);
   for (GameObject* o : {canvas->UI_Panel_NoConnection, canvas->UI_Panel_GeneralError, canvas->UI_Panel_Update,
                         canvas->UI_Panel_ServerDown, canvas->UI_SceneChange, canvas->ExitAnim, canvas->EnterAnim})
     ASSERT_NE(o, nullptr);
-  ASSERT_NE(g.h.engine().Find("Gamemanager"), nullptr);
+  ASSERT_NE(g.h.engine().Find(names::object::Gamemanager), nullptr);
 
   canvas->OpenUI_Panel_GeneralError();
   g.Tap("Canvas-Loading/SafeArea/UI_Panel_GeneralError/Box/Button_Retry");
-  EXPECT_EQ(g.h.engine().Find("Gamemanager"), nullptr);
+  EXPECT_EQ(g.h.engine().Find(names::object::Gamemanager), nullptr);
   g.h.Frame();
-  EXPECT_EQ(g.h.engine().ActiveSceneName(), kStartScene);
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::Start);
   g.h.Frame();
-  EXPECT_EQ(g.h.engine().ActiveSceneName(), kLoadingScene);
-  EXPECT_NE(g.h.engine().Find("Gamemanager"), nullptr);  // a fresh one: start-up runs again
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::Loading);
+  EXPECT_NE(g.h.engine().Find(names::object::Gamemanager), nullptr);  // a fresh one: start-up runs again
 }
 
 // A boot that stops on the update, server-down or error notice leaves the busy overlay's
@@ -213,8 +214,8 @@ TEST(Scenes, BootNoticesStopTheBusyWatchdog) {
   for (const Case& c : cases) {
     Game g;
     g.h.prefs().SetInt(names::pref::TutorialPassed, 1);
-    g.Load(kLoadingScene);
-    auto* canvas = g.h.engine().FindComponent<menu::Canvas_Loading>("Canvas-Loading");
+    g.Load(names::scene::Loading);
+    auto* canvas = g.h.engine().FindComponent<menu::Canvas_Loading>(names::object::Canvas_Loading);
     ASSERT_NE(canvas, nullptr);
     if (c.open) (canvas->*c.open)();
     g.h.RunFor(31, 0.5);
@@ -224,17 +225,17 @@ TEST(Scenes, BootNoticesStopTheBusyWatchdog) {
 
 TEST(Scenes, ANewPlayerGetsThroughTheTutorialToTheBoot) {
   Game g;
-  g.Load(kStartScene);
+  g.Load(names::scene::Start);
   g.h.RunFor(1.5);
-  ASSERT_EQ(g.h.engine().ActiveSceneName(), kTutorialScene);
-  EXPECT_EQ(g.h.engine().Find("Gamemanager"), nullptr);
+  ASSERT_EQ(g.h.engine().ActiveSceneName(), names::scene::Tutorial);
+  EXPECT_EQ(g.h.engine().Find(names::object::Gamemanager), nullptr);
   ASSERT_NE(net::LoginDeepLink::Instance, nullptr);  // made by the first scene, kept
   g.Tap("Canvas_Tutorial/Button_Start");
   EXPECT_EQ(g.h.prefs().GetInt(names::pref::TutorialPassed), 1);
   g.h.RunFor(0.1);
-  EXPECT_EQ(g.h.engine().ActiveSceneName(), kLoadingScene);
-  EXPECT_NE(g.h.engine().Find("Gamemanager"), nullptr);
-  EXPECT_NE(g.h.engine().Find("DeepLink"), nullptr);
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::Loading);
+  EXPECT_NE(g.h.engine().Find(names::object::Gamemanager), nullptr);
+  EXPECT_NE(g.h.engine().Find(names::object::DeepLink), nullptr);
 }
 
 TEST(Scenes, MatchScenesHaveTheObjectsLookedUpByNameAndLeadBackToTheMenu) {
@@ -243,17 +244,18 @@ TEST(Scenes, MatchScenesHaveTheObjectsLookedUpByNameAndLeadBackToTheMenu) {
     const char* canvas;
     const char* header;
   };
-  const Case cases[] = {{kMultiplayerScene, "Canvas_Multiplayer", "UI_Header_Multiplayer"},
-                        {kSingleplayerScene, "Canvas_Singleplayer", "UI_Header_Singleplayer"}};
+  const Case cases[] = {
+      {names::scene::Multiplayer, names::object::Canvas_Multiplayer, names::object::UI_Header_Multiplayer},
+      {names::scene::Singleplayer, names::object::Canvas_Singleplayer, names::object::UI_Header_Singleplayer}};
   for (const Case& c : cases) {
     Game g;
     g.Load(c.scene);
     ASSERT_NE(g.h.engine().Find(c.canvas), nullptr) << c.scene;
-    EXPECT_NE(g.h.engine().Find("GameHandler"), nullptr) << c.scene;
+    EXPECT_NE(g.h.engine().Find(names::object::GameHandler), nullptr) << c.scene;
     EXPECT_NE(g.h.engine().Find(c.header), nullptr) << c.scene;
     g.Tap(std::string(c.canvas) + "/SafeArea/Button_BackToMenu");
     g.h.RunFor(0.1);
-    EXPECT_EQ(g.h.engine().ActiveSceneName(), kMainMenuScene) << c.scene;
+    EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::MainMenu) << c.scene;
   }
 }
 
@@ -264,7 +266,7 @@ TEST(Templates, LongLivedObjectsCarryTheirComponents) {
   context.serverAddress = "https://127.0.0.1:9/";
   context.avatarCount = 7;
   RegisterAll(h.engine(), context);
-  GameObject& gm = h.engine().Instantiate(kGameManagerTemplate, "Gamemanager");
+  GameObject& gm = h.engine().Instantiate(names::object::Gamemanager, names::object::Gamemanager);
   auto* api = gm.GetComponent<net::NetHandler>();
   ASSERT_NE(api, nullptr);
   EXPECT_FALSE(api->enabled());  // the watchdog enables it when the network is there
@@ -277,7 +279,7 @@ TEST(Templates, LongLivedObjectsCarryTheirComponents) {
   ASSERT_NE(gm.GetComponent<net::AvatarsStatus>(), nullptr);
   EXPECT_EQ(gm.GetComponent<net::AvatarsStatus>()->avatars.size(), 7u);
 
-  GameObject& socket = h.engine().Instantiate(kSocketTemplate, "socket");
+  GameObject& socket = h.engine().Instantiate(names::object::socket, names::object::socket);
   auto* link = socket.GetComponent<match::SocketHandler>();
   auto* dispatcher = socket.GetComponent<match::WebsocktResposeAction>();
   ASSERT_NE(link, nullptr);
