@@ -1,6 +1,6 @@
 #include "match/CheckInternetConnection.h"
 
-#include "match/MatchScreens.h"
+#include "match/MatchSeams.h"
 #include "match/SocketHandler.h"
 #include "names/Names.h"
 #include "platform/Engine.h"
@@ -52,14 +52,13 @@ void CheckInternetConnection::ShowPanel() {
   platform::Engine& e = engine();
   sceneName = e.ActiveSceneName();
   if (sceneName == names::scene::Loading) {
-    if (auto* c = e.FindComponent<LoadingScreen>(names::object::Canvas_Loading)) c->OpenUI_Panel_NoConnection();
+    if (auto* c = e.FindComponent<NoConnectionPanel>(names::object::Canvas_Loading)) c->OpenUI_Panel_NoConnection();
   } else if (sceneName == names::scene::MainMenu) {
-    if (auto* c = e.FindComponent<MainMenuScreen>(names::object::Canvas_MainMenu)) c->OpenUI_Panel_NoConnection();
+    if (auto* c = e.FindComponent<MainMenuMatchmaking>(names::object::Canvas_MainMenu)) c->OpenUI_Panel_NoConnection();
   } else if (sceneName == names::scene::Multiplayer) {
-    if (auto* c = e.FindComponent<MatchCanvasScreen>(names::object::Canvas_Multiplayer)) c->OpenUI_Panel_NoConnection();
+    if (auto* c = e.FindComponent<MatchScenePlay>(names::object::Canvas_Multiplayer)) c->OpenUI_Panel_NoConnection();
   } else if (sceneName == names::scene::Singleplayer) {
-    if (auto* c = e.FindComponent<MatchCanvasScreen>(names::object::Canvas_Singleplayer))
-      c->OpenUI_Panel_NoConnection();
+    if (auto* c = e.FindComponent<MatchScenePlay>(names::object::Canvas_Singleplayer)) c->OpenUI_Panel_NoConnection();
   }
 }
 
@@ -67,11 +66,11 @@ void CheckInternetConnection::SetSceneLoading(bool shown) {
   platform::Engine& e = engine();
   sceneName = e.ActiveSceneName();
   if (sceneName == names::scene::MainMenu) {
-    if (auto* c = e.FindComponent<MainMenuScreen>(names::object::Canvas_MainMenu)) c->ShowLoading(shown);
+    if (auto* c = e.FindComponent<MainMenuMatchmaking>(names::object::Canvas_MainMenu)) c->ShowLoading(shown);
   } else if (sceneName == names::scene::Multiplayer) {
-    if (auto* c = e.FindComponent<MatchCanvasScreen>(names::object::Canvas_Multiplayer)) c->ShowLoading(shown);
+    if (auto* c = e.FindComponent<MatchScenePlay>(names::object::Canvas_Multiplayer)) c->ShowLoading(shown);
   } else if (sceneName == names::scene::Singleplayer) {
-    if (auto* c = e.FindComponent<MatchCanvasScreen>(names::object::Canvas_Singleplayer)) c->ShowLoading(shown);
+    if (auto* c = e.FindComponent<MatchScenePlay>(names::object::Canvas_Singleplayer)) c->ShowLoading(shown);
   }
 }
 

@@ -37,7 +37,7 @@ bool Take(SocketHandler& link, Flag flag) {
 
 void WebsocktResposeAction::OnCreate() {
   socket = gameObject().GetComponent<SocketHandler>();
-  mainMenu = engine().FindComponent<MainMenuScreen>(names::object::Canvas_MainMenu);
+  mainMenu = engine().FindComponent<MainMenuMatchmaking>(names::object::Canvas_MainMenu);
 }
 
 const std::string& WebsocktResposeAction::Scene() {
@@ -45,19 +45,19 @@ const std::string& WebsocktResposeAction::Scene() {
   return sceneName;
 }
 
-MainMenuScreen* WebsocktResposeAction::LookUpMainMenu() {
-  mainMenu = engine().FindComponent<MainMenuScreen>(names::object::Canvas_MainMenu);
+MainMenuMatchmaking* WebsocktResposeAction::LookUpMainMenu() {
+  mainMenu = engine().FindComponent<MainMenuMatchmaking>(names::object::Canvas_MainMenu);
   return mainMenu;
 }
 
-MatchCanvasScreen* WebsocktResposeAction::LookUpCanvas(int league) {
-  canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>(league == 3 ? names::object::Canvas_Singleplayer
-                                                                             : names::object::Canvas_Multiplayer);
+MatchScenePlay* WebsocktResposeAction::LookUpCanvas(int league) {
+  canvas_MultiPlayer = engine().FindComponent<MatchScenePlay>(league == 3 ? names::object::Canvas_Singleplayer
+                                                                          : names::object::Canvas_Multiplayer);
   return canvas_MultiPlayer;
 }
 
-MatchCanvasScreen* WebsocktResposeAction::LookUpCanvasByScene() {
-  canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>(
+MatchScenePlay* WebsocktResposeAction::LookUpCanvasByScene() {
+  canvas_MultiPlayer = engine().FindComponent<MatchScenePlay>(
       Scene() == names::scene::Multiplayer ? names::object::Canvas_Multiplayer : names::object::Canvas_Singleplayer);
   return canvas_MultiPlayer;
 }
@@ -127,7 +127,7 @@ void WebsocktResposeAction::Pass() {
         league = s.ActiveLeagueIndex;
       })) {
     if (Scene() == names::scene::Multiplayer && codes.size() >= 5) {
-      canvas_MultiPlayer = engine().FindComponent<MatchCanvasScreen>(names::object::Canvas_Multiplayer);
+      canvas_MultiPlayer = engine().FindComponent<MatchScenePlay>(names::object::Canvas_Multiplayer);
       if (auto* canvas = canvas_MultiPlayer) {
         if (auto* h = canvas->Header()) h->SetRivalRow(codes);
         if (league != 3)

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "match/MatchScreens.h"
+#include "match/MatchSeams.h"
 #include "names/Names.h"
 #include "platform/Component.h"
 
@@ -20,8 +20,8 @@ class WebsocktResposeAction final : public platform::Component {
 public:
   SocketHandler* socket = nullptr;
   bool loadingConntctingActive = false;
-  MainMenuScreen* mainMenu = nullptr;
-  MatchCanvasScreen* canvas_MultiPlayer = nullptr;
+  MainMenuMatchmaking* mainMenu = nullptr;
+  MatchScenePlay* canvas_MultiPlayer = nullptr;
   WordBoardView* GameHandler = nullptr;
   std::string sceneName;
 
@@ -35,9 +35,9 @@ protected:
   void OnAfterFrame() override { Pass(); }
 
 private:
-  MainMenuScreen* LookUpMainMenu();
-  MatchCanvasScreen* LookUpCanvas(int league);
-  MatchCanvasScreen* LookUpCanvasByScene();
+  MainMenuMatchmaking* LookUpMainMenu();
+  MatchScenePlay* LookUpCanvas(int league);
+  MatchScenePlay* LookUpCanvasByScene();
   WordBoardView* LookUpBoard();
   const std::string& Scene();
   void RefreshProfile();

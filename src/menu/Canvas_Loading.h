@@ -13,15 +13,14 @@
 #include <functional>
 #include <string>
 
-#include "match/MatchScreens.h"
 #include "names/Names.h"
-#include "net/ApiScreens.h"
+#include "net/NetSeams.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
 namespace wr::menu {
 
-class Canvas_Loading final : public platform::Component, public net::LoadingCanvasPanels, public match::LoadingScreen {
+class Canvas_Loading final : public platform::Component, public net::LoadingCanvasPanels {
 public:
   platform::GameObject* UI_Panel_NoConnection = nullptr;
   platform::GameObject* UI_Panel_GeneralError = nullptr;

@@ -6,7 +6,7 @@
 //   TextCoinNumber PlayerName Level   objects with a text widget
 //   Avatar                            the avatar picture object (a menu::AvatarPicture)
 
-#include "net/ApiScreens.h"
+#include "net/NetSeams.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 

@@ -1,6 +1,6 @@
 #include "menu/LoadingPanel.h"
 
-#include "match/MatchScreens.h"
+#include "match/MatchSeams.h"
 #include "names/Names.h"
 #include "platform/Engine.h"
 
@@ -21,15 +21,16 @@ void LoadingPanel::CheckScene() {
   platform::Engine& e = engine();
   sceneName = e.ActiveSceneName();
   if (sceneName == names::scene::Loading) {
-    if (auto* c = e.FindComponent<match::LoadingScreen>(names::object::Canvas_Loading)) c->OpenUI_Panel_NoConnection();
+    if (auto* c = e.FindComponent<match::NoConnectionPanel>(names::object::Canvas_Loading))
+      c->OpenUI_Panel_NoConnection();
   } else if (sceneName == names::scene::MainMenu) {
-    if (auto* c = e.FindComponent<match::MainMenuScreen>(names::object::Canvas_MainMenu))
+    if (auto* c = e.FindComponent<match::MainMenuMatchmaking>(names::object::Canvas_MainMenu))
       c->OpenUI_Panel_NoConnection();
   } else if (sceneName == names::scene::Multiplayer) {
-    if (auto* c = e.FindComponent<match::MatchCanvasScreen>(names::object::Canvas_Multiplayer))
+    if (auto* c = e.FindComponent<match::MatchScenePlay>(names::object::Canvas_Multiplayer))
       c->OpenUI_Panel_NoConnection();
   } else if (sceneName == names::scene::Singleplayer) {
-    if (auto* c = e.FindComponent<match::MatchCanvasScreen>(names::object::Canvas_Singleplayer))
+    if (auto* c = e.FindComponent<match::MatchScenePlay>(names::object::Canvas_Singleplayer))
       c->OpenUI_Panel_NoConnection();
   }
 }

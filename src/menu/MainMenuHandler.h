@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchScreens.h"
+#include "match/MatchSeams.h"
 #include "names/Names.h"
-#include "net/ApiScreens.h"
+#include "net/NetSeams.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
@@ -43,7 +43,9 @@ class userInfo;
 
 namespace wr::menu {
 
-class MainMenuHandler final : public platform::Component, public match::MainMenuScreen, public net::MainMenuScreens {
+class MainMenuHandler final : public platform::Component,
+                              public match::MainMenuMatchmaking,
+                              public net::MainMenuRecords {
 public:
   static MainMenuHandler* instace;
 

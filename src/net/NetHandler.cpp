@@ -7,8 +7,8 @@
 #include <locale>
 
 #include "names/PrefKeys.h"
-#include "net/ApiScreens.h"
 #include "net/NetHandlerInternal.h"
+#include "net/NetSeams.h"
 #include "net/userInfo.h"
 #include "platform/InvariantDate.h"
 #include "platform/JsonText.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchScreens.h"
+#include "match/MatchSeams.h"
 #include "names/Names.h"
 #include "net/HttpClient.h"
 #include "net/NetOptions.h"

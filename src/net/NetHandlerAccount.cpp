@@ -2,11 +2,10 @@
 
 #include "names/Names.h"
 #include "names/PrefKeys.h"
-#include "net/ApiScreens.h"
 #include "net/FriendCode.h"
 #include "net/NetHandler.h"
 #include "net/NetHandlerInternal.h"
-#include "net/PushLogin.h"
+#include "net/NetSeams.h"
 #include "net/userInfo.h"
 #include "platform/JsonText.h"
 #include "platform/PreferenceStore.h"
@@ -70,10 +69,10 @@ void NetHandler::UserInfoAnswer(const HttpResponse& answer) {
       GetNews();
       SetLeaugeInfo();
     } else if (sceneName == names::scene::MainMenu) {
-      if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu))
+      if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu))
         if (auto* h = menu->Header()) h->setTextsValue();
     } else if (sceneName == names::scene::Singleplayer) {
-      if (auto* match = Screen<MatchCanvasScreens>(names::object::Canvas_Singleplayer))
+      if (auto* match = Screen<MatchSceneProfile>(names::object::Canvas_Singleplayer))
         if (auto* gold = match->HeaderGold()) gold->setGoldNum();
     }
     // The push wrapper logs the player in (once per life of this object) when present.
@@ -95,7 +94,7 @@ void NetHandler::DisplayNameAnswer(const HttpResponse& answer, const std::string
   }
   ReadAnswer("rename", [&] {
     Profile().Displayname = requestedName;  // the stored name waits for the next profile answer
-    if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu)) {
+    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) {
       if (auto* stats = menu->PlayerStats()) stats->SetInfo();
       menu->HideLoading();
     }
@@ -117,7 +116,7 @@ void NetHandler::GmailAnswer(const HttpResponse& answer) {
     platform::Log::AddSecret(token);
     engine().preferences().SetString(names::pref::Token, token);
     // Restart the client around the new token; this destroys this object.
-    if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu)) menu->OpenLoading();
+    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) menu->OpenLoading();
   });
 }
 

@@ -2,11 +2,11 @@
 // the avatar catalogue.
 
 #include "names/Names.h"
-#include "net/ApiScreens.h"
 #include "net/AvatarsStatus.h"
 #include "net/HistoryLists.h"
 #include "net/NetHandler.h"
 #include "net/NetHandlerInternal.h"
+#include "net/NetSeams.h"
 #include "net/News.h"
 #include "net/leaderboards.h"
 #include "net/userInfo.h"
@@ -64,7 +64,7 @@ void NetHandler::OtherProfileAnswer(const HttpResponse& answer) {
     const int win = platform::Int32At(response, "mwin");
     const std::string name = platform::TextAt(response, "name");
     const int level = platform::Int32At(response, "level");
-    if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu)) {
+    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) {
       if (auto* stats = menu->OtherPlayerStats()) stats->SetInfo(avatar, loss, win, name, level);
       menu->OpenUI_OtherPlayerStats();
     }
@@ -123,7 +123,7 @@ void NetHandler::LeaderboardAnswer(const HttpResponse& answer, bool weekly) {
       else
         boards.SetPlayerAllscore(u.Id, std::to_string(u.Avatar), u.Displayname, u.level, "0", 0);
     }
-    if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu)) menu->OpenUI_Leaderboards(weekly ? 1 : 0);
+    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) menu->OpenUI_Leaderboards(weekly ? 1 : 0);
   });
 }
 
@@ -145,7 +145,7 @@ void NetHandler::HistoryAnswer(const HttpResponse& answer) {
                       Text(Element(e, 4)), Text(Element(e, 5)));
       }
     }
-    if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu)) {
+    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) {
       menu->OpenUI_Results();
       menu->HideLoading();
     }
@@ -163,7 +163,7 @@ void NetHandler::NotifAnswer(const HttpResponse& answer) {
   // The body is a bare decimal number; anything else is ignored.
   auto count = platform::ReadInt32(Json(answer.body));
   if (!count) return;
-  if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu)) menu->ChangeImageNotificationStatus(*count);
+  if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) menu->ChangeImageNotificationStatus(*count);
 }
 
 void NetHandler::ClearNotifHistory() {
@@ -175,7 +175,7 @@ void NetHandler::ClearNotifAnswer(const HttpResponse& answer) {
     OpenErrorconnection();
     return;
   }
-  if (auto* menu = Screen<MainMenuScreens>(names::object::Canvas_MainMenu)) menu->ChangeImageNotificationStatus(0);
+  if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) menu->ChangeImageNotificationStatus(0);
 }
 
 void NetHandler::GetNews() { Send("GET", "api/news/current", "", "", &NetHandler::NewsAnswer); }

@@ -5,7 +5,7 @@
 
 #include "names/Names.h"
 #include "names/PrefKeys.h"
-#include "net/ApiScreens.h"
+#include "net/NetSeams.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "match/MatchScreens.h"
+#include "match/MatchSeams.h"
 #include "names/Names.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -21,7 +21,7 @@ inline std::string Codes(const std::vector<int>& codes) {
   return s;
 }
 
-class FakeMenu final : public platform::Component, public match::MainMenuScreen {
+class FakeMenu final : public platform::Component, public match::MainMenuMatchmaking {
 public:
   explicit FakeMenu(Journal& j) : j_(j) {}
   void OpenSingleplayer() override { j_.push_back("menu.OpenSingleplayer"); }
@@ -50,7 +50,7 @@ private:
   std::string name_;
 };
 
-class FakeCanvas final : public platform::Component, public match::MatchCanvasScreen {
+class FakeCanvas final : public platform::Component, public match::MatchScenePlay {
 public:
   FakeCanvas(Journal& j, std::string name)
       : header(j, "header"), extended(j, "extended"), j_(j), name_(std::move(name)) {}
@@ -112,7 +112,7 @@ private:
   Journal& j_;
 };
 
-class FakeLoading final : public platform::Component, public match::LoadingScreen {
+class FakeLoading final : public platform::Component, public match::NoConnectionPanel {
 public:
   explicit FakeLoading(Journal& j) : j_(j) {}
   void OpenUI_Panel_NoConnection() override { j_.push_back("loading.NoConnection"); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/ApiScreens.h"
+#include "net/NetSeams.h"
 #include "platform/Component.h"
 
 namespace wr::nettest {
@@ -55,7 +55,7 @@ public:
   }
 };
 
-class FakeMainMenu : public platform::Component, public net::MainMenuScreens {
+class FakeMainMenu : public platform::Component, public net::MainMenuRecords {
 public:
   PanelCounts panels;
   int otherStatsOpened = 0, resultsOpened = 0, loadingHidden = 0, loadingOpened = 0, back = 0;
@@ -79,7 +79,7 @@ public:
   net::OtherPlayerStatsView* OtherPlayerStats() override { return &other; }
 };
 
-class FakeMatchCanvas : public platform::Component, public net::MatchCanvasScreens {
+class FakeMatchCanvas : public platform::Component, public net::MatchSceneProfile {
 public:
   PanelCounts panels;
   int loadingHidden = 0;

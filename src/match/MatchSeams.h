@@ -10,6 +10,14 @@
 
 namespace wr::match {
 
+// The no-connection panel that every scene controller shows (the watchdog and the busy
+// overlay open it). On "Canvas-Loading" it is all the match side calls.
+class NoConnectionPanel {
+public:
+  virtual ~NoConnectionPanel() = default;
+  virtual void OpenUI_Panel_NoConnection() = 0;
+};
+
 // The HTTP API client on "Gamemanager".
 class MatchApi {
 public:
@@ -18,16 +26,15 @@ public:
   virtual void GetUserInfo() = 0;          // profile refresh
 };
 
-// The main menu controller on "Canvas_MainMenu".
-class MainMenuScreen {
+// The main menu controller on "Canvas_MainMenu", as matchmaking drives it: into a match
+// scene, the match-result notification, the busy overlay.
+class MainMenuMatchmaking : public virtual NoConnectionPanel {
 public:
-  virtual ~MainMenuScreen() = default;
   virtual void OpenSingleplayer() = 0;
   virtual void OpenMultiPlayScene() = 0;
   virtual void BackBtn() = 0;
   virtual void OpenUI_MatchNotification(int type) = 0;  // 2 win, 1 loss, 0 draw
-  virtual void OpenUI_Panel_NoConnection() = 0;
-  virtual void ShowLoading(bool shown) = 0;  // its UI_Loading overlay
+  virtual void ShowLoading(bool shown) = 0;             // its UI_Loading overlay
 };
 
 // A match header (the compact one and the extended one).
@@ -41,10 +48,10 @@ public:
   virtual platform::WallTime matchEnd() const = 0;  // in server time
 };
 
-// The match scene controller on "Canvas_Multiplayer" or "Canvas_Singleplayer".
-class MatchCanvasScreen {
+// The match scene controller on "Canvas_Multiplayer" or "Canvas_Singleplayer", as the
+// match events drive it: result panels, the wrong-word notice, the headers' rows.
+class MatchScenePlay : public virtual NoConnectionPanel {
 public:
-  virtual ~MatchCanvasScreen() = default;
   virtual void OpenUI_ResultWin() = 0;
   virtual void OpenUI_ResultLose() = 0;
   virtual void OpenUI_ResultLose2() = 0;
@@ -54,7 +61,6 @@ public:
   virtual void OpenUI_ResultLoseFindWord() = 0;
   virtual void OpenUI_WrongWord() = 0;
   virtual void OpenUI_MatchNotification(int type) = 0;
-  virtual void OpenUI_Panel_NoConnection() = 0;
   virtual void ShowLoading(bool shown) = 0;       // its UI_Loading overlay
   virtual MatchHeaderView* Header() = 0;          // UI_Header_Multiplayer
   virtual MatchHeaderView* ExtendedHeader() = 0;  // UI_Header_MultiplayerExtended
@@ -69,13 +75,6 @@ public:
   virtual void Ability_CorrectWords(const std::string& letter, int index) = 0;
   virtual void Ability_IncludedWords(const std::vector<std::string>& letters) = 0;
   virtual void Ability_WrongWords(const std::vector<std::string>& letters) = 0;
-};
-
-// The loading scene controller on "Canvas-Loading".
-class LoadingScreen {
-public:
-  virtual ~LoadingScreen() = default;
-  virtual void OpenUI_Panel_NoConnection() = 0;
 };
 
 }  // namespace wr::match

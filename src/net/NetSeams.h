@@ -1,17 +1,18 @@
 #pragma once
-// What the HTTP API client calls on screens. Screens in later folders implement these;
-// the client finds them by object name and never depends on those folders.
+// What the HTTP API client calls on screens and on services of later folders. Those
+// folders implement these; the client finds them by object name and never depends on
+// those folders.
 
 #include <string>
+
+#include "match/MatchSeams.h"
 
 namespace wr::net {
 
 // Any scene controller that shows the two connection panels.
-class ErrorPanels {
+class ErrorPanels : public virtual match::NoConnectionPanel {
 public:
-  virtual ~ErrorPanels() = default;
   virtual void OpenUI_Panel_GeneralError() = 0;
-  virtual void OpenUI_Panel_NoConnection() = 0;
 };
 
 // The loading scene controller on "Canvas-Loading".
@@ -50,8 +51,9 @@ public:
   virtual void SetInfo(int avatar, int loss, int win, const std::string& DisplayName, int level) = 0;
 };
 
-// The main menu controller on "Canvas_MainMenu".
-class MainMenuScreens : public virtual ErrorPanels {
+// The main menu controller on "Canvas_MainMenu", as the account and records answers drive
+// it: leaderboards, history and its badge, profiles, the restart after an account change.
+class MainMenuRecords : public virtual ErrorPanels {
 public:
   virtual void OpenUI_OtherPlayerStats() = 0;
   virtual void OpenUI_Leaderboards(int index) = 0;
@@ -65,11 +67,20 @@ public:
   virtual OtherPlayerStatsView* OtherPlayerStats() = 0;  // on its UI_OtherPlayerStats
 };
 
-// The match scene controller on "Canvas_Multiplayer" / "Canvas_Singleplayer".
-class MatchCanvasScreens : public virtual ErrorPanels {
+// The match scene controller on "Canvas_Multiplayer" / "Canvas_Singleplayer", as the
+// profile answer drives it: the gold of its header and its busy overlay.
+class MatchSceneProfile : public virtual ErrorPanels {
 public:
   virtual GoldView* HeaderGold() = 0;  // its UI_Header_Multiplayer
   virtual void HideLoading() = 0;
+};
+
+// The push-service login on "Gamemanager" (the push wrapper implements it). The profile
+// answer calls it; while no component implements it, nothing happens.
+class PushLogin {
+public:
+  virtual ~PushLogin() = default;
+  virtual void SetLogin() = 0;
 };
 
 }  // namespace wr::net
