@@ -1,11 +1,11 @@
 #include "scenes/LoadingSceneBuilder.h"
 
-#include "match/ConnectionError.h"
 #include "menu/Canvas_Loading.h"
+#include "menu/ConnectionError.h"
+#include "menu/HideOnShow.h"
 #include "menu/LoadingPanel.h"
 #include "menu/SafeArea.h"
 #include "names/Names.h"
-#include "scenes/HideOnShow.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
 
@@ -22,7 +22,7 @@ GameObject& RetryPanel(GameObject& parent, std::string name, std::string title, 
                        menu::Canvas_Loading& canvas) {
   GameObject* box = nullptr;
   GameObject& panel = ui::Dialog(parent, std::move(name), std::move(title), std::move(message), false, &box);
-  auto& restart = panel.AddComponent<match::ConnectionError>();
+  auto& restart = panel.AddComponent<menu::ConnectionError>();
   ui::DialogButton(
       *box, "Button_Retry", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 2);
   ui::DialogButton(
@@ -76,7 +76,7 @@ void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject
   // A boot that waits on the player's answer is no longer busy. The no-connection panel
   // leaves the overlay up: its watchdog only opens that same panel again.
   for (GameObject* panel : {canvas.UI_Panel_GeneralError, canvas.UI_Panel_Update, canvas.UI_Panel_ServerDown})
-    panel->AddComponent<HideOnShow>(&busy);
+    panel->AddComponent<menu::HideOnShow>(&busy);
 
   canvas.UI_SceneChange = &ui::Overlay(root, names::object::UI_SceneChange, colors::Veil);
   canvas.ExitAnim = &ui::Overlay(root, "ExitAnim", colors::Header);

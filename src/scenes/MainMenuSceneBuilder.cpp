@@ -2,15 +2,15 @@
 
 #include <array>
 
-#include "match/ConnectionError.h"
+#include "menu/AccountRecoverPanel.h"
+#include "menu/AvatarImage.h"
+#include "menu/ConnectionError.h"
 #include "menu/Header.h"
 #include "menu/LoadingPanel.h"
 #include "menu/MainMenuHandler.h"
+#include "menu/NewsText.h"
 #include "menu/SafeArea.h"
 #include "names/Names.h"
-#include "net/AccountRecoverPanel.h"
-#include "scenes/AvatarImage.h"
-#include "scenes/NewsText.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
@@ -36,7 +36,7 @@ GameObject& BuildHeader(GameObject& parent, menu::MainMenuHandler& menu) {
       header, "Avatar", "", [&menu] { menu.OpenUI_PlayerStats(); }, colors::Card);
   avatar.image->picture = "avatar_0";
   avatar.image->cornerRadius = 60;
-  avatar.AddComponent<AvatarImage>();
+  avatar.AddComponent<menu::AvatarImage>();
   ui::Place(avatar, {1, 0.5f}, {-20, 0}, {120, 120});
   view.Avatar = &avatar;
 
@@ -193,7 +193,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.UI_Results = &results;
 
   GameObject& news = Notice(parent, names::object::UI_PanelNews, "اخبار", "", true, menu);
-  news.AddComponent<NewsText>().Message = news.Child("Box/RtlText_Message");
+  news.AddComponent<menu::NewsText>().Message = news.Child("Box/RtlText_Message");
   menu.UI_PanelNews = &news;
   menu.UI_PanelRating =
       &Notice(parent, names::object::UI_PanelRating, "به بازی امتیاز دهید",
@@ -208,7 +208,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   // No connection: its OK restarts the client from the start scene.
   GameObject& offline = ui::Dialog(parent, names::object::UI_Panel_NoConnection, "اتصال به اینترنت برقرار نیست",
                                    "لطفا اتصال اینترنت دستگاه را بررسی کنید", false, &box);
-  auto& restart = offline.AddComponent<match::ConnectionError>();
+  auto& restart = offline.AddComponent<menu::ConnectionError>();
   ui::DialogButton(
       *box, "Button_Ok", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 1);
   menu.UI_Panel_NoConnection = &offline;
@@ -264,7 +264,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   // confirming adopts that account's token and restarts.
   GameObject& recover = ui::Dialog(parent, names::object::UI_AccountRecover, "بازیابی حساب",
                                    "این حساب را ادامه می‌دهید؟", true, &box);
-  auto& recovery = recover.AddComponent<net::AccountRecoverPanel>();
+  auto& recovery = recover.AddComponent<menu::AccountRecoverPanel>();
   box->Child("RtlText_Message")->rect.anchoredPosition = {0, 110};
   GameObject& name = ui::RtlText(*box, "RtlTextName", "", 38);
   ui::Place(name, {0.5f, 0.5f}, {0, 0}, {500, 60});

@@ -1,9 +1,9 @@
 #include "scenes/MatchSceneBuilder.h"
 
 #include "menu/LoadingPanel.h"
+#include "menu/MatchScenePlaceholder.h"
 #include "menu/SafeArea.h"
 #include "names/Names.h"
-#include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 
 namespace wr::scenes {
@@ -11,21 +11,10 @@ namespace wr::scenes {
 using ui::GameObject;
 namespace colors = ui::colors;
 
-void MatchScenePlaceholder::BackToMenu() {
-  if (leaving_) return;
-  leaving_ = true;
-  StartSequence(Leave());
-}
-
-platform::Sequence MatchScenePlaceholder::Leave() {
-  auto load = engine().LoadSceneAsync(names::scene::MainMenu);
-  co_await platform::WaitLoad(*load);
-}
-
 void BuildMatchScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots, bool singleplayer) {
   GameObject& root =
       ui::Canvas(roots, singleplayer ? names::object::Canvas_Singleplayer : names::object::Canvas_Multiplayer);
-  auto& scene = root.AddComponent<MatchScenePlaceholder>();
+  auto& scene = root.AddComponent<menu::MatchScenePlaceholder>();
   GameObject& safe = ui::Group(root, names::object::SafeArea);
   safe.AddComponent<menu::SafeArea>();
 

@@ -1,24 +1,17 @@
 #include "scenes/StartSceneBuilder.h"
 
+#include "menu/SceneForward.h"
 #include "names/Names.h"
 #include "net/LoginDeepLink.h"
-#include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 
 namespace wr::scenes {
-
-void SceneForward::OnFirstShow() {
-  // The game's frame rate from the first scene on, so the hand-over is not paced at a
-  // default rate.
-  engine().screen().targetFrameRate = 300;
-  engine().LoadSceneAsync(target_);
-}
 
 void BuildStartScene(platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
   ui::GameObject& canvas = ui::Canvas(roots, names::object::Canvas_Start, ui::colors::Header);
   ui::GameObject& logo = ui::Image(canvas, "Logo", "logo");
   ui::Place(logo, {0.5f, 0.5f}, {0, 120}, {320, 320});
-  canvas.AddComponent<SceneForward>(names::scene::Loading);
+  canvas.AddComponent<menu::SceneForward>(names::scene::Loading);
 
   // The deep-link receiver lives for the whole run, from the first scene on; a link that
   // started the program waits in it until the main menu.

@@ -1,9 +1,7 @@
 #include "scenes/TutorialSceneBuilder.h"
 
+#include "menu/TutorialPlaceholder.h"
 #include "names/Names.h"
-#include "names/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 
 namespace wr::scenes {
@@ -11,21 +9,9 @@ namespace wr::scenes {
 using ui::GameObject;
 namespace colors = ui::colors;
 
-void TutorialPlaceholder::Finish() {
-  if (leaving_) return;
-  leaving_ = true;
-  engine().preferences().SetInt(names::pref::TutorialPassed, 1);
-  StartSequence(Leave());
-}
-
-platform::Sequence TutorialPlaceholder::Leave() {
-  auto load = engine().LoadSceneAsync(names::scene::Loading);
-  co_await platform::WaitLoad(*load);
-}
-
 void BuildTutorialScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots) {
   GameObject& root = ui::Canvas(roots, names::object::Canvas_Tutorial);
-  auto& tutorial = root.AddComponent<TutorialPlaceholder>();
+  auto& tutorial = root.AddComponent<menu::TutorialPlaceholder>();
   GameObject& title = ui::RtlText(root, "RtlText_Title", "آموزش بازی", 56);
   title.text->bold = true;
   ui::Place(title, {0.5f, 1}, {0, -120}, {600, 90});

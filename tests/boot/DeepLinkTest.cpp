@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "menu/AccountRecoverPanel.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
-#include "net/AccountRecoverPanel.h"
 #include "net/LoginDeepLink.h"
 #include "net/NetHandler.h"
 #include "platform/Engine.h"
@@ -154,14 +154,14 @@ TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
   h.prefs().SetString(names::pref::Token, "old-token");
   platform::GameObject& panel = h.engine().Instantiate(
       [](platform::GameObject& g) {
-        auto& p = g.AddComponent<AccountRecoverPanel>();
+        auto& p = g.AddComponent<menu::AccountRecoverPanel>();
         p.RtlTextName = &g.AddChild("RtlTextName");
         p.RtlTextName->text.emplace();
         p.Level = &g.AddChild("Level");
         p.Level->text.emplace();
       },
       names::object::UI_AccountRecover);
-  auto* p = panel.GetComponent<AccountRecoverPanel>();
+  auto* p = panel.GetComponent<menu::AccountRecoverPanel>();
 
   p->NoThanks();
   EXPECT_EQ(p->sceneName, names::scene::MainMenu);
@@ -175,14 +175,14 @@ TEST_F(DeepLink, RecoveryAdoptsTheTokenAndRestartsWithoutAGameManager) {
   p = h.engine()
           .Instantiate(
               [](platform::GameObject& g) {
-                auto& q = g.AddComponent<AccountRecoverPanel>();
+                auto& q = g.AddComponent<menu::AccountRecoverPanel>();
                 q.RtlTextName = &g.AddChild("RtlTextName");
                 q.RtlTextName->text.emplace();
                 q.Level = &g.AddChild("Level");
                 q.Level->text.emplace();
               },
               names::object::UI_AccountRecover)
-          .GetComponent<AccountRecoverPanel>();
+          .GetComponent<menu::AccountRecoverPanel>();
   p->setInfo("adopted-token", "Sara", "12");
   EXPECT_EQ(p->RtlTextName->text->text, "Sara");
   EXPECT_EQ(p->Level->text->text, "12");

@@ -7,7 +7,7 @@
 #include "boot/FakeScreens.h"
 #include "boot/TestLink.h"
 #include "match/CheckInternetConnection.h"
-#include "match/ConnectionError.h"
+#include "menu/ConnectionError.h"
 #include "names/Names.h"
 #include "support/EngineHarness.h"
 
@@ -150,10 +150,10 @@ TEST_F(Watchdog, TheRestartLeavesNoLongLivedObjectEvenOffline) {
   for (const char* name : {names::object::AdAdmin, names::object::BannerManager})
     h.engine().DontDestroyOnLoad(h.engine().Instantiate([](platform::GameObject&) {}, name));
   platform::GameObject& ok =
-      h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<match::ConnectionError>(); }, "Button_Ok");
+      h.engine().Instantiate([](platform::GameObject& g) { g.AddComponent<menu::ConnectionError>(); }, "Button_Ok");
   Network(false);
   h.RunFor(6, kDt);
-  ok.GetComponent<match::ConnectionError>()->OkBtn();
+  ok.GetComponent<menu::ConnectionError>()->OkBtn();
   for (const char* name :
        {names::object::AdAdmin, names::object::Gamemanager, names::object::BannerManager, names::object::socket})
     EXPECT_EQ(h.engine().Find(name), nullptr) << name;

@@ -1,4 +1,4 @@
-#include "net/AccountRecoverPanel.h"
+#include "menu/AccountRecoverPanel.h"
 
 #include "names/Names.h"
 #include "names/PrefKeys.h"
@@ -6,7 +6,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
-namespace wr::net {
+namespace wr::menu {
 
 void AccountRecoverPanel::setInfo(const std::string& token, const std::string& Name, const std::string& level) {
   Token = token;
@@ -28,4 +28,4 @@ void AccountRecoverPanel::OkBtn() {
 
 void AccountRecoverPanel::NoThanks() { sceneName = engine().ActiveSceneName(); }
 
-}  // namespace wr::net
+}  // namespace wr::menu

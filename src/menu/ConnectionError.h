@@ -4,11 +4,11 @@
 
 #include "platform/Component.h"
 
-namespace wr::match {
+namespace wr::menu {
 
 class ConnectionError final : public platform::Component {
 public:
   void OkBtn();
 };
 
-}  // namespace wr::match
+}  // namespace wr::menu

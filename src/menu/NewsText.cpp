@@ -1,10 +1,10 @@
-#include "scenes/NewsText.h"
+#include "menu/NewsText.h"
 
 #include "names/Names.h"
 #include "net/News.h"
 #include "platform/Engine.h"
 
-namespace wr::scenes {
+namespace wr::menu {
 
 void NewsText::SetInfo() {
   net::News* news = engine().FindComponent<net::News>(names::object::Gamemanager);
@@ -12,4 +12,4 @@ void NewsText::SetInfo() {
   Message->text->text = news->Body;
 }
 
-}  // namespace wr::scenes
+}  // namespace wr::menu

@@ -6,12 +6,12 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
-namespace wr::scenes {
+namespace wr::menu {
 
-class NewsText final : public platform::Component, public menu::NewsPanelView {
+class NewsText final : public platform::Component, public NewsPanelView {
 public:
   platform::GameObject* Message = nullptr;  // an object with a text widget
   void SetInfo() override;
 };
 
-}  // namespace wr::scenes
+}  // namespace wr::menu

@@ -5,12 +5,12 @@
 #include "menu/MenuSeams.h"
 #include "platform/Component.h"
 
-namespace wr::scenes {
+namespace wr::menu {
 
-class AvatarImage final : public platform::Component, public menu::AvatarPicture {
+class AvatarImage final : public platform::Component, public AvatarPicture {
 public:
   void SetAvatar(int id) override;
   int shown = -1;
 };
 
-}  // namespace wr::scenes
+}  // namespace wr::menu

@@ -1,10 +1,10 @@
-#include "scenes/AvatarImage.h"
+#include "menu/AvatarImage.h"
 
 #include <string>
 
 #include "platform/GameObject.h"
 
-namespace wr::scenes {
+namespace wr::menu {
 
 void AvatarImage::SetAvatar(int id) {
   if (id < 0) id = 0;
@@ -14,4 +14,4 @@ void AvatarImage::SetAvatar(int id) {
   o.image->picture = "avatar_" + std::to_string(id);
 }
 
-}  // namespace wr::scenes
+}  // namespace wr::menu

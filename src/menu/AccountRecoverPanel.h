@@ -7,7 +7,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
-namespace wr::net {
+namespace wr::menu {
 
 class AccountRecoverPanel final : public platform::Component {
 public:
@@ -21,4 +21,4 @@ public:
   void NoThanks();
 };
 
-}  // namespace wr::net
+}  // namespace wr::menu

@@ -1,9 +1,9 @@
-#include "match/ConnectionError.h"
+#include "menu/ConnectionError.h"
 
 #include "names/Names.h"
 #include "platform/Engine.h"
 
-namespace wr::match {
+namespace wr::menu {
 
 void ConnectionError::OkBtn() {
   platform::Engine& e = engine();
@@ -14,4 +14,4 @@ void ConnectionError::OkBtn() {
   e.LoadSceneAsync(names::scene::Start);
 }
 
-}  // namespace wr::match
+}  // namespace wr::menu

@@ -6,7 +6,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
-namespace wr::scenes {
+namespace wr::menu {
 
 class HideOnShow final : public platform::Component {
 public:
@@ -21,4 +21,4 @@ private:
   platform::GameObject* target_;
 };
 
-}  // namespace wr::scenes
+}  // namespace wr::menu
