@@ -1,8 +1,8 @@
-#include "render/Layout.h"
+#include "platform/Layout.h"
 
 #include <algorithm>
 
-namespace wr::render {
+namespace wr::platform {
 
 RectF Intersect(const RectF& a, const RectF& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -10,7 +10,7 @@ RectF Intersect(const RectF& a, const RectF& b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-RectF ResolveRect(const platform::RectTransform& rt, const RectF& parent) {
+RectF ResolveRect(const RectTransform& rt, const RectF& parent) {
   // Local y-up coordinates with the origin at the parent's bottom-left corner.
   const float minX = rt.anchorMin.x * parent.w, maxX = rt.anchorMax.x * parent.w;
   const float minY = rt.anchorMin.y * parent.h, maxY = rt.anchorMax.y * parent.h;
@@ -23,7 +23,7 @@ RectF ResolveRect(const platform::RectTransform& rt, const RectF& parent) {
   return {parent.x + left, parent.y + parent.h - (bottom + h), w, h};
 }
 
-RectF ScrolledContent(const platform::ScrollViewWidget& s, const RectF& viewport, const RectF& content) {
+RectF ScrolledContent(const ScrollViewWidget& s, const RectF& viewport, const RectF& content) {
   RectF r = content;
   if (s.vertical) {
     const float range = std::max(0.f, content.h - viewport.h);
@@ -38,4 +38,4 @@ RectF ScrolledContent(const platform::ScrollViewWidget& s, const RectF& viewport
   return r;
 }
 
-}  // namespace wr::render
+}  // namespace wr::platform
