@@ -62,6 +62,30 @@ GameObject& Engine::Instantiate(const ObjectTemplate& fill, std::string objectNa
 
 GameObject& Engine::AddRoot(std::unique_ptr<GameObject> object) { return Adopt(std::move(object), nullptr); }
 
+std::vector<std::string> Engine::SceneNames() const {
+  std::vector<std::string> names;
+  for (auto& [name, builder] : scenes_) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> Engine::TemplateNames() const {
+  std::vector<std::string> names;
+  for (auto& [name, fill] : templates_) names.push_back(name);
+  return names;
+}
+
+std::vector<std::unique_ptr<GameObject>> Engine::BuildDetached(std::string_view scene) {
+  std::vector<std::unique_ptr<GameObject>> roots;
+  if (auto it = scenes_.find(scene); it != scenes_.end()) it->second(*this, roots);
+  return roots;
+}
+
+std::unique_ptr<GameObject> Engine::InstantiateDetached(std::string_view templateName) {
+  auto object = std::make_unique<GameObject>(std::string(templateName));
+  if (auto it = templates_.find(templateName); it != templates_.end()) it->second(*object);
+  return object;
+}
+
 GameObject& Engine::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
   if (parent) return parent->AddChild(std::move(object));
   GameObject& ref = *object;

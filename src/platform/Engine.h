@@ -87,6 +87,13 @@ public:
   // Adds a root object built elsewhere to the active scene.
   GameObject& AddRoot(std::unique_ptr<GameObject> object);
 
+  // Every registered scene and template by name, in name order, and what each builds,
+  // made outside the world: no hook runs (checks over everything the builders make).
+  std::vector<std::string> SceneNames() const;
+  std::vector<std::string> TemplateNames() const;
+  std::vector<std::unique_ptr<GameObject>> BuildDetached(std::string_view scene);
+  std::unique_ptr<GameObject> InstantiateDetached(std::string_view templateName);
+
   // The object survives scene changes (it becomes a root if it was not one).
   void DontDestroyOnLoad(GameObject& object);
   // Runs the destruction hooks now, stops everything the components scheduled, and

@@ -79,6 +79,34 @@ TEST(Engine, HookOrderThroughCreationFirstShowSceneChangeAndDestroy) {
   EXPECT_TRUE(log.empty());
 }
 
+// What a builder makes can be looked at without joining the world: no hook runs, and the
+// active scene is untouched.
+TEST(Engine, ScenesAndTemplatesBuildDetachedWithoutHooks) {
+  Strings log;
+  EngineHarness h;
+  h.engine().RegisterScene("B", [&](Engine&, auto& roots) {
+    auto o = std::make_unique<GameObject>("b");
+    o->AddComponent<Recorder>(log, "b");
+    roots.push_back(std::move(o));
+  });
+  h.engine().RegisterScene("A", [](Engine&, auto&) {});
+  h.engine().RegisterTemplate("T", [&](GameObject& o) { o.AddComponent<Recorder>(log, "t"); });
+  EXPECT_EQ(h.engine().SceneNames(), (Strings{"A", "B"}));
+  EXPECT_EQ(h.engine().TemplateNames(), Strings{"T"});
+  {
+    auto roots = h.engine().BuildDetached("B");
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->name(), "b");
+    auto t = h.engine().InstantiateDetached("T");
+    EXPECT_EQ(t->name(), "T");
+    EXPECT_NE(t->GetComponent<Recorder>(), nullptr);
+    h.Frame();
+  }
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_TRUE(h.engine().SceneRoots().empty());
+  EXPECT_TRUE(h.engine().BuildDetached("none").empty());
+}
+
 TEST(Engine, HiddenObjectsWaitForTheirFirstActivation) {
   Strings log;  // outlives the engine, whose teardown still runs hooks
   EngineHarness h;
