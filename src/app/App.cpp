@@ -189,7 +189,7 @@ int App::Run() {
   if (window) {
     render::FrontEndOptions options;
     options.assetsDir = assets;
-    options.highContrast = settings_.highContrast;
+    options.palette = settings_.palette.value_or(platform::PaletteName::Normal);
     options.animTime = scenes::kAnimTime;  // panels ease within the menus' transition time
     options.screenshotKeyPath = settings_.screenshot.empty() ? "wordrace.png" : settings_.screenshot;
     frontEnd = std::make_unique<render::FrontEnd>(engine, inputRef, options);

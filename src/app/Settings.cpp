@@ -56,6 +56,12 @@ fs::path HomeRelative(const EnvLookup& env, const char* xdgName, const char* fal
   return fs::path(".") / fallback;
 }
 
+std::string UnknownPalette(const std::string& text) {
+  std::string names;
+  for (auto name : platform::kPaletteNames) names += std::string(names.empty() ? "" : ", ") + platform::NameOf(name);
+  return "no palette named " + text + " (" + names + ")";
+}
+
 struct Layer {
   std::optional<std::string> server, host, ca, data, store;
 };
@@ -97,9 +103,13 @@ std::string ReadConfig(const fs::path& file, bool required, Settings& s) {
       auto v = ParseInt(text);
       if (!v || *v < 1) return "config \"avatarCount\": not a positive number: " + text;
       s.avatarCount = *v;
+    } else if (key == "palette") {
+      auto name = platform::ParsePaletteName(text);
+      if (!name) return "config \"palette\": " + UnknownPalette(text);
+      s.palette = *name;
     } else if (key == "highContrast") {
       if (!value.is_boolean()) return "config \"highContrast\": expected true or false";
-      s.highContrast = value.get<bool>();
+      if (value.get<bool>()) s.palette = platform::PaletteName::HighContrast;
     } else {
       s.extra[key] = text;
     }
@@ -146,7 +156,9 @@ std::string Usage() {
          "  --script FILE|-     run automation commands from a file or standard input\n"
          "  --screenshot FILE   write the last frame as PNG at exit (window only)\n"
          "  --version-code N    the version code sent to the server\n"
-         "  --high-contrast     the colour-blind theme\n"
+         "  --palette NAME      colours: normal, colorblind, high-contrast or dark (default: dark\n"
+         "                      when the desktop prefers dark, else normal)\n"
+         "  --high-contrast     the same as --palette high-contrast\n"
          "script commands, one a line (headless at a terminal, they are read as typed):\n"
          "  wait-scene NAME [S] | wait-active PATH [S] | wait-inactive PATH [S] | tap PATH | back\n"
          "  type PATH TEXT | network on|off | deeplink URL | text PATH | dump | pref KEY\n"
@@ -161,8 +173,8 @@ SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLooku
   // Flags are read first into a list, so that --config is known before the file is read,
   // and applied last, so that they win over the file and the environment.
   std::vector<std::pair<std::string, std::string>> flags;
-  static const char* withValue[] = {"--server", "--host",     "--ca",     "--data",       "--config",
-                                    "--store",  "--deeplink", "--script", "--screenshot", "--version-code"};
+  static const char* withValue[] = {"--server",   "--host",   "--ca",         "--data",         "--config", "--store",
+                                    "--deeplink", "--script", "--screenshot", "--version-code", "--palette"};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];
     std::optional<std::string> inlineValue;
@@ -230,8 +242,12 @@ SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLooku
       s.versionCode = *v;
     } else if (flag == "--headless") {
       s.headless = true;
+    } else if (flag == "--palette") {
+      auto name = platform::ParsePaletteName(value);
+      if (!name) return {std::nullopt, "--palette: " + UnknownPalette(value)};
+      s.palette = *name;
     } else if (flag == "--high-contrast") {
-      s.highContrast = true;
+      s.palette = platform::PaletteName::HighContrast;
     } else {
       s.help = true;
     }

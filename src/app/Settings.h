@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Palette.h"
+
 namespace wr::app {
 
 struct Settings {
@@ -27,7 +29,8 @@ struct Settings {
   std::string script;      // automation script file, "-" for standard input, empty for none
   std::string screenshot;  // write the last frame here at exit (front end only)
   int versionCode = 1;
-  bool highContrast = false;
+  // The colours; unset: the dark palette when the desktop prefers dark, else the normal one.
+  std::optional<platform::PaletteName> palette;
   int avatarCount = 12;
 
   // Keys of the later services (ad networks, push, analytics) and anything else the file

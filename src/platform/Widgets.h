@@ -2,21 +2,17 @@
 // Widget state held by scene objects. The engine keeps state only; the front end draws it
 // and feeds input back (button clicks, scrolling, text entry).
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+
+#include "platform/Color.h"
 
 namespace wr::platform {
 
 struct Vec2 {
   float x = 0, y = 0;
   bool operator==(const Vec2&) const = default;
-};
-
-struct Color {
-  std::uint8_t r = 255, g = 255, b = 255, a = 255;
-  bool operator==(const Color&) const = default;
 };
 
 // Layout rectangle in the parent's space, in the style of anchored UI layouts: the
@@ -36,7 +32,7 @@ struct TextWidget {
   bool rightToLeft = false;  // the RtlText_ widgets: shaped and laid out right to left
   float fontSize = 36;
   bool bold = false;
-  Color color{30, 30, 30, 255};
+  Color color = Color::Text;
   TextAlign align = TextAlign::Center;
 };
 
@@ -44,7 +40,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 struct ImageWidget {
   std::string picture;  // picture id (file stem under assets/), empty: a plain shape
-  Color color{255, 255, 255, 255};
+  Color color = Color::Picture;
   float fillAmount = 1.0f;  // 0..1, used with a fill method (clock bar, experience bars)
   FillMethod fill = FillMethod::None;
   float cornerRadius = 0;  // rounded panels

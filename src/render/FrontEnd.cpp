@@ -17,6 +17,7 @@ namespace wr::render {
 
 using platform::Color;
 using platform::GameObject;
+using platform::Rgba;
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr float kWheelStep = 80;      // canvas pixels per wheel notch
 
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
-Color Shade(Color c, float k) {
+Rgba Shade(Rgba c, float k) {
   auto f = [k](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v * k, 0.f, 255.f)); };
   return {f(c.r), f(c.g), f(c.b), c.a};
 }
@@ -39,7 +40,7 @@ bool HasArabic(const std::string& s) {
 }  // namespace
 
 FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, FrontEndOptions options)
-    : engine_(engine), input_(input), options_(std::move(options)), theme_(MakeTheme(options_.highContrast)) {
+    : engine_(engine), input_(input), options_(std::move(options)), palette_(&platform::Palette::Of(options_.palette)) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     platform::Log::Error(std::string("SDL video: ") + SDL_GetError());
     return;
@@ -58,7 +59,7 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
     return;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
-  if (SDL_Surface* icon = MakeBuiltinArt("logo", 64)) {
+  if (SDL_Surface* icon = MakeBuiltinArt("logo", 64, *palette_)) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
@@ -77,7 +78,7 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
     return;
   }
   SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
-  painter_ = std::make_unique<Painter>(renderer_, options_.assetsDir);
+  painter_ = std::make_unique<Painter>(renderer_, options_.assetsDir, *palette_);
   text_ = std::make_unique<TextRenderer>(renderer_, options_.assetsDir + "/fonts");
   SDL_StopTextInput();  // on only while a text field has the focus
   ok_ = text_->ok();
@@ -98,6 +99,11 @@ FrontEnd::~FrontEnd() {
 
 std::unique_ptr<platform::Audio> FrontEnd::MakeAudio(const std::string& assetsDir) {
   return std::make_unique<SdlAudio>(assetsDir + "/sounds");
+}
+
+void FrontEnd::SetPalette(platform::PaletteName name) {
+  palette_ = &platform::Palette::Of(name);
+  if (painter_) painter_->SetPalette(*palette_);
 }
 
 const char* FrontEnd::rendererName() const {
@@ -221,7 +227,7 @@ GameObject* FrontEnd::focusedInput() const { return focused_ && Locate(focused_)
 
 void FrontEnd::DrawImage(GameObject& o, const Node& n, const RectF& screen) {
   const auto& img = *o.image;
-  Color c = theme_.Remap(img.color);
+  Rgba c = (*palette_)[img.color];
   if (o.button && !o.button->interactable)
     c = Painter::Fade(Shade(c, 0.78f), 0.5f);
   else if (o.button && &o == pressedButton_ && overPressed_ && !dragging_)
@@ -268,18 +274,19 @@ void FrontEnd::DrawSlider(const GameObject& o, const Node& n, const RectF& scree
   const float t = span > 0 ? std::clamp((s.value - s.minValue) / span, 0.f, 1.f) : 0;
   const float th = std::max(6.f, screen.h * 0.35f);
   const RectF track{screen.x, screen.y + (screen.h - th) / 2, screen.w, th};
-  painter_->FillRounded(track, th / 2, Painter::Fade(theme_.unscored, n.alpha));
-  if (t > 0) painter_->FillRounded({track.x, track.y, track.w * t, th}, th / 2, Painter::Fade(theme_.accent, n.alpha));
+  const platform::Palette& p = *palette_;
+  painter_->FillRounded(track, th / 2, Painter::Fade(p[Color::Unscored], n.alpha));
+  if (t > 0)
+    painter_->FillRounded({track.x, track.y, track.w * t, th}, th / 2, Painter::Fade(p[Color::Accent], n.alpha));
   const float d = std::min(screen.h, screen.w);
   const RectF knob{screen.x + track.w * t - d / 2, screen.y + (screen.h - d) / 2, d, d};
-  painter_->FillRounded(knob, d / 2, Painter::Fade(Color{255, 255, 255, 255}, n.alpha));
+  painter_->FillRounded(knob, d / 2, Painter::Fade(p[Color::Panel], n.alpha));
 }
 
-void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& content, Color color, const Node& n,
+void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& content, Rgba ink, const Node& n,
                         bool caret) {
   const RectF& box = n.layout;
-  const Color ink = theme_.Remap(color);
-  TextStyle style{static_cast<int>(std::lround(t.fontSize)), Color{ink.r, ink.g, ink.b, 255}, t.bold, t.rightToLeft,
+  TextStyle style{static_cast<int>(std::lround(t.fontSize)), Rgba{ink.r, ink.g, ink.b, 255}, t.bold, t.rightToLeft,
                   t.align};
   const int boxW = static_cast<int>(std::lround(box.w)), boxH = static_cast<int>(std::lround(box.h));
   const TextBlock& block = text_->Layout(content, style, boxW, boxH);
@@ -294,13 +301,13 @@ void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& conten
   const RectF placed{x, box.y + (box.h - h) / 2, w, h};
   const RectF screen = n.xf.Apply(placed);
   if (block.texture && Intersect(screen, painter_->clip()).w > 0)
-    painter_->DrawTexture(block.texture, screen, Painter::Fade(Color{255, 255, 255, ink.a}, n.alpha));
+    painter_->DrawTexture(block.texture, screen, Painter::Fade(Rgba{255, 255, 255, ink.a}, n.alpha));
   if (caret) {
     const float ch = std::max(t.fontSize, 12.f) * n.xf.scale;
     const float cy = n.xf.Apply(box).y + (n.xf.Apply(box).h - ch) / 2;
     float cx = t.rightToLeft ? screen.x - 4 * n.xf.scale : screen.right() + 2 * n.xf.scale;
     if (content.empty()) cx = screen.x;
-    painter_->FillRect({cx, cy, std::max(2.f, 3 * n.xf.scale), ch}, Painter::Fade(theme_.accent, n.alpha));
+    painter_->FillRect({cx, cy, std::max(2.f, 3 * n.xf.scale), ch}, Painter::Fade((*palette_)[Color::Accent], n.alpha));
   }
 }
 
@@ -311,18 +318,15 @@ void FrontEnd::DrawNode(GameObject& o, const Node& n) {
   if (o.slider && visible) DrawSlider(o, n, screen);
   if (o.input) {
     platform::TextWidget style = o.text ? *o.text : platform::TextWidget{};
-    if (!o.text) {
-      style.color = theme_.text;
-      style.rightToLeft = HasArabic(o.input->text.empty() ? o.input->placeholder : o.input->text);
-    }
+    if (!o.text) style.rightToLeft = HasArabic(o.input->text.empty() ? o.input->placeholder : o.input->text);
     const bool focused = &o == focused_;
     const bool blinkOn = std::fmod(engine_.time().realTime, 1.0) < 0.6;
     if (o.input->text.empty() && !focused)
-      DrawText(style, o.input->placeholder, Painter::Fade(style.color, 0.45f), n, false);
+      DrawText(style, o.input->placeholder, (*palette_)[Color::TextMuted], n, false);
     else
-      DrawText(style, o.input->text, style.color, n, focused && blinkOn);
+      DrawText(style, o.input->text, (*palette_)[style.color], n, focused && blinkOn);
   } else if (o.text && !o.text->text.empty()) {
-    DrawText(*o.text, o.text->text, o.text->color, n, false);
+    DrawText(*o.text, o.text->text, (*palette_)[o.text->color], n, false);
   }
 }
 
@@ -330,7 +334,7 @@ void FrontEnd::DrawCanvas() {
   if (!ok_) return;
   SDL_SetRenderTarget(renderer_, canvas_);
   painter_->PopClip();  // back to the whole canvas: a new target starts unclipped
-  const Color bg = theme_.background;
+  const Rgba bg = (*palette_)[Color::Background];
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);

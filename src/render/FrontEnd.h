@@ -15,8 +15,8 @@
 
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Palette.h"
 #include "render/Layout.h"
-#include "render/Theme.h"
 
 namespace wr::render {
 
@@ -27,8 +27,8 @@ class SingleInstance;
 struct FrontEndOptions {
   std::string assetsDir;  // fonts/, sounds/, avatars/, art/
   int windowWidth = 450, windowHeight = 800;
-  bool highContrast = false;  // colour-blind theme: orange and blue for correct/included
-  bool hidden = false;        // no visible window (tests, screenshots)
+  platform::PaletteName palette = platform::PaletteName::Normal;
+  bool hidden = false;  // no visible window (tests, screenshots)
   bool softwareRenderer = false;
   double animTime = 0.25;         // seconds a panel takes to ease in or out
   std::string screenshotKeyPath;  // F12 writes the frame here when set
@@ -59,8 +59,9 @@ public:
   static std::unique_ptr<platform::Audio> MakeAudio(const std::string& assetsDir);
   std::unique_ptr<platform::Audio> MakeAudio() const { return MakeAudio(options_.assetsDir); }
 
-  const Theme& theme() const { return theme_; }
-  void SetHighContrast(bool on) { theme_ = MakeTheme(on); }
+  // The palette every colour role is drawn in.
+  const platform::Palette& palette() const { return *palette_; }
+  void SetPalette(platform::PaletteName name);
   // Seconds between frames that the scenes asked for (a target of 300 gives 1/300).
   double FrameInterval() const;
   // Deep links that later starts hand over are delivered to the engine in PumpEvents.
@@ -100,7 +101,7 @@ private:
   void DrawNode(platform::GameObject& o, const Node& n);
   void DrawImage(platform::GameObject& o, const Node& n, const RectF& screen);
   void DrawSlider(const platform::GameObject& o, const Node& n, const RectF& screen);
-  void DrawText(const platform::TextWidget& t, const std::string& content, platform::Color color, const Node& n,
+  void DrawText(const platform::TextWidget& t, const std::string& content, platform::Rgba ink, const Node& n,
                 bool caret);
   Hit HitTest(float x, float y) const;
   std::optional<Node> Locate(const platform::GameObject* target) const;
@@ -116,7 +117,7 @@ private:
   platform::Engine& engine_;
   platform::LatchedInput& input_;
   FrontEndOptions options_;
-  Theme theme_;
+  const platform::Palette* palette_;
   bool ok_ = false;
   bool closed_ = false;
   bool minimized_ = false;

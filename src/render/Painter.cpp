@@ -10,7 +10,7 @@
 
 namespace wr::render {
 
-using platform::Color;
+using platform::Rgba;
 
 namespace {
 
@@ -163,27 +163,22 @@ float RoundBox(float px, float py, float cx, float cy, float hw, float hh, float
 
 }  // namespace
 
-SDL_Surface* MakeBuiltinArt(const std::string& id, int size) {
+SDL_Surface* MakeBuiltinArt(const std::string& id, int size, const platform::Palette& palette) {
   static const char* kKnown[] = {"logo", "spinner", "coin", "badge", "back", "sound_on", "sound_off"};
   if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return id == k; })) return nullptr;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   const float u = size / 256.f;  // drawn on a 256 grid
-  const Rgb tileColors[3][5] = {{{0.47f, 0.49f, 0.49f},
-                                 {0.79f, 0.71f, 0.35f},
-                                 {0.47f, 0.49f, 0.49f},
-                                 {0.47f, 0.49f, 0.49f},
-                                 {0.42f, 0.67f, 0.39f}},
-                                {{0.79f, 0.71f, 0.35f},
-                                 {0.47f, 0.49f, 0.49f},
-                                 {0.42f, 0.67f, 0.39f},
-                                 {0.47f, 0.49f, 0.49f},
-                                 {0.42f, 0.67f, 0.39f}},
-                                {{0.42f, 0.67f, 0.39f},
-                                 {0.42f, 0.67f, 0.39f},
-                                 {0.42f, 0.67f, 0.39f},
-                                 {0.42f, 0.67f, 0.39f},
-                                 {0.42f, 0.67f, 0.39f}}};
+  // The logo's rows of scored tiles, in the palette's score colours.
+  auto rgb = [&](platform::Color role) {
+    const Rgba c = palette[role];
+    return Rgb{c.r / 255.f, c.g / 255.f, c.b / 255.f};
+  };
+  const Rgb wrong = rgb(platform::Color::Wrong), included = rgb(platform::Color::Included),
+            correct = rgb(platform::Color::Correct);
+  const Rgb tileColors[3][5] = {{wrong, included, wrong, wrong, correct},
+                                {included, wrong, correct, wrong, correct},
+                                {correct, correct, correct, correct, correct}};
   auto* px = static_cast<std::uint32_t*>(s->pixels);
   const int stride = s->pitch / 4;
   for (int y = 0; y < size; ++y) {
@@ -241,9 +236,19 @@ SDL_Surface* MakeBuiltinArt(const std::string& id, int size) {
   return s;
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::string assetsDir)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+Painter::Painter(SDL_Renderer* renderer, std::string assetsDir, const platform::Palette& palette)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), palette_(&palette) {
   clips_.push_back({0, 0, kCanvasWidth, kCanvasHeight});
+}
+
+void Painter::SetPalette(const platform::Palette& palette) {
+  if (&palette == palette_) return;
+  palette_ = &palette;
+  // The logo is drawn in the palette's score colours: it is made again when next drawn.
+  if (auto it = pictures_.find("logo"); it != pictures_.end()) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    pictures_.erase(it);
+  }
 }
 
 Painter::~Painter() {
@@ -252,12 +257,12 @@ Painter::~Painter() {
     if (p.texture) SDL_DestroyTexture(p.texture);
 }
 
-Color Painter::Fade(Color c, float alpha) {
+Rgba Painter::Fade(Rgba c, float alpha) {
   c.a = static_cast<std::uint8_t>(std::clamp(c.a * alpha + 0.5f, 0.f, 255.f));
   return c;
 }
 
-void Painter::FillRect(const RectF& r, Color c) {
+void Painter::FillRect(const RectF& r, Rgba c) {
   if (c.a == 0) return;
   const SDL_Rect rect = ToSdl(r);
   if (rect.w <= 0 || rect.h <= 0) return;
@@ -286,7 +291,7 @@ SDL_Texture* Painter::Disc(int radius) {
   return t;
 }
 
-void Painter::FillRounded(const RectF& r, float radius, Color c) {
+void Painter::FillRounded(const RectF& r, float radius, Rgba c) {
   if (c.a == 0) return;
   const SDL_Rect box = ToSdl(r);
   const int rad = std::min({Round(radius), box.w / 2, box.h / 2});
@@ -309,7 +314,7 @@ void Painter::FillRounded(const RectF& r, float radius, Color c) {
     if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
 }
 
-void Painter::FillRadial(const RectF& r, float amount, bool ellipse, Color c, const Picture* picture) {
+void Painter::FillRadial(const RectF& r, float amount, bool ellipse, Rgba c, const Picture* picture) {
   amount = std::clamp(amount, 0.f, 1.f);
   if (amount <= 0 || c.a == 0 || r.w <= 0 || r.h <= 0) return;
   constexpr float kTurn = 6.2831853f;
@@ -348,7 +353,7 @@ void Painter::FillRadial(const RectF& r, float amount, bool ellipse, Color c, co
                      static_cast<int>(indices.size()));
 }
 
-void Painter::DrawTexture(SDL_Texture* t, const RectF& r, Color tint, double angleDegrees) {
+void Painter::DrawTexture(SDL_Texture* t, const RectF& r, Rgba tint, double angleDegrees) {
   if (!t || tint.a == 0) return;
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
@@ -359,7 +364,7 @@ void Painter::DrawTexture(SDL_Texture* t, const RectF& r, Color tint, double ang
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
-void Painter::DrawPicture(const Picture& p, const RectF& r, Color tint) { DrawTexture(p.texture, r, tint); }
+void Painter::DrawPicture(const Picture& p, const RectF& r, Rgba tint) { DrawTexture(p.texture, r, tint); }
 
 const Picture& Painter::PictureFor(const std::string& id) {
   auto it = pictures_.find(id);
@@ -379,7 +384,7 @@ const Picture& Painter::PictureFor(const std::string& id) {
       platform::Log::Warn("cannot read the picture " + path + ": " + IMG_GetError());
     }
     if (!pic.texture)
-      if (SDL_Surface* s = MakeBuiltinArt(id, 256)) {
+      if (SDL_Surface* s = MakeBuiltinArt(id, 256, *palette_)) {
         pic = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
         SDL_FreeSurface(s);
       }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Widgets.h"
+#include "platform/Palette.h"
 #include "render/Layout.h"
 
 namespace wr::render {
@@ -28,26 +28,30 @@ SDL_Surface* MakeAvatarSurface(int seed, int size);
 
 // Built-in pictures for the ids screens use when no file provides them: "logo" (rows of
 // scored tiles), "spinner" (an open ring), "coin", "badge", "back" (an arrow),
-// "sound_on", "sound_off". White where a tint should colour them. Null for other ids.
-SDL_Surface* MakeBuiltinArt(const std::string& id, int size);
+// "sound_on", "sound_off". White where a tint should colour them, the logo's tiles in the
+// palette's score colours. Null for other ids.
+SDL_Surface* MakeBuiltinArt(const std::string& id, int size, const platform::Palette& palette);
 
 class Painter {
 public:
-  Painter(SDL_Renderer* renderer, std::string assetsDir);
+  Painter(SDL_Renderer* renderer, std::string assetsDir, const platform::Palette& palette);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // A colour multiplied by an opacity.
-  static platform::Color Fade(platform::Color c, float alpha);
+  // The palette of the pictures drawn in its colours.
+  void SetPalette(const platform::Palette& palette);
 
-  void FillRect(const RectF& r, platform::Color c);
+  // A colour multiplied by an opacity.
+  static platform::Rgba Fade(platform::Rgba c, float alpha);
+
+  void FillRect(const RectF& r, platform::Rgba c);
   // A rectangle with rounded corners (radius in canvas pixels), anti-aliased.
-  void FillRounded(const RectF& r, float radius, platform::Color c);
+  void FillRounded(const RectF& r, float radius, platform::Rgba c);
   // A part of a shape: a pie from the top, clockwise, for `amount` of a full turn.
-  void FillRadial(const RectF& r, float amount, bool ellipse, platform::Color c, const Picture* picture);
-  void DrawPicture(const Picture& p, const RectF& r, platform::Color tint);
-  void DrawTexture(SDL_Texture* t, const RectF& r, platform::Color tint, double angleDegrees = 0);
+  void FillRadial(const RectF& r, float amount, bool ellipse, platform::Rgba c, const Picture* picture);
+  void DrawPicture(const Picture& p, const RectF& r, platform::Rgba tint);
+  void DrawTexture(SDL_Texture* t, const RectF& r, platform::Rgba tint, double angleDegrees = 0);
 
   // The picture for an id: assets avatars/<id>.png or art/<id>.png, else the procedural
   // avatar for "avatar_N", else none (null texture).
@@ -64,6 +68,7 @@ private:
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
+  const platform::Palette* palette_;
   std::map<int, SDL_Texture*> discs_;
   std::map<std::string, Picture> pictures_;
   std::vector<RectF> clips_;

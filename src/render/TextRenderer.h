@@ -15,13 +15,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Palette.h"
 #include "platform/Widgets.h"
 
 namespace wr::render {
 
 struct TextStyle {
   int size = 36;
-  platform::Color color{255, 255, 255, 255};  // baked in (alpha is applied when drawn)
+  platform::Rgba color;  // baked in (alpha is applied when drawn)
   bool bold = false;
   bool rightToLeft = false;
   platform::TextAlign align = platform::TextAlign::Center;

@@ -33,7 +33,7 @@ GameObject& BuildHeader(GameObject& parent, menu::MainMenuHandler& menu) {
   auto& view = header.AddComponent<menu::Header>();
 
   GameObject& avatar = ui::Button(
-      header, "Avatar", "", [&menu] { menu.OpenUI_PlayerStats(); }, colors::Card);
+      header, "Avatar", "", [&menu] { menu.OpenUI_PlayerStats(); }, colors::Picture);
   avatar.image->picture = "avatar_0";
   avatar.image->cornerRadius = 60;
   avatar.AddComponent<menu::AvatarImage>();
@@ -125,12 +125,12 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   }
 
   GameObject& muteButton = ui::Button(
-      main, "Button_Mute", "", [&menu] { menu.mute(); }, colors::Neutral);
+      main, "Button_Mute", "", [&menu] { menu.mute(); }, colors::TextMuted);
   muteButton.image->picture = "sound_on";
   ui::Place(muteButton, {0, 0}, {20, 170}, {90, 90});
   menu.Button_Mute = &muteButton;
   GameObject& unmuteButton = ui::Button(
-      main, "Button_Unmute", "", [&menu] { menu.unmute(); }, colors::Neutral);
+      main, "Button_Unmute", "", [&menu] { menu.unmute(); }, colors::TextMuted);
   unmuteButton.image->picture = "sound_off";
   ui::Place(unmuteButton, {0, 0}, {20, 170}, {90, 90});
   unmuteButton.SetActive(false);
@@ -246,9 +246,9 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
   std::array<GameObject*, 3> made{};
   for (size_t i = 0; i < badges.size(); ++i) {
     GameObject& badge = ui::RtlText(*box, badges[i].first, badges[i].second, 48,
-                                    i == 0   ? colors::Primary
-                                    : i == 1 ? colors::Danger
-                                             : colors::Neutral);
+                                    i == 0   ? colors::TextSuccess
+                                    : i == 1 ? colors::TextDanger
+                                             : colors::TextMuted);
     ui::Place(badge, {0.5f, 0.5f}, {0, 40}, {500, 80});
     badge.SetActive(false);
     made[i] = &badge;
@@ -305,9 +305,9 @@ void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObjec
 
   // The menu enters with its input blocker and enter animation up; DisableEnterAnim
   // lifts them after a second. Both are clear, so the menu is seen at once.
-  menu.UI_SceneChange = &ui::Overlay(root, names::object::UI_SceneChange, {0, 0, 0, 0});
+  menu.UI_SceneChange = &ui::Overlay(root, names::object::UI_SceneChange, colors::Clear);
   menu.UI_SceneChange->SetActive(true);
-  menu.EnterAnim = &ui::Overlay(root, "EnterAnim", {58, 73, 99, 0});
+  menu.EnterAnim = &ui::Overlay(root, "EnterAnim", colors::Clear);
   menu.EnterAnim->animator = platform::Animator{};
   menu.EnterAnim->SetActive(true);
   menu.ExitAnim = &ui::Overlay(root, "ExitAnim", colors::Header);

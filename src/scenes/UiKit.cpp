@@ -78,7 +78,7 @@ GameObject& Button(GameObject& parent, std::string name, std::string label, std:
   o.button->sound = "click";
   o.rect.sizeDelta = {460, 110};
   if (!label.empty()) {
-    GameObject& l = RtlText(o, "RtlText_Label", std::move(label), fontSize, colors::LightText);
+    GameObject& l = RtlText(o, "RtlText_Label", std::move(label), fontSize, colors::TextOn(color));
     Stretch(l, 8);
   }
   return o;
@@ -131,11 +131,11 @@ GameObject& DialogButton(GameObject& box, std::string name, std::string label, s
 GameObject& TitleBar(GameObject& panel, std::string title, std::function<void()> back) {
   GameObject& bar = Image(panel, "TitleBar", "", colors::Header);
   Strip(bar, true, 120);
-  GameObject& t = RtlText(bar, "RtlText_Title", std::move(title), 40, colors::LightText);
+  GameObject& t = RtlText(bar, "RtlText_Title", std::move(title), 40, colors::TextOn(colors::Header));
   t.text->bold = true;
   Place(t, {0.5f, 0.5f}, {0, 0}, {460, 80});
   // A right-to-left layout starts at the right: the back arrow sits there.
-  GameObject& b = Button(bar, "Button_Back", "", std::move(back), colors::Neutral);
+  GameObject& b = Button(bar, "Button_Back", "", std::move(back), colors::TextOn(colors::Header));
   b.image->picture = "back";
   Place(b, {1, 0.5f}, {-20, 0}, {90, 90});
   return bar;

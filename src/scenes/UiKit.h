@@ -2,6 +2,9 @@
 // Small helpers that keep the scene builders short: canvases, panels, dialogs, texts,
 // buttons, images and overlays on the 720 x 1280 portrait canvas. Layout uses anchors in
 // the y-up convention of anchored layouts (anchor y 1 is the parent's top edge).
+//
+// Colours are roles of the theme, never RGBA: a text takes the role made for the surface
+// it is drawn on (`colors::TextOn(surface)`; a button's label does so by itself).
 
 #include <functional>
 #include <memory>
@@ -19,22 +22,11 @@ using platform::Vec2;
 
 inline constexpr float kWidth = 720, kHeight = 1280;
 
+// Colours by role (platform/Color.h): `colors::Primary`, `colors::TextOn(surface)`.
 namespace colors {
-inline constexpr Color Background{246, 241, 231, 255};
-inline constexpr Color Panel{255, 252, 245, 255};
-inline constexpr Color Card{236, 228, 212, 255};
-inline constexpr Color Header{58, 73, 99, 255};
-inline constexpr Color Primary{106, 170, 100, 255};   // the usual "correct" green
-inline constexpr Color Secondary{201, 180, 88, 255};  // the usual "included" yellow
-inline constexpr Color Neutral{120, 124, 126, 255};
-inline constexpr Color Danger{200, 76, 64, 255};
-inline constexpr Color Bronze{176, 120, 72, 255};
-inline constexpr Color Silver{150, 160, 170, 255};
-inline constexpr Color GoldColor{214, 170, 40, 255};
-inline constexpr Color Text{33, 33, 33, 255};
-inline constexpr Color LightText{255, 255, 255, 255};
-inline constexpr Color Dim{0, 0, 0, 150};
-inline constexpr Color Veil{20, 24, 32, 235};
+using namespace platform::colors;
+using platform::ForStatus;
+using platform::TextOn;
 }  // namespace colors
 
 // ---- layout ------------------------------------------------------------------------
@@ -54,7 +46,7 @@ GameObject& Canvas(std::vector<std::unique_ptr<GameObject>>& roots, std::string 
 // An empty container that fills its parent.
 GameObject& Group(GameObject& parent, std::string name);
 // A plain image (picture id; the front end draws a shape when the picture is missing).
-GameObject& Image(GameObject& parent, std::string name, std::string picture, Color color = {255, 255, 255, 255});
+GameObject& Image(GameObject& parent, std::string name, std::string picture, Color color = colors::Picture);
 // A text in the given direction.
 GameObject& Text(GameObject& parent, std::string name, std::string text, float fontSize = 36,
                  Color color = colors::Text, bool rightToLeft = false);
@@ -62,7 +54,7 @@ GameObject& Text(GameObject& parent, std::string name, std::string text, float f
 GameObject& RtlText(GameObject& parent, std::string name, std::string text, float fontSize = 36,
                     Color color = colors::Text);
 // A button: a rounded image with a click operation and, when `label` is not empty, a
-// right-to-left label child "RtlText_Label".
+// right-to-left label child "RtlText_Label" in the text colour of the button's colour.
 GameObject& Button(GameObject& parent, std::string name, std::string label, std::function<void()> onClick,
                    Color color = colors::Primary, float fontSize = 34);
 // A full-canvas panel, hidden, with a background and (when `animated`) an animator for

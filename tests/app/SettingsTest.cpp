@@ -108,12 +108,43 @@ TEST_F(SettingsTest, EveryFlagIsRead) {
   EXPECT_EQ(s.script, "-");
   EXPECT_EQ(s.screenshot, "s.png");
   EXPECT_EQ(s.versionCode, 42);
-  EXPECT_TRUE(s.highContrast);
+  EXPECT_EQ(s.palette, platform::PaletteName::HighContrast);
+}
+
+// The palette comes from the file or a flag, the flag winning; unset, the desktop decides.
+TEST_F(SettingsTest, PaletteFromTheFileOrAFlag) {
+  using platform::PaletteName;
+  struct Case {
+    const char* label;
+    const char* config;  // nullptr: no file
+    std::vector<std::string> args;
+    std::optional<PaletteName> want;
+  };
+  const Case cases[] = {
+      {"nothing chosen", nullptr, {}, std::nullopt},
+      {"flag", nullptr, {"--palette", "dark"}, PaletteName::Dark},
+      {"flag with =", nullptr, {"--palette=colorblind"}, PaletteName::ColorBlind},
+      {"file", R"({"palette": "colorblind"})", {}, PaletteName::ColorBlind},
+      {"flag over file", R"({"palette": "colorblind"})", {"--palette", "normal"}, PaletteName::Normal},
+      {"old high-contrast switch in the file", R"({"highContrast": true})", {}, PaletteName::HighContrast},
+      {"old switch off leaves the choice open", R"({"highContrast": false})", {}, std::nullopt},
+      {"--high-contrast over the file", R"({"palette": "dark"})", {"--high-contrast"}, PaletteName::HighContrast},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path config = home() / ".config/wordrace/config.json";
+    fs::remove(config);
+    if (c.config) Write(config, c.config);
+    auto r = LoadSettings(c.args, FakeEnv(baseEnv()));
+    ASSERT_TRUE(r.settings) << r.error;
+    EXPECT_EQ(r.settings->palette, c.want);
+  }
 }
 
 TEST_F(SettingsTest, MistakesAreRefusedWithAReason) {
   Write(dir.path() / "bad.json", "{not json");
   Write(dir.path() / "array.json", "[1, 2]");
+  Write(dir.path() / "palette.json", R"({"palette": "Dark"})");
   struct Case {
     const char* label;
     std::vector<std::string> args;
@@ -132,11 +163,13 @@ TEST_F(SettingsTest, MistakesAreRefusedWithAReason) {
       {"host with a blank", {"--host", "h x:1"}, {}, "HOST:PORT"},
       {"version code word", {"--version-code", "ten"}, {}, "not a number"},
       {"version code negative", {"--version-code", "-1"}, {}, "not a number"},
+      {"unknown palette", {"--palette", "sepia"}, {}, "no palette named sepia (normal, colorblind"},
       {"env host", {}, {{"WORDRACE_HOST", "nohost"}}, "WORDRACE_HOST"},
       {"env server", {}, {{"WORDRACE_SERVER", "file:///etc/passwd"}}, "WORDRACE_SERVER"},
       {"missing named config", {"--config", (dir.path() / "none.json").string()}, {}, "cannot read"},
       {"malformed config", {"--config", (dir.path() / "bad.json").string()}, {}, "not a JSON object"},
       {"config not an object", {"--config", (dir.path() / "array.json").string()}, {}, "not a JSON object"},
+      {"config palette", {"--config", (dir.path() / "palette.json").string()}, {}, "config \"palette\": no palette"},
   };
   for (const Case& c : cases) {
     auto env = baseEnv();

@@ -13,10 +13,15 @@ namespace {
 
 using platform::Color;
 using platform::GameObject;
+using platform::Palette;
+using platform::PaletteName;
+using platform::Rgba;
 using platform::TextAlign;
 
-const Color kRed{220, 40, 40, 255};
-const Color kBlue{40, 60, 220, 255};
+// Two surfaces far apart in the normal palette.
+constexpr Color kRed = Color::Danger;
+constexpr Color kBlue = Color::Header;
+constexpr Rgba kWhite{255, 255, 255, 255};
 
 class FrontEndTest : public ::testing::Test {
 protected:
@@ -24,7 +29,10 @@ protected:
     if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
     w = std::make_unique<Window>();
     ASSERT_TRUE(w->fe->ok()) << SDL_GetError();
-    bg = w->fe->theme().background;
+    const Palette& p = w->fe->palette();
+    bg = p[Color::Background];
+    red = p[kRed];
+    blue = p[kBlue];
     root = &AddCanvasRoot(w->h.engine(), "Canvas");
   }
   Image Shoot(const std::string& name) {
@@ -38,7 +46,7 @@ protected:
   wr::testing::TempDir dir{"wr-render"};
   std::unique_ptr<Window> w;
   GameObject* root = nullptr;
-  Color bg;
+  Rgba bg, red, blue;
 };
 
 TEST_F(FrontEndTest, ScreenshotIsTheCanvasWithTheHeaderDrawn) {
@@ -49,7 +57,7 @@ TEST_F(FrontEndTest, ScreenshotIsTheCanvasWithTheHeaderDrawn) {
   EXPECT_EQ(img.width(), 720);
   EXPECT_EQ(img.height(), 1280);
   EXPECT_GT(img.CountDiffering({0, 0, 720, 140}, bg), 720 * 130);  // the strip
-  EXPECT_GT(img.CountDiffering({20, 30, 680, 80}, kBlue), 400);    // its title
+  EXPECT_GT(img.CountDiffering({20, 30, 680, 80}, blue), 400);     // its title
   EXPECT_EQ(img.CountDiffering({0, 150, 720, 1130}, bg), 0);       // nothing else
   // An inactive object draws nothing.
   header.SetActive(false);
@@ -155,7 +163,7 @@ TEST_F(FrontEndTest, ButtonsFireOnReleaseOverThemselves) {
   // A panel drawn over the button takes the press.
   button.button->interactable = true;
   clicks = 0;
-  AddBox(*root, "UI_Panel", {0, 0, 720, 1280}, Color{0, 0, 0, 120});
+  AddBox(*root, "UI_Panel", {0, 0, 720, 1280}, Color::Dim);
   w->Frame();
   w->Click(200, 150);
   EXPECT_EQ(clicks, 0);
@@ -192,7 +200,7 @@ TEST_F(FrontEndTest, BackKeyAndEscapeReachTheGame) {
 }
 
 TEST_F(FrontEndTest, ScrollViewClipsItsContentAndScrollsByDragAndWheel) {
-  GameObject& view = AddBox(*root, "Scroll", {100, 300, 400, 400}, Color{255, 255, 255, 255});
+  GameObject& view = AddBox(*root, "Scroll", {100, 300, 400, 400}, Color::Picture);
   view.scroll = platform::ScrollViewWidget{};
   GameObject& content = view.AddChild("Content");
   content.rect = At(0, 0, 400, 1200);
@@ -204,8 +212,8 @@ TEST_F(FrontEndTest, ScrollViewClipsItsContentAndScrollsByDragAndWheel) {
     row.button->onClick = [&clicked, i] { clicked = i; };
   }
   Image top = Shoot("scroll-top");
-  EXPECT_EQ(top.At(300, 350), kRed);                           // row 0 inside the view
-  EXPECT_EQ(top.At(300, 450), kBlue);                          // row 1
+  EXPECT_EQ(top.At(300, 350), red);                            // row 0 inside the view
+  EXPECT_EQ(top.At(300, 450), blue);                           // row 1
   EXPECT_EQ(top.CountDiffering({100, 705, 400, 575}, bg), 0);  // clipped below the view
   EXPECT_EQ(top.CountDiffering({100, 0, 400, 295}, bg), 0);    // and above
 
@@ -224,7 +232,7 @@ TEST_F(FrontEndTest, ScrollViewClipsItsContentAndScrollsByDragAndWheel) {
   EXPECT_EQ(clicked, -1);
   EXPECT_NEAR(view.scroll->normalizedPosition.y, 1 - 200.f / 800, 1e-3);
   Image dragged = Shoot("scroll-dragged");
-  EXPECT_EQ(dragged.At(300, 350), kRed);  // row 2 now at the top
+  EXPECT_EQ(dragged.At(300, 350), red);  // row 2 now at the top
 
   // Two wheel notches down, then to the end.
   w->Wheel(300, 500, -2);
@@ -232,12 +240,12 @@ TEST_F(FrontEndTest, ScrollViewClipsItsContentAndScrollsByDragAndWheel) {
   w->Wheel(300, 500, -50);
   EXPECT_FLOAT_EQ(view.scroll->normalizedPosition.y, 0);
   Image bottom = Shoot("scroll-bottom");
-  EXPECT_EQ(bottom.At(300, 650), kBlue);  // row 11 at the bottom of the view
+  EXPECT_EQ(bottom.At(300, 650), blue);  // row 11 at the bottom of the view
   EXPECT_EQ(bottom.CountDiffering({100, 705, 400, 575}, bg), 0);
 }
 
 TEST_F(FrontEndTest, TextInputTakesFocusLettersBackspaceAndEnter) {
-  GameObject& field = AddBox(*root, "InputName", {100, 100, 500, 100}, Color{255, 255, 255, 255}, 12);
+  GameObject& field = AddBox(*root, "InputName", {100, 100, 500, 100}, Color::Picture, 12);
   field.input = platform::TextInputWidget{};
   field.input->placeholder = "نام";
   field.input->maxLength = 4;
@@ -251,7 +259,7 @@ TEST_F(FrontEndTest, TextInputTakesFocusLettersBackspaceAndEnter) {
   EXPECT_EQ(field.input->text, "سلام");
   w->Key(SDLK_BACKSPACE);
   EXPECT_EQ(field.input->text, "سلا");
-  EXPECT_GT(Shoot("input").CountDiffering({100, 100, 500, 100}, Color{255, 255, 255, 255}), 200);
+  EXPECT_GT(Shoot("input").CountDiffering({100, 100, 500, 100}, kWhite), 200);
   w->Key(SDLK_RETURN);
   EXPECT_EQ(w->fe->focusedInput(), nullptr);
   // The back key first closes the keyboard, then is the back key.
@@ -282,12 +290,12 @@ TEST_F(FrontEndTest, PanelsEaseInAndOutByTheirAnimator) {
   EXPECT_LT(mid->w, full.w);
   EXPECT_NEAR(mid->x + mid->w / 2, full.x + full.w / 2, 0.5);  // scaled about its centre
   const Image midShot = Shoot("opening");
-  const Color c = midShot.At(360, 640);
-  EXPECT_NE(c, kRed) << "still fading in";
+  const Rgba c = midShot.At(360, 640);
+  EXPECT_NE(c, red) << "still fading in";
   EXPECT_NE(c, bg);
   w->h.RunFor(0.3);
   EXPECT_EQ(*rectNow(), full);
-  EXPECT_EQ(Shoot("open").At(360, 640), kRed);
+  EXPECT_EQ(Shoot("open").At(360, 640), red);
 
   panel.animator->SetBool("Open", false, e.time().realTime);
   panel.animator->SetBool("Exit", true, e.time().realTime);
@@ -298,10 +306,10 @@ TEST_F(FrontEndTest, PanelsEaseInAndOutByTheirAnimator) {
   EXPECT_EQ(clicks, 0) << "nor touched";
 }
 
-TEST_F(FrontEndTest, PicturesFillsAndTheHighContrastTheme) {
-  auto& avatar = AddBox(*root, "Avatar", {20, 20, 200, 200}, Color{255, 255, 255, 255});
+TEST_F(FrontEndTest, PicturesFillsAndPalettes) {
+  auto& avatar = AddBox(*root, "Avatar", {20, 20, 200, 200}, Color::Picture);
   avatar.image->picture = "avatar_3";
-  auto& other = AddBox(*root, "Avatar2", {240, 20, 200, 200}, Color{255, 255, 255, 255});
+  auto& other = AddBox(*root, "Avatar2", {240, 20, 200, 200}, Color::Picture);
   other.image->picture = "avatar_4";
   auto& missing = AddBox(*root, "Missing", {460, 20, 200, 200}, kBlue);
   missing.image->picture = "no_such_picture";
@@ -311,7 +319,10 @@ TEST_F(FrontEndTest, PicturesFillsAndTheHighContrastTheme) {
   auto& clock = AddBox(*root, "Clock", {20, 400, 200, 200}, kRed, 100);
   clock.image->fill = platform::FillMethod::Radial;
   clock.image->fillAmount = 0.25f;
-  AddBox(*root, "Cell", {300, 400, 100, 100}, StandardTheme().correct, 8);
+  AddBox(*root, "Cell", {300, 400, 100, 100}, Color::Correct, 8);
+  // The logo's tiles: the middle of its last row is a correct tile (256 grid, drawn 1:1).
+  auto& logo = AddBox(*root, "Logo", {440, 400, 256, 256}, Color::Picture);
+  logo.image->picture = "logo";
   GameObject& slider = root->AddChild("Slider");
   slider.rect = At(20, 700, 400, 40);
   slider.slider = platform::SliderWidget{};
@@ -325,17 +336,27 @@ TEST_F(FrontEndTest, PicturesFillsAndTheHighContrastTheme) {
     for (int x = 20; x < 220; x += 4)
       if (img.At(x, y) != img.At(x + 220, y)) ++different;
   EXPECT_GT(different, 300);
-  EXPECT_EQ(img.At(560, 120), kBlue) << "a missing picture is drawn as its shape";
-  EXPECT_EQ(img.At(60, 320), kRed);
+  EXPECT_EQ(img.At(560, 120), blue) << "a missing picture is drawn as its shape";
+  EXPECT_EQ(img.At(60, 320), red);
   EXPECT_EQ(img.At(200, 320), bg) << "past a quarter of the bar";
-  EXPECT_EQ(img.At(160, 440), kRed) << "radial quarter: top right";
+  EXPECT_EQ(img.At(160, 440), red) << "radial quarter: top right";
   EXPECT_EQ(img.At(80, 540), bg) << "radial quarter: not bottom left";
-  EXPECT_EQ(img.At(350, 450), StandardTheme().correct);
-  EXPECT_EQ(img.At(60, 720), w->fe->theme().accent) << "slider filled to 30 of 100";
-  EXPECT_EQ(img.At(300, 720), w->fe->theme().unscored) << "and its track beyond";
+  const Palette& normal = Palette::Of(PaletteName::Normal);
+  EXPECT_EQ(img.At(350, 450), normal[Color::Correct]);
+  EXPECT_EQ(img.At(440 + 128, 400 + 178), normal[Color::Correct]) << "logo tile";
+  EXPECT_EQ(img.At(60, 720), normal[Color::Accent]) << "slider filled to 30 of 100";
+  EXPECT_EQ(img.At(300, 720), normal[Color::Unscored]) << "and its track beyond";
 
-  w->fe->SetHighContrast(true);
-  EXPECT_EQ(Shoot("high-contrast").At(350, 450), HighContrastTheme().correct);
+  // Another palette applies to the same widgets at once, the logo included.
+  for (PaletteName name : {PaletteName::ColorBlind, PaletteName::Dark}) {
+    SCOPED_TRACE(platform::NameOf(name));
+    w->fe->SetPalette(name);
+    const Palette& p = Palette::Of(name);
+    const Image shot = Shoot(platform::NameOf(name));
+    EXPECT_EQ(shot.At(350, 450), p[Color::Correct]);
+    EXPECT_EQ(shot.At(440 + 128, 400 + 178), p[Color::Correct]) << "logo tile";
+    EXPECT_EQ(shot.At(700, 1000), p[Color::Background]);
+  }
 }
 
 TEST_F(FrontEndTest, UnchangedTextsAreNotLaidOutAgain) {

@@ -17,20 +17,20 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using platform::Color;
+using platform::Rgba;
 
 // The colour that most pixels of a region share.
-Color Dominant(const Image& img, RectF r) {
+Rgba Dominant(const Image& img, RectF r) {
   std::map<std::uint32_t, int> counts;
   for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); y += 2)
     for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); x += 2) {
-      const Color c = img.At(x, y);
+      const Rgba c = img.At(x, y);
       ++counts[(c.r << 16) | (c.g << 8) | c.b];
     }
   auto best =
       std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-  return Color{static_cast<std::uint8_t>(best >> 16), static_cast<std::uint8_t>(best >> 8),
-               static_cast<std::uint8_t>(best), 255};
+  return Rgba{static_cast<std::uint8_t>(best >> 16), static_cast<std::uint8_t>(best >> 8),
+              static_cast<std::uint8_t>(best), 255};
 }
 
 TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
@@ -97,11 +97,11 @@ TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
     EXPECT_EQ(img.height(), 1280);
   }
   const Image loading((shots / "loading.png").string());
-  const Color loadingBack = Dominant(loading, {0, 0, 720, 1280});
+  const Rgba loadingBack = Dominant(loading, {0, 0, 720, 1280});
   EXPECT_GT(loading.CountDiffering({0, 300, 720, 900}, loadingBack), 5000) << "logo and title drawn";
   const Image menu((shots / "main-menu.png").string());
   const RectF header{0, 0, 720, 150};
-  const Color headerBack = Dominant(menu, header);
+  const Rgba headerBack = Dominant(menu, header);
   EXPECT_GT(menu.CountDiffering(header, headerBack), 4000) << "name, level, gold and avatar in the header";
   EXPECT_NE(headerBack, Dominant(menu, {0, 400, 720, 400})) << "the header strip stands out";
 }

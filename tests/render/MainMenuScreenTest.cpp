@@ -13,7 +13,7 @@
 namespace wr::render::testing {
 namespace {
 
-using platform::Color;
+using platform::Rgba;
 
 TEST(MainMenuScreen, HeaderLabelsAreShapedAndEndAtTheirRightMargins) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
@@ -44,7 +44,7 @@ TEST(MainMenuScreen, HeaderLabelsAreShapedAndEndAtTheirRightMargins) {
     const auto rect = w.fe->CanvasRectOf(*label);
     ASSERT_TRUE(rect);
     // The label's own background is the header's colour under its middle-left corner.
-    const Color back = img.At(static_cast<int>(rect->x) + 1, static_cast<int>(rect->y) + 1);
+    const Rgba back = img.At(static_cast<int>(rect->x) + 1, static_cast<int>(rect->y) + 1);
     const RectF ink = img.InkBox(*rect, back);
     ASSERT_GT(ink.w, 0) << "nothing drawn";
     if (label->text->align == platform::TextAlign::Right) { EXPECT_NEAR(ink.right(), rect->right(), 8); }

@@ -10,6 +10,7 @@ namespace wr::render::testing {
 
 using platform::Color;
 using platform::GameObject;
+using platform::Rgba;
 
 platform::RectTransform At(float x, float y, float w, float h) {
   platform::RectTransform r;
@@ -38,7 +39,7 @@ GameObject& AddLabel(GameObject& parent, const std::string& name, RectF r, const
   o.text->rightToLeft = rtl;
   o.text->align = align;
   o.text->fontSize = size;
-  o.text->color = Color{0, 0, 0, 255};
+  o.text->color = Color::Text;
   return o;
 }
 
@@ -71,19 +72,19 @@ Image::~Image() {
 int Image::width() const { return surface_ ? surface_->w : 0; }
 int Image::height() const { return surface_ ? surface_->h : 0; }
 
-Color Image::At(int x, int y) const {
+Rgba Image::At(int x, int y) const {
   const auto* row =
       reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
   const std::uint32_t p = row[x];
-  return Color{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
-               static_cast<std::uint8_t>(p >> 24)};
+  return Rgba{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+              static_cast<std::uint8_t>(p >> 24)};
 }
 
 namespace {
-int Diff(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Diff(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 }  // namespace
 
-int Image::CountDiffering(RectF region, Color from, int tolerance) const {
+int Image::CountDiffering(RectF region, Rgba from, int tolerance) const {
   int n = 0;
   const int x0 = std::max(0, static_cast<int>(region.x)), y0 = std::max(0, static_cast<int>(region.y));
   const int x1 = std::min(width(), static_cast<int>(region.right())),
@@ -94,7 +95,7 @@ int Image::CountDiffering(RectF region, Color from, int tolerance) const {
   return n;
 }
 
-RectF Image::InkBox(RectF region, Color from, int tolerance) const {
+RectF Image::InkBox(RectF region, Rgba from, int tolerance) const {
   int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
   const int x0 = std::max(0, static_cast<int>(region.x)), y0 = std::max(0, static_cast<int>(region.y));
   const int x1 = std::min(width(), static_cast<int>(region.right())),

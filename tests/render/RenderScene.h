@@ -36,11 +36,11 @@ public:
   bool ok() const { return surface_ != nullptr; }
   int width() const;
   int height() const;
-  platform::Color At(int x, int y) const;
+  platform::Rgba At(int x, int y) const;
   // Pixels in the region that differ from `from` by more than `tolerance` (sum of channels).
-  int CountDiffering(RectF region, platform::Color from, int tolerance = 60) const;
+  int CountDiffering(RectF region, platform::Rgba from, int tolerance = 60) const;
   // The bounding box of such pixels; w = 0 when there are none.
-  RectF InkBox(RectF region, platform::Color from, int tolerance = 60) const;
+  RectF InkBox(RectF region, platform::Rgba from, int tolerance = 60) const;
 
 private:
   SDL_Surface* surface_ = nullptr;
