@@ -34,6 +34,9 @@ struct TextWidget {
   bool bold = false;
   Color color = Color::Text;
   TextAlign align = TextAlign::Center;
+  // Digits are drawn as Persian digits unless this is set: codes a player types back
+  // (friend codes) keep the Latin digits they are typed with.
+  bool latinDigits = false;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/PersianDigits.h"
 #include "render/BidiText.h"
 #include "render/Painter.h"
 #include "render/SdlAudio.h"
@@ -316,17 +317,21 @@ void FrontEnd::DrawNode(GameObject& o, const Node& n) {
   const bool visible = Intersect(screen, painter_->clip()).w > 0 && Intersect(screen, painter_->clip()).h > 0;
   if (o.image && visible) DrawImage(o, n, screen);
   if (o.slider && visible) DrawSlider(o, n, screen);
+  // Numbers are read in Persian digits; what a player types is shown as typed.
+  auto shown = [](const platform::TextWidget& t, const std::string& text) {
+    return t.latinDigits ? text : platform::ToPersianDigits(text);
+  };
   if (o.input) {
     platform::TextWidget style = o.text ? *o.text : platform::TextWidget{};
     if (!o.text) style.rightToLeft = HasArabic(o.input->text.empty() ? o.input->placeholder : o.input->text);
     const bool focused = &o == focused_;
     const bool blinkOn = std::fmod(engine_.time().realTime, 1.0) < 0.6;
     if (o.input->text.empty() && !focused)
-      DrawText(style, o.input->placeholder, (*palette_)[Color::TextMuted], n, false);
+      DrawText(style, shown(style, o.input->placeholder), (*palette_)[Color::TextMuted], n, false);
     else
       DrawText(style, o.input->text, (*palette_)[style.color], n, focused && blinkOn);
   } else if (o.text && !o.text->text.empty()) {
-    DrawText(*o.text, o.text->text, (*palette_)[o.text->color], n, false);
+    DrawText(*o.text, shown(*o.text, o.text->text), (*palette_)[o.text->color], n, false);
   }
 }
 

@@ -4,7 +4,8 @@
 // the y-up convention of anchored layouts (anchor y 1 is the parent's top edge).
 //
 // Colours are roles of the theme, never RGBA: a text takes the role made for the surface
-// it is drawn on (`colors::TextOn(surface)`; a button's label does so by itself).
+// it is drawn on (`colors::TextOn(surface)`; a button's label does so by itself). Digits
+// are drawn in Persian unless a text sets `latinDigits` (codes a player types back).
 
 #include <functional>
 #include <memory>

@@ -102,9 +102,9 @@ TEST_F(FrontEndTest, TextsKeepTheirMarginsAndReadingOrder) {
   EXPECT_NEAR(left.x, 40, 8);
   const RectF mixed = img.InkBox({0, 400, 720, 90}, bg);
   EXPECT_NEAR(mixed.right(), 680, 8);
-  // "500" is three Latin digits: the leftmost ink column belongs to them, which the
-  // shaper measures at about their width from the left end.
-  const int digits = w->fe->text().MeasureLine("500", 48, false, false);
+  // "500" is three digits (drawn as Persian ones): the leftmost ink column belongs to
+  // them, which the shaper measures at about their width from the left end.
+  const int digits = w->fe->text().MeasureLine("۵۰۰", 48, false, false);
   const int word = w->fe->text().MeasureLine("سکه", 48, false, true);
   const RectF leftPart = img.InkBox({mixed.x, 400, static_cast<float>(digits), 90}, bg);
   EXPECT_GT(leftPart.w, digits * 0.6f);
@@ -357,6 +357,25 @@ TEST_F(FrontEndTest, PicturesFillsAndPalettes) {
     EXPECT_EQ(shot.At(440 + 128, 400 + 178), p[Color::Correct]) << "logo tile";
     EXPECT_EQ(shot.At(700, 1000), p[Color::Background]);
   }
+}
+
+// Digits are drawn as Persian digits unless the text keeps Latin ones; the widget's own
+// text stays as it was written.
+TEST_F(FrontEndTest, NumbersAreDrawnInPersianDigits) {
+  AddLabel(*root, "Latin", {20, 100, 300, 100}, "سکه 1250", true, TextAlign::Center);
+  AddLabel(*root, "Persian", {20, 300, 300, 100}, "سکه ۱۲۵۰", true, TextAlign::Center);
+  GameObject& code = AddLabel(*root, "Code", {20, 500, 300, 100}, "سکه 1250", true, TextAlign::Center);
+  code.text->latinDigits = true;
+  const Image img = Shoot("digits");
+  int same = 0, differs = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 300; ++x) {
+      same += img.At(20 + x, 100 + y) != img.At(20 + x, 300 + y);
+      differs += img.At(20 + x, 500 + y) != img.At(20 + x, 300 + y);
+    }
+  EXPECT_EQ(same, 0) << "Latin digits drawn as Persian ones";
+  EXPECT_GT(differs, 100) << "a code keeps its Latin digits";
+  EXPECT_EQ(root->Child("Latin")->text->text, "سکه 1250");
 }
 
 TEST_F(FrontEndTest, UnchangedTextsAreNotLaidOutAgain) {
