@@ -1,10 +1,13 @@
-// Outside text through the shared readers: JSON, values read through their text, dates.
+// Outside text through the shared readers: JSON, values read through their text, dates,
+// and the digits of a text as it is drawn (a name from the server).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/InvariantDate.h"
 #include "platform/JsonText.h"
+#include "platform/PersianDigits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -25,5 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (auto t = ParseInvariant(text)) (void)FormatInvariant(*t);
   (void)ParseIso8601(text);
+  // Converting is idempotent: a drawn text drawn again is unchanged.
+  const std::string once = ToPersianDigits(text);
+  if (ToPersianDigits(once) != once) std::abort();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/AutomationDriver.h"
+#include "app/DesktopAppearance.h"
 #include "app/EmbeddedServer.h"
 #include "names/Names.h"
 #include "platform/Engine.h"
@@ -44,6 +45,18 @@ bool TracedPanel(const std::string& name) {
   return name != names::object::UI_Loading && name != names::object::UI_SceneChange &&
          name.rfind(names::object::UI_Header, 0) != 0;
 }
+
+#ifdef WR_HAVE_FRONTEND
+// The palette asked for, else the dark one when the desktop prefers dark.
+platform::PaletteName ChoosePalette(std::optional<platform::PaletteName> chosen) {
+  if (chosen) return *chosen;
+  const auto dark = DesktopPrefersDark();
+  const auto name = dark.value_or(false) ? platform::PaletteName::Dark : platform::PaletteName::Normal;
+  platform::Log::Info(std::string("palette: ") + platform::NameOf(name) +
+                      (dark ? " (the desktop's preference)" : " (the desktop states no preference)"));
+  return name;
+}
+#endif
 
 }  // namespace
 
@@ -189,7 +202,7 @@ int App::Run() {
   if (window) {
     render::FrontEndOptions options;
     options.assetsDir = assets;
-    options.palette = settings_.palette.value_or(platform::PaletteName::Normal);
+    options.palette = ChoosePalette(settings_.palette);
     options.animTime = scenes::kAnimTime;  // panels ease within the menus' transition time
     options.screenshotKeyPath = settings_.screenshot.empty() ? "wordrace.png" : settings_.screenshot;
     frontEnd = std::make_unique<render::FrontEnd>(engine, inputRef, options);
