@@ -52,8 +52,8 @@ platform::PaletteName ChoosePalette(std::optional<platform::PaletteName> chosen)
   if (chosen) return *chosen;
   const auto dark = DesktopPrefersDark();
   const auto name = dark.value_or(false) ? platform::PaletteName::Dark : platform::PaletteName::Normal;
-  platform::Log::Info(std::string("palette: ") + platform::NameOf(name) +
-                      (dark ? " (the desktop's preference)" : " (the desktop states no preference)"));
+  platform::Log::Debug(std::string("palette: ") + platform::NameOf(name) +
+                       (dark ? " (the desktop's preference)" : " (the desktop states no preference)"));
   return name;
 }
 #endif

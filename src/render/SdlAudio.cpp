@@ -2,20 +2,59 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/Log.h"
 #include "render/Painter.h"
 
 namespace wr::render {
 
-SdlAudio::SdlAudio(std::string soundsDir) : soundsDir_(std::move(soundsDir)) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    platform::Log::Warn(std::string("no audio: ") + SDL_GetError());
-    return;
+namespace {
+
+// While the sound device is probed, standard error goes to /dev/null: the sound
+// libraries (ALSA, PulseAudio, PipeWire) print their own complaints there when no device
+// answers, and the log says it once in its own words. Only the main thread runs then.
+class QuietStandardError {
+public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    platform::Log::Warn(std::string("no audio device: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::string soundsDir) : soundsDir_(std::move(soundsDir)) {
+  std::string failure;
+  {
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      failure = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+  if (!failure.empty()) {
+    platform::Log::Warn("no sound device: playing silent");
+    platform::Log::Debug("sound: " + failure);
     return;
   }
   Mix_AllocateChannels(8);

@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer: one mixer channel per audio player, so a new clip on a
 // player replaces the one it is playing; clips are assets sounds/<clip>.wav, loaded once.
-// Without an audio device it keeps the switch state and plays nothing.
+// Without a sound device it says so once in the log, keeps the switch state and plays
+// nothing.
 
 #include <map>
 #include <string>

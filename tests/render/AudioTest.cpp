@@ -1,8 +1,18 @@
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "RenderScene.h"
+#include "platform/Log.h"
 #include "render/SdlAudio.h"
+#include "support/TempDir.h"
 
 namespace wr::render::testing {
 namespace {
@@ -31,6 +41,46 @@ TEST(SdlAudio, OneChannelPerPlayerAndTheSoundSwitch) {
   // A name that could leave the sounds folder is not loaded.
   audio.Play("Evil", "../../etc/passwd");
   EXPECT_EQ(Mix_Playing(audio.ChannelOf("Evil")), 0);
+}
+
+// Without a sound device the terminal gets one line of ours and nothing of the sound
+// libraries' (ALSA lists a dozen lines of its configuration when no card is present).
+TEST(SdlAudio, NoDeviceSaysOneLineAndNothingElse) {
+  wr::testing::TempDir dir("wr-audio");
+  const std::string errors = (dir.path() / "stderr.txt").string();
+  const std::string driverBefore = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  for (const char* driver : {"alsa", "no-such-driver"}) {
+    SCOPED_TRACE(driver);
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    platform::Log::Capture log;
+    // The test's standard error goes to a file while the sound starts.
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    bool opened = false;
+    {
+      SdlAudio audio(AssetsDir() + "/sounds");
+      opened = audio.deviceOpen();
+      audio.Play("Button", "tap");
+    }
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    if (opened) continue;  // this machine has a device for that driver
+    std::stringstream spilled;
+    spilled << std::ifstream(errors).rdbuf();
+    std::string text = spilled.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("no sound device: playing silent"), std::string::npos) << text;
+    int warnings = 0;
+    for (const auto& e : log.Entries()) warnings += e.level != platform::Log::Level::Debug;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(log.Contains("no sound device: playing silent"));
+  }
+  setenv("SDL_AUDIODRIVER", driverBefore.c_str(), 1);
 }
 
 }  // namespace
