@@ -65,16 +65,16 @@ void BuildMenu(platform::Engine& engine) {
   canvas.rect.anchorMin = {0, 0};
   canvas.rect.anchorMax = {1, 1};
   canvas.rect.sizeDelta = {0, 0};
-  const Color white{255, 255, 255, 255}, ink{40, 40, 48, 255}, blue{58, 96, 190, 255};
-  Box(canvas, "Background", 0, 0, 720, 1280, Color{236, 240, 246, 255});
+  const Color white = Color::Panel, ink = Color::Text, blue = Color::Header, light = Color::LightText;
+  Box(canvas, "Background", 0, 0, 720, 1280, Color::Background);
   GameObject& header = Box(canvas, "UI_Header", 0, 0, 720, 150, blue);
-  Box(header, "Avatar", 560, 20, 120, 120, white, 60, "avatar_7");
-  Label(header, "RtlText_PlayerName", 250, 25, 290, 60, "بازیکن مهمان", 36, white, true, TextAlign::Right);
-  Label(header, "Level", 250, 85, 290, 50, "سطح ۱۲", 28, white, false, TextAlign::Right);
-  GameObject& coins = Box(header, "Coins", 30, 45, 190, 60, Color{255, 255, 255, 60}, 30);
-  Label(coins, "TextCoinNumber", 10, 5, 170, 50, "1250", 32, white, true);
+  Box(header, "Avatar", 560, 20, 120, 120, Color::Picture, 60, "avatar_7");
+  Label(header, "RtlText_PlayerName", 250, 25, 290, 60, "بازیکن مهمان", 36, light, true, TextAlign::Right);
+  Label(header, "Level", 250, 85, 290, 50, "سطح 12", 28, light, false, TextAlign::Right);
+  GameObject& coins = Box(header, "Coins", 30, 45, 190, 60, Color::Card, 30);
+  Label(coins, "TextCoinNumber", 10, 5, 170, 50, "1250", 32, ink, true);
   const char* leagues[] = {"لیگ برنزی", "لیگ نقره‌ای", "لیگ طلایی"};
-  const Color tints[] = {{205, 127, 50, 255}, {170, 176, 186, 255}, {230, 184, 40, 255}};
+  const Color tints[] = {Color::Bronze, Color::Silver, Color::GoldColor};
   for (int i = 0; i < 3; ++i) {
     GameObject& card = Box(canvas, "League" + std::to_string(i), 40, 190.f + i * 230, 640, 200, white, 28);
     card.button = platform::ButtonWidget{};
@@ -86,17 +86,17 @@ void BuildMenu(platform::Engine& engine) {
     bar.image->fill = platform::FillMethod::Horizontal;
     bar.image->fillAmount = 0.3f + 0.2f * i;
   }
-  GameObject& news = Box(canvas, "News", 40, 890, 640, 150, Color{255, 250, 230, 255}, 20);
+  GameObject& news = Box(canvas, "News", 40, 890, 640, 150, Color::Card, 20);
   Label(news, "RtlText_News", 20, 10, 600, 130, "خبر تازه: مسابقه هفتگی از امروز آغاز شد و جایزه بزرگ منتظر شماست", 28,
         ink, false, TextAlign::Right);
   GameObject& bottom = Box(canvas, "BottomBar", 0, 1120, 720, 160, white);
   const char* tabs[] = {"فروشگاه", "رتبه‌ها", "بازی", "تاریخچه", "تنظیمات"};
   for (int i = 0; i < 5; ++i) {
     GameObject& b = Box(bottom, std::string("Tab") + std::to_string(i), 8.f + i * 142, 12, 136, 136,
-                        i == 2 ? blue : Color{240, 242, 246, 255}, 24);
+                        i == 2 ? blue : Color::Card, 24);
     b.button = platform::ButtonWidget{};
     Box(b, "Icon", 43, 18, 50, 50, i == 2 ? white : blue, 25);
-    Label(b, "RtlText_Tab", 0, 80, 136, 44, tabs[i], 24, i == 2 ? white : ink);
+    Label(b, "RtlText_Tab", 0, 80, 136, 44, tabs[i], 24, i == 2 ? light : ink);
   }
 }
 
