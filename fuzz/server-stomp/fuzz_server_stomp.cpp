@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/MatchEngine.h"
+#include "game/MatchService.h"
 #include "game/StompCodec.h"
 
 namespace {

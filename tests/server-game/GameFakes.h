@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/GamePorts.h"
-#include "game/MatchEngine.h"
+#include "game/MatchService.h"
 #include "game/StompCodec.h"
 
 namespace wrs::test {

@@ -1,6 +1,7 @@
 #pragma once
 // The match service made from parts, so that tests and tools can give it word lists of
-// their own and a virtual clock.
+// their own and a virtual clock. (The server's own, with the word files and real timers,
+// is MakeMatchService in GamePorts.h.)
 
 #include <memory>
 

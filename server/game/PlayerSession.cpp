@@ -1,0 +1,268 @@
+#include "game/PlayerSession.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "game/MatchHall.h"
+
+namespace wrs {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kMaxSubscriptions = 8;  // the client makes three
+constexpr std::size_t kMaxHeld = 32;          // events held for a queue not subscribed yet
+
+// Deepest bracket nesting of a JSON text; bodies of ours are flat.
+int Nesting(std::string_view s) {
+  int depth = 0, most = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      most = std::max(most, ++depth);
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return most;
+}
+
+}  // namespace
+
+PlayerSession::PlayerSession(std::weak_ptr<MatchHall> hall, std::string playerId, std::shared_ptr<StompPeer> peer)
+    : hall_(std::move(hall)), playerId_(std::move(playerId)), peer_(std::move(peer)) {}
+
+void PlayerSession::Deliver(Queue q, const std::string& body) {
+  std::lock_guard lock(mu_);
+  if (closed_) return;
+  const std::string& sub = q == Queue::Match ? matchSub_ : errorSub_;
+  if (sub.empty()) {
+    auto& held = q == Queue::Match ? heldMatch_ : heldError_;
+    if (held.size() < kMaxHeld) held.push_back(body);
+    return;
+  }
+  QueueMessage(q, sub, body);
+}
+
+void PlayerSession::QueueMessage(Queue q, const std::string& sub, const std::string& body) {
+  const std::string dest = "/user/" + playerId_ + (q == Queue::Match ? "/queue/match" : "/queue/error");
+  outbox_.push_back({WriteStompFrame("MESSAGE",
+                                     {{"subscription", sub},
+                                      {"message-id", "m-" + std::to_string(++messages_)},
+                                      {"destination", dest},
+                                      {"content-type", "application/json"},
+                                      {"content-length", std::to_string(body.size())}},
+                                     body),
+                     false});
+}
+
+void PlayerSession::Flush() {
+  std::unique_lock lock(mu_);
+  if (flushing_) return;
+  flushing_ = true;
+  while (!outbox_.empty()) {
+    std::deque<Out> batch;
+    batch.swap(outbox_);
+    lock.unlock();
+    for (auto& o : batch) {
+      if (o.close)
+        peer_->Close();
+      else
+        peer_->SendText(std::move(o.text));
+    }
+    lock.lock();
+  }
+  flushing_ = false;
+}
+
+void PlayerSession::Send(std::string frame) {
+  std::lock_guard lock(mu_);
+  if (!closed_) outbox_.push_back({std::move(frame), false});
+}
+
+void PlayerSession::Fail(const std::string& reason) {
+  Hangup(WriteStompFrame("ERROR", {{"message", reason}, {"content-type", "text/plain"}}, reason));
+}
+
+void PlayerSession::Hangup(std::string last) {
+  {
+    std::lock_guard lock(mu_);
+    if (closed_) return;
+    if (!last.empty()) outbox_.push_back({std::move(last), false});
+    outbox_.push_back({{}, true});
+    closed_ = true;
+  }
+  failed_ = true;
+  if (auto h = hall_.lock()) h->Detach(this);
+  Flush();
+}
+
+void PlayerSession::OnClosed() {
+  {
+    std::lock_guard lock(mu_);
+    closed_ = true;
+    outbox_.clear();
+  }
+  if (auto h = hall_.lock()) h->Detach(this);
+}
+
+void PlayerSession::OnText(std::string_view text) {
+  if (failed_) return;
+  {
+    std::lock_guard lock(mu_);
+    if (closed_) return;
+  }
+  const auto parsed = ParseClientFrame(text);
+  if (parsed.kind == StompParse::Kind::HeartBeat) return;
+  if (parsed.kind == StompParse::Kind::Error) return Fail(parsed.error);
+  const auto& f = parsed.frame;
+  // STOMP 1.2: only SEND (of the client's frames) may carry a body.
+  if (f.command != "SEND" && !f.body.empty()) return Fail(f.command + " must not have a body");
+  const bool isConnect = f.command == "CONNECT" || f.command == "STOMP";
+  if (!connected_) {
+    if (!isConnect) return Fail("not connected");
+    HandleConnect(f);
+  } else if (isConnect) {
+    return Fail("already connected");
+  } else if (f.command == "SUBSCRIBE") {
+    if (!HandleSubscribe(f)) return;
+  } else if (f.command == "UNSUBSCRIBE") {
+    if (!HandleUnsubscribe(f)) return;
+  } else if (f.command == "SEND") {
+    if (!HandleSend(f)) return;
+  } else if (f.command == "DISCONNECT") {
+    const auto* r = f.Find("receipt");
+    return Hangup(r ? WriteStompFrame("RECEIPT", {{"receipt-id", *r}}) : std::string());
+  } else {
+    return Fail("unsupported command " + f.command);
+  }
+  if (failed_) return;
+  if (const auto* r = f.Find("receipt")) Send(WriteStompFrame("RECEIPT", {{"receipt-id", *r}}));
+  Flush();
+}
+
+void PlayerSession::HandleConnect(const StompFrame& f) {
+  const auto* versions = f.Find("accept-version");
+  bool v12 = false;
+  if (versions) {
+    std::string_view rest = *versions;
+    while (!rest.empty()) {
+      const auto comma = rest.find(',');
+      if (rest.substr(0, comma) == "1.2") v12 = true;
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+  }
+  if (!v12) return Fail("supported protocol version is 1.2");
+  if (!f.Find("host")) return Fail("missing host header");
+  if (const auto* hb = f.Find("heart-beat")) {
+    const auto comma = hb->find(',');
+    auto digits = [](std::string_view s) {
+      return !s.empty() && s.size() <= 9 &&
+             std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (comma == std::string::npos || !digits(std::string_view(*hb).substr(0, comma)) ||
+        !digits(std::string_view(*hb).substr(comma + 1)))
+      return Fail("invalid heart-beat header");
+  }
+  auto h = hall_.lock();
+  if (!h) return Fail("server shutting down");
+  connected_ = true;
+  Send(WriteStompFrame("CONNECTED", {{"version", "1.2"}, {"user-name", playerId_}, {"heart-beat", "0,0"}}));
+  h->Attach(shared_from_this());
+}
+
+bool PlayerSession::HandleSubscribe(const StompFrame& f) {
+  const auto* id = f.Find("id");
+  const auto* dest = f.Find("destination");
+  if (!id || id->empty()) return Fail("SUBSCRIBE without id"), false;
+  if (!dest) return Fail("SUBSCRIBE without destination"), false;
+  if (const auto* ack = f.Find("ack"); ack && *ack != "auto") return Fail("only ack mode auto is supported"), false;
+  if (subs_.count(*id)) return Fail("subscription id already in use"), false;
+  if (subs_.size() >= kMaxSubscriptions) return Fail("too many subscriptions"), false;
+  const std::string matchQueue = "/user/" + playerId_ + "/queue/match";
+  const std::string errorQueue = "/user/" + playerId_ + "/queue/error";
+  if (*dest != matchQueue && *dest != errorQueue && *dest != "/queue/match")
+    return Fail("cannot subscribe to " + *dest), false;
+  subs_[*id] = *dest;
+  std::lock_guard lock(mu_);
+  auto release = [&](Queue q, std::string& sub, std::vector<std::string>& held) {
+    sub = *id;
+    for (const auto& body : held) QueueMessage(q, sub, body);
+    held.clear();
+  };
+  if (*dest == matchQueue) release(Queue::Match, matchSub_, heldMatch_);
+  if (*dest == errorQueue) release(Queue::Error, errorSub_, heldError_);
+  return true;
+}
+
+bool PlayerSession::HandleUnsubscribe(const StompFrame& f) {
+  const auto* id = f.Find("id");
+  if (!id) return Fail("UNSUBSCRIBE without id"), false;
+  auto it = subs_.find(*id);
+  if (it == subs_.end()) return Fail("no such subscription"), false;
+  subs_.erase(it);
+  std::lock_guard lock(mu_);
+  if (matchSub_ == *id) matchSub_.clear();
+  if (errorSub_ == *id) errorSub_.clear();
+  return true;
+}
+
+bool PlayerSession::HandleSend(const StompFrame& f) {
+  const auto* dest = f.Find("destination");
+  if (!dest) return Fail("SEND without destination"), false;
+  if (const auto* ct = f.Find("content-type");
+      ct && ct->rfind("application/json", 0) != 0 && ct->rfind("text/plain", 0) != 0)
+    return Fail("unsupported content-type"), false;
+  auto h = hall_.lock();
+  if (!h) return Fail("server shutting down"), false;
+  auto self = shared_from_this();
+
+  // Bodies of the destinations that take one: a flat JSON object with the named fields.
+  auto object = [&](Json& out) {
+    if (Nesting(f.body) > 4) return false;
+    out = Json::parse(f.body, nullptr, false);
+    return out.is_object();
+  };
+  auto badBody = [&] { return Fail("invalid body for " + *dest), false; };
+  Json body;
+  if (*dest == "/topic/matcher/start") {
+    if (!object(body) || !body.contains("matchType") || !body["matchType"].is_number_integer()) return badBody();
+    const auto mt = body["matchType"].get<std::int64_t>();
+    h->Start(self, mt < -1 || mt > 99 ? -1 : static_cast<int>(mt));
+  } else if (*dest == "/topic/matcher/cancel") {
+    h->Cancel(self);
+  } else if (*dest == "/topic/match/fetch") {
+    h->Fetch(self);
+  } else if (*dest == "/topic/match/submit") {
+    if (!object(body) || !body.contains("word") || !body["word"].is_string()) return badBody();
+    h->Submit(self, body["word"].get<std::string>());
+  } else if (*dest == "/topic/match/validate") {
+    if (!object(body) || !body.contains("word") || !body["word"].is_string() || !body.contains("answer") ||
+        !body["answer"].is_string())
+      return badBody();
+    h->Validate(self, body["word"].get<std::string>(), body["answer"].get<std::string>());
+  } else if (*dest == "/topic/match/hint") {
+    if (!object(body) || !body.contains("type") || !body["type"].is_number_integer()) return badBody();
+    const auto type = body["type"].get<std::int64_t>();
+    h->Hint(self, type < -1 || type > 99 ? -1 : static_cast<int>(type));
+  } else if (*dest == "/topic/matcher/absent") {
+    h->Absent(self, true);
+  } else if (*dest == "/topic/rooms/present") {
+    h->Absent(self, false);
+  } else {
+    return Fail("unknown destination " + *dest), false;
+  }
+  return true;
+}
+
+}  // namespace wrs
