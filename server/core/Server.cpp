@@ -40,6 +40,11 @@ namespace {
 constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
 constexpr auto kIdleHttpTimeout = std::chrono::seconds(60);
 constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;  // a peer that stops reading is dropped
+// Closing an HTTP connection: how long, and how much of what the peer still sends, is
+// read and dropped so that our last answer is not lost to a reset.
+constexpr auto kLingerTimeout = std::chrono::seconds(5);
+constexpr std::size_t kLingerBytes = 8 * 1024 * 1024;
+constexpr std::size_t kSinkSize = 16 * 1024;
 
 // Closed by Server::Stop: after it, no thread posts work to the I/O context any more.
 struct Gate {
@@ -250,7 +255,7 @@ private:
   }
 
   void OnRead(beast::error_code ec, std::size_t) {
-    if (ec == bhttp::error::end_of_stream) return DoShutdown();
+    if (ec == bhttp::error::end_of_stream) return CloseGracefully();
     if (ec == bhttp::error::body_limit) return Reply(413, "body too large", false);
     if (ec == bhttp::error::header_limit) return Reply(431, "header too large", false);
     if (ec) {
@@ -309,13 +314,30 @@ private:
 
   void OnWrite(bool keepAlive, beast::error_code ec, std::size_t) {
     if (ec) return;
-    if (!keepAlive) return DoShutdown();
+    if (!keepAlive) return CloseGracefully();
     DoRead();
   }
 
-  void DoShutdown() {
-    ExpiresAfter(std::chrono::seconds(5));
-    stream_.async_shutdown([self = shared_from_this()](beast::error_code) {});
+  // Our close_notify and FIN go out; then whatever the peer still sends (the rest of a
+  // body refused before it was read) is read and dropped until it closes, within bounds.
+  // Closing with unread data would make TCP send a reset, which can destroy the answer
+  // before the peer reads it.
+  void CloseGracefully() {
+    ExpiresAfter(kLingerTimeout);
+    stream_.async_close_notify([self = shared_from_this()](beast::error_code) {
+      beast::error_code ignored;
+      self->stream_.next_layer().shutdown(tcp::socket::shutdown_send, ignored);
+      self->sink_ = std::make_unique<char[]>(kSinkSize);
+      self->Drain(0);
+    });
+  }
+
+  void Drain(std::size_t dropped) {
+    if (dropped >= kLingerBytes) return;  // the socket closes with the session
+    stream_.next_layer().async_read_some(net::buffer(sink_.get(), kSinkSize),
+                                         [self = shared_from_this(), dropped](beast::error_code ec, std::size_t n) {
+                                           if (!ec) self->Drain(dropped + n);
+                                         });
   }
 
   // When the time is up the socket is closed, which ends the operation waiting on it.
@@ -337,6 +359,7 @@ private:
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
   bhttp::response<bhttp::string_body> res_;
+  std::unique_ptr<char[]> sink_;  // only while closing
 };
 
 }  // namespace

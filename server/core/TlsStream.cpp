@@ -89,6 +89,11 @@ int TlsStream::Step(Kind kind, net::mutable_buffer buf, std::size_t& n, tcp::soc
         return 0;
       }
       break;
+    case Kind::closeNotify:
+      // 0: sent, the peer's is not awaited.
+      r = SSL_shutdown(s);
+      if (r == 0) r = 1;
+      break;
   }
   if (r == 1) return 1;
   switch (SSL_get_error(s, r)) {

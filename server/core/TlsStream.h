@@ -83,8 +83,14 @@ public:
     return Run<void(error_code)>(Kind::shutdown, {}, {}, std::forward<Token>(token));
   }
 
+  // Our close_notify only: completes once it is written.
+  template <class Token>
+  auto async_close_notify(Token&& token) {
+    return Run<void(error_code)>(Kind::closeNotify, {}, {}, std::forward<Token>(token));
+  }
+
 private:
-  enum class Kind { handshake, read, write, shutdown };
+  enum class Kind { handshake, read, write, shutdown, closeNotify };
   static constexpr std::size_t kGather = 16 * 1024;
 
   struct SslFree {

@@ -334,6 +334,14 @@ TEST_F(ApiTest, UnknownPathsWrongMethodsAndOversizedBodies) {
   EXPECT_EQ(client().Get("/api/account", token).status, 200) << "still serving";
 }
 
+// The answer to a body too large is sent before the body is read; it must still reach a
+// client that goes on sending the body, whatever its size.
+TEST_F(ApiTest, ARefusedBodyStillGetsItsAnswer) {
+  for (std::size_t size : {Api::kMaxBody + 1, std::size_t{1} << 20, std::size_t{3} << 20})
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(client().Post("/api/launch", std::string(size, ' ')).status, 413) << size << " bytes, try " << i;
+}
+
 TEST_F(ApiTest, GoogleLinkFlowEndsInATokenForTheLinkedAccount) {
   auto form = client().Get("/api/gauth-consent");
   ASSERT_EQ(form.status, 200);
