@@ -163,7 +163,8 @@ void PlayerSession::HandleConnect(const StompFrame& f) {
     }
   }
   if (!v12) return Fail("supported protocol version is 1.2");
-  if (!f.Find("host")) return Fail("missing host header");
+  // STOMP 1.2 asks for a host header; like common brokers, a missing one means the
+  // default host (stock clients send none). This server has only that one.
   if (const auto* hb = f.Find("heart-beat")) {
     const auto comma = hb->find(',');
     auto digits = [](std::string_view s) {

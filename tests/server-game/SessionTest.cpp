@@ -51,6 +51,31 @@ TEST_F(SessionTest, HandshakeAnswersConnectedAndEveryReceipt) {
   EXPECT_EQ(p.Peer().Closes(), 0);
 }
 
+// The host header may be empty (the game client) or missing (stock STOMP clients): both
+// mean the one host this server has.
+TEST_F(SessionTest, ConnectWithOrWithoutAHost) {
+  const struct {
+    const char* label;
+    std::string frame;
+  } cases[] = {
+      {"empty host", Z("CONNECT\naccept-version:1.2\nhost:\n\n")},
+      {"no host, as a stock client sends it", Z("CONNECT\naccept-version:1.2,1.1,1.0\nheart-beat:10000,10000\n\n")},
+      {"STOMP without host", Z("STOMP\naccept-version:1.2\n\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Phone p(*service_, "u1");
+    p.Raw(c.frame);
+    p.Subscribe("/user/u1/queue/match", "m");
+    p.Start(3);
+    const auto f = p.Frames();
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].command, "CONNECTED");
+    EXPECT_EQ(f[2].command, "MESSAGE");
+    EXPECT_EQ(p.Peer().Closes(), 0);
+  }
+}
+
 TEST_F(SessionTest, MessagesCarryTheSubscriptionAndJson) {
   Phone p(*service_, "u1");
   p.Connect();
@@ -99,7 +124,6 @@ TEST_F(SessionTest, RefusesWithErrorAndClose) {
   } cases[] = {
       {"frame before CONNECT", false, Z("SEND\ndestination:/topic/match/fetch\n\n")},
       {"CONNECT without 1.2", false, Z("CONNECT\naccept-version:1.0,1.1\nhost:\n\n")},
-      {"CONNECT without host", false, Z("CONNECT\naccept-version:1.2\n\n")},
       {"bad heart-beat", false, Z("CONNECT\naccept-version:1.2\nhost:\nheart-beat:x\n\n")},
       {"CONNECT twice", true, connect},
       {"no command", true, Z("")},
