@@ -1,6 +1,12 @@
 #include "core/Sqlite.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace wrs::db {
 
@@ -8,9 +14,30 @@ namespace {
 [[noreturn]] void Fail(sqlite3* db, const char* what) {
   throw Error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
+
+// Makes the database file, and its WAL and shared-memory files if present, readable and
+// writable by the user alone, creating the database file so. SQLite gives the WAL and
+// shared-memory files it creates later the database file's mode.
+void MakePrivate(const std::string& path) {
+  if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string file = path + suffix;
+    const int flags = O_RDWR | O_CLOEXEC | (*suffix ? 0 : O_CREAT);
+    const int fd = ::open(file.c_str(), flags, 0600);
+    if (fd < 0) {
+      if (*suffix && errno == ENOENT) continue;
+      throw Error("open database " + file + ": " + std::strerror(errno));
+    }
+    const int rc = ::fchmod(fd, 0600);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0) throw Error("make database " + file + " private: " + std::strerror(err));
+  }
+}
 }  // namespace
 
 Db::Db(const std::string& path) {
+  MakePrivate(path);
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";

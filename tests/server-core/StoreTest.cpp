@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,55 @@ TEST(MatchRules, ExperienceRollsOverLevels) {
   EXPECT_EQ(MatchRules::VictoryXp(0), 20);
   EXPECT_EQ(MatchRules::VictoryXp(2), 40);
   EXPECT_EQ(MatchRules::VictoryXp(3), 10);
+}
+
+// The permission bits in octal ("600"), or "missing".
+std::string ModeOf(const std::filesystem::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return "missing";
+  char text[8];
+  std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(st.st_mode & 0777));
+  return text;
+}
+
+// The database (e-mails, token hashes) and the server's private key are the user's alone,
+// even in a folder that others may read and with a umask that lets them.
+TEST(PrivateFiles, DatabaseAndKeyAreReadableOnlyByTheUser) {
+  TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+  const mode_t oldMask = ::umask(022);
+  const auto db = dir.path() / "fresh.db";
+  {
+    Store store(db.string());
+    store.RegisterGuest();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      auto file = db;
+      file += suffix;
+      EXPECT_EQ(ModeOf(file), "600") << file;
+    }
+  }
+  // Files left readable by an older server are made private when opened.
+  const auto old = dir.path() / "old.db";
+  { Store store(old.string()); }
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    auto file = old;
+    file += suffix;
+    if (std::filesystem::exists(file)) std::filesystem::permissions(file, std::filesystem::perms(0644));
+  }
+  {
+    Store store(old.string());
+    store.RegisterGuest();
+    EXPECT_EQ(ModeOf(old), "600");
+    auto wal = old;
+    wal += "-wal";
+    EXPECT_EQ(ModeOf(wal), "600");
+  }
+  const TlsFiles tls = EnsureCertificates(dir.path());
+  EXPECT_EQ(ModeOf(tls.keyFile), "600");
+  std::filesystem::permissions(tls.keyFile, std::filesystem::perms(0644));
+  EXPECT_EQ(EnsureCertificates(dir.path()).keyFile, tls.keyFile);
+  EXPECT_EQ(ModeOf(tls.keyFile), "600") << "a kept key is made private again";
+  ::umask(oldMask);
 }
 
 TEST_F(StoreFixture, SchemaIsVersionedAndSurvivesReopening) {
