@@ -11,6 +11,7 @@
 
 #include "core/Api.h"
 #include "core/HttpUtil.h"
+#include "core/PlayerName.h"
 #include "core/Store.h"
 
 namespace {
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The helpers on the same bytes.
   std::string_view raw(reinterpret_cast<const char*>(data), size);
   (void)wrs::http::PercentDecode(raw, true);
-  (void)wrs::http::CleanUtf8Length(raw);
+  (void)wrs::IsValidPlayerName(raw);
   (void)wrs::http::Param(raw, "access_token");
   (void)wrs::http::BearerToken(raw);
   (void)wrs::http::HtmlEscape(raw);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/HttpUtil.h"
+#include "core/PlayerName.h"
 #include "core/Store.h"
 
 namespace wrs {
@@ -18,7 +19,6 @@ using ojson = nlohmann::ordered_json;
 
 constexpr int kBoardSize = 50;
 constexpr int kHistorySize = 50;
-constexpr std::size_t kMaxName = 24;
 
 ApiResponse Json(int status, const ojson& body) {
   // Names may come from anywhere: replace broken UTF-8 instead of throwing.
@@ -234,9 +234,7 @@ ApiResponse Api::Route(const ApiRequest& req) {
         const auto& n = body["name"];
         if (!n.is_string()) return Error(400, "bad name");
         name = n.get<std::string>();
-        auto len = http::CleanUtf8Length(*name);
-        bool blank = name->find_first_not_of(' ') == std::string::npos;
-        if (!len || *len < 1 || *len > kMaxName || blank) return Error(400, "bad name");
+        if (!IsValidPlayerName(*name)) return Error(400, "bad name");
       }
       if (body.contains("avatar")) {
         avatar = JsonInt(body["avatar"]);

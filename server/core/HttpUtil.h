@@ -25,8 +25,4 @@ std::optional<std::string> BearerToken(std::string_view authorization);
 
 std::string HtmlEscape(std::string_view text);
 
-// Number of code points when `text` is well-formed UTF-8 without control characters
-// (C0, DEL, C1, U+2028, U+2029) or bidirectional overrides; nullopt otherwise.
-std::optional<std::size_t> CleanUtf8Length(std::string_view text);
-
 }  // namespace wrs::http

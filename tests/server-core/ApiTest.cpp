@@ -102,6 +102,7 @@ TEST_F(ApiTest, RenameAcceptsOneToTwentyFourLetters) {
   const Case cases[] = {
       {"latin", {{"name", "Sam"}}, 200},
       {"one letter", {{"name", "x"}}, 200},
+      {"Persian with a zero-width non-joiner", {{"name", "می\u200cخواهم"}}, 200},
       {"24 Persian letters", {{"name", persian24}}, 200},
       {"25 letters", {{"name", persian24 + "ب"}}, 400},
       {"empty", {{"name", ""}}, 400},
@@ -111,6 +112,8 @@ TEST_F(ApiTest, RenameAcceptsOneToTwentyFourLetters) {
       {"tab", {{"name", "a\tb"}}, 400},
       {"C1 control", {{"name", "a\xc2\x85"}}, 400},
       {"bidi override", {{"name", "a\xe2\x80\xae"}}, 400},
+      {"right-to-left mark", {{"name", "a\u200f"}}, 400},
+      {"invisible only", {{"name", "\u200b\u3164"}}, 400},
       {"number", {{"name", 5}}, 400},
       {"nothing to change", {{"other", 1}}, 400},
   };
