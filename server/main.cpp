@@ -3,7 +3,7 @@
 //
 //   wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS] [--min-version N]
 //                   [--maintenance] [--seed N] [--dictionary FILE] [--answers FILE]
-//                   [--exit-with-stdin]
+//                   [--exit-with-stdin] [--guest-limit N]
 
 #include <fcntl.h>
 #include <poll.h>
@@ -41,13 +41,15 @@ struct Flags {
   std::optional<fs::path> dictionary;
   std::optional<fs::path> answers;
   bool exitWithStdin = false;
+  int guestsPerHour = wrs::ApiOptions{}.guestsPerHour;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "wordrace-server: " << problem << "\n"
             << "usage: wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS]\n"
                "                       [--min-version N] [--maintenance] [--seed N]\n"
-               "                       [--dictionary FILE] [--answers FILE] [--exit-with-stdin]\n";
+               "                       [--dictionary FILE] [--answers FILE] [--exit-with-stdin]\n"
+               "                       [--guest-limit N]\n";
   std::exit(2);
 }
 
@@ -97,7 +99,10 @@ Flags Parse(int argc, char** argv) {
       f.answers = fs::path(value());
     else if (a == "--exit-with-stdin")
       f.exitWithStdin = true;
-    else if (a == "--help" || a == "-h")
+    else if (a == "--guest-limit") {
+      f.guestsPerHour = Number<int>(a, value());
+      if (f.guestsPerHour < 0) Usage("--guest-limit must be 0 or more");
+    } else if (a == "--help" || a == "-h")
       Usage("help");
     else
       Usage("unknown flag " + a);
@@ -200,6 +205,7 @@ int main(int argc, char** argv) {
     wrs::ApiOptions ao;
     ao.minVersion = flags.minVersion;
     ao.maintenance = flags.maintenance;
+    ao.guestsPerHour = flags.guestsPerHour;
     wrs::Api api(store, ao);
 
     wrs::ServerOptions so;

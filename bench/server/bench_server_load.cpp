@@ -100,7 +100,8 @@ ServerProcess Spawn(const std::string& path, const fs::path& data) {
     close(out[0]);
     close(out[1]);
     const std::string d = data.string();
-    execl(path.c_str(), path.c_str(), "--port", "0", "--data", d.c_str(), "--bot-wait", "1000",
+    // Every session registers a guest from this one address: no registration limit.
+    execl(path.c_str(), path.c_str(), "--port", "0", "--data", d.c_str(), "--bot-wait", "1000", "--guest-limit", "0",
           static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -103,7 +103,8 @@ account is linked to the e-mail dev-NAME@example.com.</p>
 
 }  // namespace
 
-Api::Api(Store& store, ApiOptions options) : store_(store), options_(std::move(options)) {}
+Api::Api(Store& store, ApiOptions options)
+    : store_(store), options_(std::move(options)), registrations_(options_.guestsPerHour) {}
 
 std::int64_t Api::Now() const {
   if (options_.clock) return options_.clock();
@@ -144,6 +145,7 @@ ApiResponse Api::Route(const ApiRequest& req) {
   }
   if (path == "/api/register") {
     if (!post) return wrongMethod();
+    if (!registrations_.Allow(req.peer, Now())) return Error(429, "too many registrations");
     auto r = store_.RegisterGuest();
     return Json(201, ojson{{"id_token", r.token}});
   }

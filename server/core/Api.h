@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/RateLimiter.h"
+
 namespace wrs {
 
 class Store;
@@ -15,6 +17,7 @@ struct ApiRequest {
   std::string target;         // path and query, e.g. "/api/assets/unlock?assetId=3"
   std::string authorization;  // the Authorization header, empty when absent
   std::string body;
+  std::string peer;  // the client's address; requests without one share one limit
 };
 
 struct ApiResponse {
@@ -26,6 +29,7 @@ struct ApiResponse {
 struct ApiOptions {
   int minVersion = 0;  // launch answers "outdated" below it
   bool maintenance = false;
+  int guestsPerHour = 30;               // guest registrations per client address and hour (429 above); 0: no limit
   std::function<std::int64_t()> clock;  // seconds since the epoch; system clock when empty
 };
 
@@ -42,6 +46,7 @@ private:
 
   Store& store_;
   ApiOptions options_;
+  RateLimiter registrations_;
 };
 
 }  // namespace wrs

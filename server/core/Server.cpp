@@ -271,6 +271,8 @@ private:
     ar.target = std::string(req.target());
     if (auto it = req.find(bhttp::field::authorization); it != req.end()) ar.authorization = std::string(it->value());
     ar.body = std::move(req.body());
+    beast::error_code ignored;
+    ar.peer = stream_.next_layer().remote_endpoint(ignored).address().to_string();
     // The API waits on SQLite's fsync: run it off the I/O threads so WebSocket traffic
     // never queues behind a disk write.
     net::post(*shared_.apiPool, [self = shared_from_this(), ar = std::move(ar), keepAlive = req.keep_alive(),

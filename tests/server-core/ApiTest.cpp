@@ -16,7 +16,11 @@ using nlohmann::json;
 
 class ApiTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { live_ = new LiveServer(); }
+  static void SetUpTestSuite() {
+    ApiOptions o;
+    o.guestsPerHour = 0;  // the suite registers many guests
+    live_ = new LiveServer(o);
+  }
   static void TearDownTestSuite() {
     delete live_;
     live_ = nullptr;
@@ -70,6 +74,22 @@ TEST(ApiLaunchFlags, OutdatedBelowTheMinimumAndMaintenance) {
   auto j = down.Client().Post("/api/launch", R"({"version":1})").Json();
   EXPECT_EQ(j["maintenance"], true);
   EXPECT_EQ(j["outdated"], false);
+}
+
+// The limit is per client address: on loopback a client can come from 127.0.0.2.
+TEST(ApiRegistrationLimit, AnswersTooManyRequestsPerClientAddress) {
+  ApiOptions o;
+  o.guestsPerHour = 2;
+  LiveServer live(o);
+  const auto client = live.Client();
+  RequestOptions from1, from2;
+  from1.localAddress = "127.0.0.1";
+  from2.localAddress = "127.0.0.2";
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(client.Send("POST", "/api/register", "", from1).status, 201) << i;
+  auto refused = client.Send("POST", "/api/register", "", from1);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_FALSE(refused.Json().contains("id_token"));
+  EXPECT_EQ(client.Send("POST", "/api/register", "", from2).status, 201);
 }
 
 TEST_F(ApiTest, RegisterGivesATokenAndAGuestProfile) {

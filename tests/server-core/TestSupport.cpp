@@ -49,6 +49,7 @@ Reply HttpsClient::Send(const std::string& method, const std::string& path, cons
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
   if (o.tlsMin || o.tlsMax) curl_easy_setopt(c, CURLOPT_SSLVERSION, o.tlsMin | o.tlsMax);
+  if (!o.localAddress.empty()) curl_easy_setopt(c, CURLOPT_INTERFACE, ("host!" + o.localAddress).c_str());
   curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
   if (method == "POST" || !body.empty()) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());

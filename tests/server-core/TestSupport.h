@@ -44,6 +44,7 @@ struct RequestOptions {
   long tlsMax = 0;  // CURL_SSLVERSION_MAX_* or 0
   long tlsMin = 0;  // CURL_SSLVERSION_* or 0
   std::vector<std::string> extraHeaders;
+  std::string localAddress;  // the address to connect from, when not empty
 };
 
 class HttpsClient {
