@@ -3,7 +3,7 @@
 //
 //   wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS] [--min-version N]
 //                   [--maintenance] [--seed N] [--dictionary FILE] [--answers FILE]
-//                   [--exit-with-stdin] [--guest-limit N]
+//                   [--exit-with-stdin] [--guest-limit N] [--max-connections N]
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,6 +42,7 @@ struct Flags {
   std::optional<fs::path> answers;
   bool exitWithStdin = false;
   int guestsPerHour = wrs::ApiOptions{}.guestsPerHour;
+  std::size_t maxConnections = wrs::ServerOptions{}.maxConnections;
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -49,7 +50,7 @@ struct Flags {
             << "usage: wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS]\n"
                "                       [--min-version N] [--maintenance] [--seed N]\n"
                "                       [--dictionary FILE] [--answers FILE] [--exit-with-stdin]\n"
-               "                       [--guest-limit N]\n";
+               "                       [--guest-limit N] [--max-connections N]\n";
   std::exit(2);
 }
 
@@ -102,6 +103,9 @@ Flags Parse(int argc, char** argv) {
     else if (a == "--guest-limit") {
       f.guestsPerHour = Number<int>(a, value());
       if (f.guestsPerHour < 0) Usage("--guest-limit must be 0 or more");
+    } else if (a == "--max-connections") {
+      f.maxConnections = Number<std::size_t>(a, value());
+      if (f.maxConnections < 1) Usage("--max-connections must be 1 or more");
     } else if (a == "--help" || a == "-h")
       Usage("help");
     else
@@ -212,6 +216,7 @@ int main(int argc, char** argv) {
     so.port = flags.port;
     so.certFile = tls.certFile;
     so.keyFile = tls.keyFile;
+    so.maxConnections = flags.maxConnections;
     wrs::Server server(so, api, store, match.get());
     server.Start();
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/Api.h"
+#include "core/ConnectionTable.h"
 #include "core/HttpUtil.h"
 #include "core/Store.h"
 #include "core/TlsStream.h"
@@ -45,6 +46,9 @@ constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;  // a peer that stops r
 constexpr auto kLingerTimeout = std::chrono::seconds(5);
 constexpr std::size_t kLingerBytes = 8 * 1024 * 1024;
 constexpr std::size_t kSinkSize = 16 * 1024;
+// Pauses before accepting again after accept failed (out of descriptors or memory).
+constexpr auto kMinAcceptPause = std::chrono::milliseconds(5);
+constexpr auto kMaxAcceptPause = std::chrono::milliseconds(1000);
 
 // Closed by Server::Stop: after it, no thread posts work to the I/O context any more.
 struct Gate {
@@ -57,15 +61,18 @@ struct Shared {
   Store& store;
   MatchService* match;
   net::thread_pool* apiPool = nullptr;
+  ConnectionTable* connections = nullptr;
   std::shared_ptr<Gate> gate = std::make_shared<Gate>();
 };
+
+using Slot = std::unique_ptr<ConnectionTable::Slot>;
 
 // One WebSocket connection carrying one STOMP session. Everything runs on the
 // connection's strand; other threads reach it through WsPeer, which posts.
 class WsSession : public std::enable_shared_from_this<WsSession> {
 public:
-  WsSession(TlsStream&& stream, Shared& shared, std::string playerId)
-      : ws_(std::move(stream)), shared_(shared), playerId_(std::move(playerId)) {}
+  WsSession(TlsStream&& stream, Slot slot, Shared& shared, std::string playerId)
+      : ws_(std::move(stream)), slot_(std::move(slot)), shared_(shared), playerId_(std::move(playerId)) {}
 
   ~WsSession() { Finish(); }
 
@@ -167,6 +174,7 @@ private:
   }
 
   websocket::stream<TlsStream> ws_;
+  Slot slot_;  // busy for good: an authenticated session is never closed to make room
   Shared& shared_;
   std::string playerId_;
   beast::flat_buffer buffer_;
@@ -228,8 +236,8 @@ void WsSession::OnAccept(beast::error_code ec) {
 // One TLS connection speaking HTTP/1.1 until it upgrades or closes.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-  HttpSession(tcp::socket&& socket, ssl::context& ctx, Shared& shared)
-      : stream_(std::move(socket), ctx), timer_(stream_.get_executor()), shared_(shared) {}
+  HttpSession(tcp::socket&& socket, ssl::context& ctx, Slot slot, Shared& shared)
+      : stream_(std::move(socket), ctx), timer_(stream_.get_executor()), slot_(std::move(slot)), shared_(shared) {}
 
   void Run() {
     net::dispatch(stream_.get_executor(), beast::bind_front_handler(&HttpSession::Start, shared_from_this()));
@@ -237,6 +245,7 @@ public:
 
 private:
   void Start() {
+    WaitOnPeer();
     ExpiresAfter(kHandshakeTimeout);
     stream_.async_handshake(beast::bind_front_handler(&HttpSession::OnHandshake, shared_from_this()));
   }
@@ -250,11 +259,13 @@ private:
     parser_.emplace();
     parser_->header_limit(16 * 1024);
     parser_->body_limit(Api::kMaxBody);
+    WaitOnPeer();
     ExpiresAfter(kIdleHttpTimeout);
     bhttp::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
   }
 
   void OnRead(beast::error_code ec, std::size_t) {
+    slot_->Busy();
     if (ec == bhttp::error::end_of_stream) return CloseGracefully();
     if (ec == bhttp::error::body_limit) return Reply(413, "body too large", false);
     if (ec == bhttp::error::header_limit) return Reply(431, "header too large", false);
@@ -292,7 +303,7 @@ private:
     if (!player) return Reply(401, "unauthorized", false);
     if (!shared_.match) return Reply(503, "match service unavailable", false);
     timer_.cancel();  // the WebSocket keeps time-outs of its own
-    std::make_shared<WsSession>(std::move(stream_), shared_, *player)->Run(std::move(req));
+    std::make_shared<WsSession>(std::move(stream_), std::move(slot_), shared_, *player)->Run(std::move(req));
   }
 
   void Reply(int status, const char* message, bool keepAlive) {
@@ -325,6 +336,7 @@ private:
   // Closing with unread data would make TCP send a reset, which can destroy the answer
   // before the peer reads it.
   void CloseGracefully() {
+    WaitOnPeer();
     ExpiresAfter(kLingerTimeout);
     stream_.async_close_notify([self = shared_from_this()](beast::error_code) {
       beast::error_code ignored;
@@ -342,6 +354,17 @@ private:
                                          });
   }
 
+  // Until the peer speaks this connection is idle: the table may close it to make room
+  // for a new one. Closing the socket ends the operation waiting on it.
+  void WaitOnPeer() {
+    slot_->Idle([weak = weak_from_this(), ex = stream_.get_executor()] {
+      net::post(ex, [weak] {
+        beast::error_code ignored;
+        if (auto self = weak.lock()) self->stream_.next_layer().close(ignored);
+      });
+    });
+  }
+
   // When the time is up the socket is closed, which ends the operation waiting on it.
   // The timer does not keep the session alive.
   void ExpiresAfter(std::chrono::steady_clock::duration d) {
@@ -357,6 +380,7 @@ private:
 
   TlsStream stream_;
   net::steady_timer timer_;
+  Slot slot_;
   Shared& shared_;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
@@ -368,30 +392,50 @@ private:
 
 struct Server::Impl {
   Impl(ServerOptions o, Api& api, Store& store, MatchService* match)
-      : options(std::move(o)), shared{api, store, match} {
+      : options(std::move(o)), connections(options.maxConnections), shared{api, store, match} {
     shared.apiPool = &*apiPool;
+    shared.connections = &connections;
   }
 
   ServerOptions options;
+  ConnectionTable connections;
   Shared shared;
   ssl::context ctx{ssl::context::tls_server};
   std::optional<net::io_context> ioc{std::in_place};
   std::optional<tcp::acceptor> acceptor{std::in_place, *ioc};
   std::optional<net::thread_pool> apiPool{std::in_place, 2};
   std::vector<std::thread> threads;
+  std::optional<net::steady_timer> acceptRetry{std::in_place, *ioc};
+  std::chrono::milliseconds acceptPause{0};
   std::atomic<unsigned short> port{0};
   bool stopped = false;
 
   void Accept() {
     acceptor->async_accept(net::make_strand(*ioc), [this](beast::error_code ec, tcp::socket socket) {
-      if (ec) {
-        if (ec == net::error::operation_aborted || !acceptor->is_open()) return;
-      } else {
+      if (ec == net::error::operation_aborted || !acceptor->is_open()) return;
+      if (ec) return AcceptLater();
+      acceptPause = {};
+      // With every place taken by a busy or authenticated connection, the new one is
+      // refused: its socket closes here.
+      if (Slot slot = connections.Admit()) {
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<HttpSession>(std::move(socket), ctx, shared)->Run();
+        std::make_shared<HttpSession>(std::move(socket), ctx, std::move(slot), shared)->Run();
       }
       Accept();
+    });
+  }
+
+  // Accept failed, mostly for want of descriptors (EMFILE, ENFILE). Trying again at once
+  // would fail again and spin: close the connection idle longest and try again after a
+  // pause that grows while the failures go on.
+  void AcceptLater() {
+    connections.CloseOldestIdle();
+    acceptPause = std::clamp(acceptPause * 2, std::chrono::milliseconds(kMinAcceptPause),
+                             std::chrono::milliseconds(kMaxAcceptPause));
+    acceptRetry->expires_after(acceptPause);
+    acceptRetry->async_wait([this](beast::error_code ec) {
+      if (!ec && acceptor->is_open()) Accept();
     });
   }
 };
@@ -445,6 +489,7 @@ void Server::Stop() {
   beast::error_code ignored;
   impl_->acceptor->close(ignored);
   impl_->acceptor.reset();
+  impl_->acceptRetry.reset();
   // Destroying the context destroys every connection still open: each live session gets
   // its OnClosed here, before Stop returns.
   impl_->ioc.reset();

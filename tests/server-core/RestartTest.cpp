@@ -1,12 +1,15 @@
 // The server as a child process: its first start makes the CA and certificate, a SIGKILL
 // right after writes loses none of them, a restart keeps the CA, nothing is applied
 // twice, SIGTERM stops it cleanly, and with --exit-with-stdin so does the end of its
-// standard input.
+// standard input. Out of file descriptors, it still serves a client.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +136,8 @@ public:
     return -1;
   }
 
+  pid_t pid() const { return pid_; }
+
   unsigned short port = 0;
   std::string caFile;
 
@@ -194,6 +199,23 @@ TEST(ServerRestart, EndOfStandardInputStopsCleanlyWithTheFlag) {
   server.CloseStdin();
   EXPECT_NE(server.RestOfOutput().find("stopping (standard input closed)"), std::string::npos);
   EXPECT_EQ(server.WaitExit(), 0);
+}
+
+// With its descriptor table full of connections that never speak, the server does not
+// spin on accept: it closes the oldest of them and serves the client that comes next.
+TEST(ServerRestart, AClientIsServedWhenFileDescriptorsRunOut) {
+  TempDir dir;
+  ServerProcess server(dir.path());
+  ASSERT_NE(server.port, 0) << "the server did not report its port";
+  const rlimit few{64, 64};
+  ASSERT_EQ(prlimit(server.pid(), RLIMIT_NOFILE, &few, nullptr), 0);
+  IdleConnections idle(server.port, 200);
+  HttpsClient c(server.port, server.caFile);
+  const std::string token = c.Register();
+  ASSERT_FALSE(token.empty());
+  EXPECT_EQ(c.Get("/api/account", token).status, 200);
+  idle.clear();
+  EXPECT_EQ(server.Terminate(), 0);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -144,7 +147,27 @@ bool EchoMatch::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
   return cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), pred);
 }
 
-LiveServer::LiveServer(ApiOptions options) {
+IdleConnections::IdleConnections(unsigned short port, int count) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int i = 0; i < count; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) continue;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0)
+      fds_.push_back(fd);
+    else
+      close(fd);
+  }
+}
+
+void IdleConnections::clear() {
+  for (int fd : fds_) close(fd);
+  fds_.clear();
+}
+
+LiveServer::LiveServer(ApiOptions options, std::size_t maxConnections) {
   tls = EnsureCertificates(dir.path());
   store = std::make_unique<Store>((dir.path() / "test.db").string());
   api = std::make_unique<Api>(*store, std::move(options));
@@ -152,6 +175,7 @@ LiveServer::LiveServer(ApiOptions options) {
   so.certFile = tls.certFile;
   so.keyFile = tls.keyFile;
   so.threads = 2;
+  so.maxConnections = maxConnections;
   server = std::make_unique<Server>(so, *api, *store, &match);
   server->Start();
 }

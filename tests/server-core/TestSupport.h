@@ -76,9 +76,22 @@ public:
   int closed = 0;
 };
 
+// Plain TCP connections to a loopback port that never start TLS; closed with the object.
+class IdleConnections {
+public:
+  IdleConnections(unsigned short port, int count);
+  ~IdleConnections() { clear(); }
+  IdleConnections(const IdleConnections&) = delete;
+  IdleConnections& operator=(const IdleConnections&) = delete;
+  void clear();
+
+private:
+  std::vector<int> fds_;
+};
+
 // Store, API and TLS server in this process, on a free loopback port.
 struct LiveServer {
-  explicit LiveServer(ApiOptions options = {});
+  explicit LiveServer(ApiOptions options = {}, std::size_t maxConnections = ServerOptions{}.maxConnections);
   ~LiveServer();
   TempDir dir;
   TlsFiles tls;

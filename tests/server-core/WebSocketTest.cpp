@@ -209,5 +209,36 @@ TEST_F(WebSocketTest, StoppingTheServerClosesLiveSessionsFirst) {
   EXPECT_EQ(live.match.closed, 1) << "OnClosed before Stop returns";
 }
 
+// At the connection limit, connections that have not authenticated make room for new
+// ones; a WebSocket session is never closed for them, and when only sessions are left a
+// new connection is refused until one of them ends.
+TEST(ConnectionLimit, IdleConnectionsMakeRoomAndSessionsStay) {
+  LiveServer live({}, 3);
+  const std::string token = live.Client().Register();
+  WsClient first(live.server->Port(), live.tls.caFile);
+  ASSERT_EQ(first.Upgrade(token), 101u);
+  {
+    IdleConnections idle(live.server->Port(), 20);
+    EXPECT_EQ(live.Client().Get("/api/account", token).status, 200) << "the oldest idle connection made room";
+  }
+  first.Send("still here");
+  EXPECT_EQ(first.Read(), "echo:still here");
+
+  WsClient second(live.server->Port(), live.tls.caFile);
+  ASSERT_EQ(second.Upgrade(token), 101u);
+  WsClient third(live.server->Port(), live.tls.caFile);
+  ASSERT_EQ(third.Upgrade(token), 101u);
+  EXPECT_EQ(live.Client().Get("/api/account", token).status, 0) << "three sessions fill the table";
+  third.ws().close(websocket::close_code::normal);
+  // Its place is free once the connection is gone, just after the session's close.
+  long status = 0;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       status != 200 && std::chrono::steady_clock::now() < until;)
+    status = live.Client().Get("/api/account", token).status;
+  EXPECT_EQ(status, 200);
+  second.Send("and here");
+  EXPECT_EQ(second.Read(), "echo:and here");
+}
+
 }  // namespace
 }  // namespace wrs::test
