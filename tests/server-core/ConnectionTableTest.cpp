@@ -1,0 +1,45 @@
+// The connection table: which connection makes room for a new one, and when none can.
+#include "core/ConnectionTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wrs {
+namespace {
+
+TEST(ConnectionTable, TheConnectionIdleLongestMakesRoomAndBusyOnesNever) {
+  ConnectionTable table(2);
+  std::vector<std::string> closed;
+  auto closer = [&](const char* name) { return [&closed, name] { closed.push_back(name); }; };
+
+  auto a = table.Admit();
+  auto b = table.Admit();
+  ASSERT_TRUE(a && b);
+  a->Idle(closer("a"));
+  b->Idle(closer("b"));
+  a->Idle(closer("a"));  // waits on its peer again: now idle for less time than b
+  auto c = table.Admit();
+  ASSERT_TRUE(c);
+  EXPECT_EQ(closed, std::vector<std::string>{"b"});
+  EXPECT_EQ(table.Count(), 3u) << "b counts until its connection is gone";
+  b.reset();
+
+  a->Busy();
+  c->Busy();
+  EXPECT_EQ(table.Admit(), nullptr) << "nothing idle to close: refused";
+  EXPECT_FALSE(table.CloseOldestIdle());
+  EXPECT_EQ(closed.size(), 1u);
+
+  c->Idle(closer("c"));
+  EXPECT_TRUE(table.CloseOldestIdle());
+  EXPECT_EQ(closed.back(), "c");
+  c.reset();
+  a.reset();
+  EXPECT_EQ(table.Count(), 0u);
+  EXPECT_TRUE(table.Admit());
+}
+
+}  // namespace
+}  // namespace wrs
