@@ -2,12 +2,12 @@
 
 namespace wrs {
 
-std::unique_ptr<ConnectionTable::Slot> ConnectionTable::Admit() {
+std::unique_ptr<ConnectionTable::Slot> ConnectionTable::Admit(std::size_t limit) {
   Closer victim;
   std::uint64_t id = 0;
   {
     std::lock_guard lock(mu_);
-    if (count_ >= limit_) {
+    if (count_ >= limit) {
       victim = TakeOldestIdleLocked();
       if (!victim) return nullptr;
     }

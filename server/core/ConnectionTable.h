@@ -38,11 +38,10 @@ public:
     const std::uint64_t id_;
   };
 
-  explicit ConnectionTable(std::size_t limit) : limit_(limit) {}
-
-  // A place for a new connection. When the table is full the connection idle longest is
-  // closed to make room; nullptr when none is idle (the new connection is refused).
-  std::unique_ptr<Slot> Admit();
+  // A place for a new connection. With `limit` connections open already, the connection
+  // idle longest is closed to make room; nullptr when none is idle (the new connection is
+  // refused).
+  std::unique_ptr<Slot> Admit(std::size_t limit);
   // Closes the connection idle longest (the process is short of descriptors); false when
   // none is idle.
   bool CloseOldestIdle();
@@ -56,7 +55,6 @@ private:
   void ForgetIdleLocked(std::uint64_t id);
   Closer TakeOldestIdleLocked();
 
-  const std::size_t limit_;
   std::mutex mu_;
   std::size_t count_ = 0;
   std::uint64_t next_ = 0;                                          // ids of connections and of idle periods, in order

@@ -1,6 +1,7 @@
 #include "core/Server.h"
 
 #include <openssl/ssl.h>
+#include <sys/resource.h>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -46,6 +47,9 @@ constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;  // a peer that stops r
 constexpr auto kLingerTimeout = std::chrono::seconds(5);
 constexpr std::size_t kLingerBytes = 8 * 1024 * 1024;
 constexpr std::size_t kSinkSize = 16 * 1024;
+// Descriptors kept for the server's own files (database, certificates, pipes) when the
+// connection limit follows a low RLIMIT_NOFILE.
+constexpr std::size_t kReservedDescriptors = 32;
 // Pauses before accepting again after accept failed (out of descriptors or memory).
 constexpr auto kMinAcceptPause = std::chrono::milliseconds(5);
 constexpr auto kMaxAcceptPause = std::chrono::milliseconds(1000);
@@ -392,7 +396,7 @@ private:
 
 struct Server::Impl {
   Impl(ServerOptions o, Api& api, Store& store, MatchService* match)
-      : options(std::move(o)), connections(options.maxConnections), shared{api, store, match} {
+      : options(std::move(o)), shared{api, store, match} {
     shared.apiPool = &*apiPool;
     shared.connections = &connections;
   }
@@ -417,13 +421,23 @@ struct Server::Impl {
       acceptPause = {};
       // With every place taken by a busy or authenticated connection, the new one is
       // refused: its socket closes here.
-      if (Slot slot = connections.Admit()) {
+      if (Slot slot = connections.Admit(ConnectionLimit())) {
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<HttpSession>(std::move(socket), ctx, std::move(slot), shared)->Run();
       }
       Accept();
     });
+  }
+
+  // The setting, or fewer when the descriptor limit (read each time: it may be changed
+  // while the server runs) leaves less room: connections never take the descriptors the
+  // server needs for its own files.
+  std::size_t ConnectionLimit() const {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return options.maxConnections;
+    const auto room = files.rlim_cur > kReservedDescriptors ? files.rlim_cur - kReservedDescriptors : 1;
+    return std::min<std::size_t>(options.maxConnections, room);
   }
 
   // Accept failed, mostly for want of descriptors (EMFILE, ENFILE). Trying again at once

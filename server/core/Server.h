@@ -18,8 +18,8 @@ struct ServerOptions {
   std::filesystem::path certFile;
   std::filesystem::path keyFile;
   int threads = 0;  // 0: up to 4, by the machine
-  // Open connections at most; at the limit the one idle longest before authenticating is
-  // closed for a new one.
+  // Open connections at most (fewer when RLIMIT_NOFILE leaves less room); at the limit the
+  // one idle longest before authenticating is closed for a new one.
   std::size_t maxConnections = 4096;
 };
 

@@ -10,17 +10,17 @@ namespace wrs {
 namespace {
 
 TEST(ConnectionTable, TheConnectionIdleLongestMakesRoomAndBusyOnesNever) {
-  ConnectionTable table(2);
+  ConnectionTable table;
   std::vector<std::string> closed;
   auto closer = [&](const char* name) { return [&closed, name] { closed.push_back(name); }; };
 
-  auto a = table.Admit();
-  auto b = table.Admit();
+  auto a = table.Admit(2);
+  auto b = table.Admit(2);
   ASSERT_TRUE(a && b);
   a->Idle(closer("a"));
   b->Idle(closer("b"));
   a->Idle(closer("a"));  // waits on its peer again: now idle for less time than b
-  auto c = table.Admit();
+  auto c = table.Admit(2);
   ASSERT_TRUE(c);
   EXPECT_EQ(closed, std::vector<std::string>{"b"});
   EXPECT_EQ(table.Count(), 3u) << "b counts until its connection is gone";
@@ -28,7 +28,7 @@ TEST(ConnectionTable, TheConnectionIdleLongestMakesRoomAndBusyOnesNever) {
 
   a->Busy();
   c->Busy();
-  EXPECT_EQ(table.Admit(), nullptr) << "nothing idle to close: refused";
+  EXPECT_EQ(table.Admit(2), nullptr) << "nothing idle to close: refused";
   EXPECT_FALSE(table.CloseOldestIdle());
   EXPECT_EQ(closed.size(), 1u);
 
@@ -38,7 +38,7 @@ TEST(ConnectionTable, TheConnectionIdleLongestMakesRoomAndBusyOnesNever) {
   c.reset();
   a.reset();
   EXPECT_EQ(table.Count(), 0u);
-  EXPECT_TRUE(table.Admit());
+  EXPECT_TRUE(table.Admit(2));
 }
 
 }  // namespace

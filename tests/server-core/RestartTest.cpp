@@ -201,8 +201,9 @@ TEST(ServerRestart, EndOfStandardInputStopsCleanlyWithTheFlag) {
   EXPECT_EQ(server.WaitExit(), 0);
 }
 
-// With its descriptor table full of connections that never speak, the server does not
-// spin on accept: it closes the oldest of them and serves the client that comes next.
+// With its descriptor limit lowered and connections that never speak piling up, the
+// server neither runs out of descriptors nor spins on accept: it closes the oldest of
+// them and serves the client that comes next.
 TEST(ServerRestart, AClientIsServedWhenFileDescriptorsRunOut) {
   TempDir dir;
   ServerProcess server(dir.path());
