@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "avatars/Avatar.h"
 #include "menu/AccountRecoverPanel.h"
-#include "menu/AvatarImage.h"
 #include "menu/ConnectionError.h"
 #include "menu/Header.h"
 #include "menu/LoadingPanel.h"
@@ -36,7 +36,7 @@ GameObject& BuildHeader(GameObject& parent, menu::MainMenuHandler& menu) {
       header, "Avatar", "", [&menu] { menu.OpenUI_PlayerStats(); }, colors::Picture);
   avatar.image->picture = "avatar_0";
   avatar.image->cornerRadius = 60;
-  avatar.AddComponent<menu::AvatarImage>();
+  avatar.AddComponent<avatars::Avatar>().ImageAvatar = &avatar;
   ui::Place(avatar, {1, 0.5f}, {-20, 0}, {120, 120});
   view.Avatar = &avatar;
 
