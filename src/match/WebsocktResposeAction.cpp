@@ -1,14 +1,13 @@
 #include "match/WebsocktResposeAction.h"
 
-#include <chrono>
 #include <vector>
 
 #include "match/MatchState.h"
+#include "match/ServerClock.h"
 #include "match/SocketHandler.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
-#include "platform/PreferenceStore.h"
 
 namespace wr::match {
 
@@ -162,8 +161,8 @@ void WebsocktResposeAction::Pass() {
     RefreshProfile();
   }
 
-  // 11. Lost: with match time left and the word not found, the panel that lets the
-  // player play on; otherwise the final loss panel.
+  // 11. Lost: online with match time left and the word not found, the panel that lets
+  // the player play on; otherwise the final loss panel.
   bool done = false, defeat = false;
   if (Take(link, &Record::Lose, [&](auto& s) {
         done = s.Done;
@@ -176,11 +175,11 @@ void WebsocktResposeAction::Pass() {
       if (auto* canvas = LookUpCanvasByScene()) {
         bool timeLeft = false;
         if (auto* h = canvas->Header()) {
-          const auto offset = std::chrono::duration<double>(engine().preferences().GetFloat(names::pref::ClockOffset));
-          const auto serverNow = engine().Now() + std::chrono::duration_cast<platform::WallTime::duration>(offset);
-          timeLeft = h->matchEnd() - serverNow > platform::WallTime::duration::zero();
+          timeLeft = h->matchEnd() - ServerNow(engine()) > platform::WallTime::duration::zero();
         }
-        if (!timeLeft || done || defeat)
+        // Only the online match offers to play on: the single-player header leaves the
+        // clock end to the server, so its play-on panel would never give way.
+        if (!timeLeft || done || defeat || sceneName != names::scene::Multiplayer)
           canvas->OpenUI_ResultLose();
         else
           canvas->OpenUI_ResultLose2();

@@ -55,6 +55,22 @@ inline constexpr char UI_PanelNoCoin[] = "UI_PanelNoCoin";
 inline constexpr char UI_PanelExit[] = "UI_PanelExit";
 inline constexpr char UI_PanelVideoforTry[] = "UI_PanelVideoforTry";
 inline constexpr char UI_AccountRecover[] = "UI_AccountRecover";
+
+// Panels of the match scenes.
+inline constexpr char UI_Header_MultiplayerExtended[] = "UI_Header_MultiplayerExtended";
+inline constexpr char UI_WrongWord[] = "UI_WrongWord";
+inline constexpr char UI_ResultWin[] = "UI_ResultWin";
+inline constexpr char UI_ResultLose[] = "UI_ResultLose";
+inline constexpr char UI_ResultLose2[] = "UI_ResultLose2";
+inline constexpr char UI_ResultDraw[] = "UI_ResultDraw";
+inline constexpr char UI_ResultNoMoreTries[] = "UI_ResultNoMoreTries";
+inline constexpr char UI_ResultFindWord[] = "UI_ResultFindWord";
+inline constexpr char UI_ResultLoseFindWord[] = "UI_ResultLoseFindWord";
+inline constexpr char UI_Panel_ability[] = "UI_Panel_ability";
+inline constexpr char UI_Panel_abilityNoCoin[] = "UI_Panel_abilityNoCoin";
+inline constexpr char UI_PanelExitMatch[] = "UI_PanelExitMatch";
+inline constexpr char EnterAnim[] = "EnterAnim";
+inline constexpr char ExitAnim[] = "ExitAnim";
 }  // namespace object
 
 namespace scene {

@@ -1,47 +1,247 @@
 #include "scenes/MatchSceneBuilder.h"
-
-#include "menu/LoadingPanel.h"
-#include "menu/MatchScenePlaceholder.h"
-#include "menu/SafeArea.h"
 #include "names/Names.h"
+
+#include <array>
+
+#include "board/Canvas_MultiPlayer.h"
+#include "board/UI_Panel_ability.h"
+#include "menu/ConnectionError.h"
+#include "menu/LoadingPanel.h"
+#include "menu/SafeArea.h"
+#include "scenes/BoardBuilder.h"
+#include "scenes/MatchHeaderBuilder.h"
+#include "scenes/ResultPanelBuilder.h"
+#include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 
 namespace wr::scenes {
 
+using board::Canvas_MultiPlayer;
 using ui::GameObject;
 namespace colors = ui::colors;
 
-void BuildMatchScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots, bool singleplayer) {
+namespace {
+
+ui::Color Clear(ui::Color c) {
+  c.a = 0;
+  return c;
+}
+
+// A dialog with one button that closes the top panel.
+GameObject& Notice(GameObject& parent, std::string name, std::string title, std::string message, bool animated,
+                   Canvas_MultiPlayer& canvas) {
+  GameObject* box = nullptr;
+  GameObject& panel = ui::Dialog(parent, std::move(name), std::move(title), std::move(message), animated, &box);
+  ui::DialogButton(
+      *box, "Button_Back", "باشه", [&canvas] { canvas.BackBtn(); }, 0, 1);
+  return panel;
+}
+
+// The confirmation (`confirm`) or the not-enough-gold panel of the hints.
+GameObject& AbilityPanel(GameObject& parent, bool confirm) {
+  GameObject* box = nullptr;
+  GameObject& panel =
+      ui::Dialog(parent, confirm ? names::object::UI_Panel_ability : names::object::UI_Panel_abilityNoCoin,
+                 confirm ? "استفاده از راهنما" : "سکه کافی نیست", "", true, &box);
+  auto& ability = panel.AddComponent<board::UI_Panel_ability>();
+  const std::array<std::pair<const char*, const char*>, 3> contents = {{
+      {"WrongWords", "چند حرف که در کلمه نیستند روی صفحه کلید مشخص می‌شوند"},
+      {"IncludedWords", "دو حرف از کلمه روی صفحه کلید مشخص می‌شوند"},
+      {"CorrectWords", "یک حرف کلمه با جای درستش نشان داده می‌شود"},
+  }};
+  std::array<GameObject*, 3> made{};
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    GameObject& text = ui::RtlText(*box, contents[i].first, contents[i].second, 30);
+    ui::Place(text, {0.5f, 0.5f}, {0, 110}, {560, 110});
+    text.SetActive(false);
+    made[i] = &text;
+  }
+  ability.WrongWords = made[0];
+  ability.IncludedWords = made[1];
+  ability.CorrectWords = made[2];
+  const std::array<std::pair<const char*, const char*>, 2> figures = {
+      {{"RtlTextPriceNumber_Need", "قیمت:"}, {"RtlTextPriceNumber_Have", "سکه شما:"}}};
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const float y = -10.f - 60.f * static_cast<float>(i);
+    GameObject& label = ui::RtlText(*box, std::string("RtlText_Label") + std::to_string(i), figures[i].second, 30);
+    ui::Place(label, {0.5f, 0.5f}, {70, y}, {200, 50});
+    GameObject& number = ui::RtlText(*box, figures[i].first, "", 32);
+    number.text->bold = true;
+    ui::Place(number, {0.5f, 0.5f}, {-70, y}, {120, 50});
+    (i == 0 ? ability.RtlTextPriceNumber_Need : ability.RtlTextPriceNumber_Have) = &number;
+  }
+  if (confirm) {
+    ui::DialogButton(
+        *box, "Button_Ok", "بله", [&ability] { ability.OKBtn(); }, 0, 2);
+    ui::DialogButton(
+        *box, "Button_Cancel", "انصراف", [&ability] { ability.Close(); }, 1, 2, colors::Neutral);
+  } else {
+    ui::DialogButton(
+        *box, "Button_Back", "باشه", [&ability] { ability.Close(); }, 0, 1);
+  }
+  return panel;
+}
+
+void BuildResults(GameObject& parent, Canvas_MultiPlayer& canvas, bool online) {
+  const ResultButton menu{"Button_MainMenu", "منوی اصلی", [&canvas] { canvas.MainMenuOpen(); }};
+  const ResultButton playOn{"Button_PlayOn", "ادامه بازی", [&canvas] { canvas.BackBtn(); }};
+  const ResultButton waitFound{"Button_Wait", "منتظر می‌مانم", [&canvas] { canvas.WatingModeEnable(); }};
+  const ResultButton waitNoMore{"Button_Wait", "منتظر می‌مانم",
+                                [&canvas] { canvas.WatingModeEnableNoMoreTy(); }};
+  auto make = [&](ResultPanelSpec spec) {
+    spec.online = online;
+    return &BuildResultPanel(parent, spec).gameObject();
+  };
+  canvas.UI_ResultWin = make({names::object::UI_ResultWin,
+                              "بردی!",
+                              online ? "حریف را شکست دادی" : "آفرین، کلمه را پیدا کردی",
+                              false,
+                              true,
+                              true,
+                              true,
+                              "",
+                              {menu}});
+  canvas.UI_ResultLose =
+      make({names::object::UI_ResultLose, "باختی", "کلمه این بود", false, true, true, false, "", {menu}});
+  canvas.UI_ResultLose2 = make({names::object::UI_ResultLose2,
+                                online ? "حریف برنده شد" : "باختی",
+                                "هنوز وقت داری؛ ادامه بده و کلمه را پیدا کن",
+                                false,
+                                true,
+                                true,
+                                false,
+                                "؟ ؟ ؟ ؟ ؟",
+                                {playOn, menu}});
+  canvas.UI_ResultDraw =
+      make({names::object::UI_ResultDraw, "مساوی", "کلمه این بود", false, true, true, false, "", {menu}});
+  canvas.UI_ResultNoMoreTries = make({names::object::UI_ResultNoMoreTries,
+                                      "فرصت‌ها تمام شد",
+                                      "منتظر نتیجه حریف باش",
+                                      false,
+                                      true,
+                                      true,
+                                      false,
+                                      "",
+                                      {waitNoMore, menu}});
+  // No own-tries text: the rival's tries keep their "¿" while the rival plays.
+  canvas.UI_ResultFindWord = make({names::object::UI_ResultFindWord,
+                                   "کلمه را پیدا کردی!",
+                                   "منتظر نتیجه حریف باش",
+                                   false,
+                                   false,
+                                   true,
+                                   false,
+                                   "",
+                                   {waitFound, menu}});
+  if (online)
+    canvas.UI_ResultLoseFindWord = make({names::object::UI_ResultLoseFindWord,
+                                         "کلمه را پیدا کردی",
+                                         "حریف زودتر رسید، ولی پیدایش کردی",
+                                         false,
+                                         true,
+                                         true,
+                                         false,
+                                         "",
+                                         {menu}});
+}
+
+void BuildNotices(GameObject& parent, Canvas_MultiPlayer& canvas) {
+  GameObject& wrong = ui::Image(parent, names::object::UI_WrongWord, "", colors::Danger);
+  wrong.image->cornerRadius = 30;
+  ui::Place(wrong, {0.5f, 0}, {0, 470}, {520, 80});
+  GameObject& wrongText = ui::RtlText(wrong, "RtlText_Message", "این کلمه در فهرست نیست", 32, colors::LightText);
+  ui::Stretch(wrongText, 8);
+  wrong.SetActive(false);
+  canvas.UI_WrongWord = &wrong;
+
+  GameObject* box = nullptr;
+  GameObject& notification =
+      ui::Dialog(parent, names::object::UI_MatchNotification, "نتیجه بازی قبلی", "", false, &box);
+  const std::array<std::pair<const char*, const char*>, 3> badges = {
+      {{"NotifWin", "بردی!"}, {"NotifLoss", "باختی"}, {"NotifDraw", "مساوی"}}};
+  const std::array<ui::Color, 3> inks = {colors::Primary, colors::Danger, colors::Neutral};
+  std::array<GameObject*, 3> made{};
+  for (std::size_t i = 0; i < badges.size(); ++i) {
+    GameObject& badge = ui::RtlText(*box, badges[i].first, badges[i].second, 48, inks[i]);
+    ui::Place(badge, {0.5f, 0.5f}, {0, 40}, {500, 80});
+    badge.SetActive(false);
+    made[i] = &badge;
+  }
+  canvas.NotifWin = made[0];
+  canvas.NotifLoss = made[1];
+  canvas.NotifDraw = made[2];
+  ui::DialogButton(
+      *box, "Button_Close", "باشه", [&notification] { notification.SetActive(false); }, 0, 1);
+  canvas.UI_MatchNotification = &notification;
+}
+
+void BuildPanels(GameObject& parent, Canvas_MultiPlayer& canvas, bool online) {
+  if (online) BuildExtendedHeader(parent, canvas);
+  GameObject& shop = ui::Panel(parent, names::object::UI_Shop, true);
+  ui::TitleBar(shop, "فروشگاه", [&canvas] { canvas.BackBtn(); });
+  canvas.UI_Shop = &shop;
+  GameObject& rival = ui::Panel(parent, names::object::UI_OtherPlayerStats, true);
+  ui::TitleBar(rival, "پروفایل بازیکن", [&canvas] { canvas.BackBtn(); });
+  canvas.UI_OtherPlayerStats = &rival;
+  canvas.UI_Panel_ability = &AbilityPanel(parent, true);
+  canvas.UI_Panel_abilityNoCoin = &AbilityPanel(parent, false);
+
+  GameObject* box = nullptr;
+  GameObject& exit =
+      ui::Dialog(parent, names::object::UI_PanelExitMatch, "خروج از بازی",
+                 online ? "بازی بدون تو ادامه پیدا می‌کند. خارج می‌شوی؟"
+                        : "از بازی خارج می‌شوی؟",
+                 true, &box);
+  ui::DialogButton(
+      *box, "Button_Leave", "خروج", [&canvas] { canvas.MainMenuOpen(); }, 0, 2, colors::Danger);
+  ui::DialogButton(
+      *box, "Button_Back", "ادامه بازی", [&canvas] { canvas.BackBtn(); }, 1, 2, colors::Neutral);
+  canvas.UI_PanelExitMatch = &exit;
+
+  BuildResults(parent, canvas, online);
+
+  canvas.UI_Panel_GeneralError = &Notice(parent, names::object::UI_Panel_GeneralError, "خطا در اتصال",
+                                         "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", false, canvas);
+  GameObject& offline = ui::Dialog(parent, names::object::UI_Panel_NoConnection, "اتصال به اینترنت برقرار نیست",
+                                   "لطفا اتصال اینترنت دستگاه را بررسی کنید", false, &box);
+  auto& restart = offline.AddComponent<menu::ConnectionError>();
+  ui::DialogButton(
+      *box, "Button_Ok", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 1);
+  canvas.UI_Panel_NoConnection = &offline;
+
+  BuildNotices(parent, canvas);
+}
+
+}  // namespace
+
+void BuildMatchScene(platform::Engine& engine, std::vector<std::unique_ptr<GameObject>>& roots, bool singleplayer) {
   GameObject& root =
       ui::Canvas(roots, singleplayer ? names::object::Canvas_Singleplayer : names::object::Canvas_Multiplayer);
-  auto& scene = root.AddComponent<menu::MatchScenePlaceholder>();
+  auto& canvas = root.AddComponent<Canvas_MultiPlayer>();
+  canvas.AnimTime = kAnimTime;
   GameObject& safe = ui::Group(root, names::object::SafeArea);
   safe.AddComponent<menu::SafeArea>();
 
-  GameObject& header =
-      ui::Image(safe, singleplayer ? names::object::UI_Header_Singleplayer : names::object::UI_Header_Multiplayer,
-                "header", colors::Header);
-  ui::Strip(header, true, 150);
-  GameObject& title =
-      ui::RtlText(header, "RtlText_Title", singleplayer ? "بازی تک نفره" : "مسابقه", 44, colors::LightText);
-  title.text->bold = true;
-  ui::Place(title, {0.5f, 0.5f}, {0, 0}, {500, 80});
-  GameObject& gold = ui::Text(header, "TextCoinNumber", "", 30, colors::LightText);
-  ui::Place(gold, {0, 0.5f}, {30, 0}, {160, 56});
-
-  GameObject& board = ui::Group(safe, names::object::GameHandler);
-  board.rect.sizeDelta = {0, -300};
-  GameObject& note = ui::RtlText(board, "RtlText_Soon", "صفحه بازی به زودی", 36);
-  ui::Place(note, {0.5f, 0.5f}, {0, 0}, {600, 80});
-
-  GameObject& back = ui::Button(
-      safe, "Button_BackToMenu", "بازگشت به منو", [&scene] { scene.BackToMenu(); }, colors::Neutral);
-  ui::Place(back, {0.5f, 0}, {0, 60}, {460, 110});
+  BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true});
+  BuildMatchHeader(safe, singleplayer, canvas);
+  BuildPanels(safe, canvas, !singleplayer);
 
   GameObject& busy = ui::Overlay(safe, names::object::UI_Loading);
   busy.AddComponent<menu::LoadingPanel>();
   GameObject& spinner = ui::Image(busy, "Spinner", "spinner", colors::LightText);
   ui::Place(spinner, {0.5f, 0.5f}, {0, 0}, {110, 110});
+  canvas.UI_Loading = &busy;
+
+  // The scene enters behind a clear input blocker and a veil that fades out; both go
+  // after a second. The exit veil fades in when the player leaves.
+  canvas.UI_SceneChange = &ui::Overlay(root, names::object::UI_SceneChange, Clear(colors::Dim));
+  canvas.UI_SceneChange->SetActive(true);
+  canvas.EnterAnim = &ui::Overlay(root, names::object::EnterAnim, colors::Header);
+  canvas.EnterAnim->animator = platform::Animator{};
+  canvas.EnterAnim->animator->SetBool("Exit", true, engine.time().realTime);
+  canvas.EnterAnim->SetActive(true);
+  canvas.ExitAnim = &ui::Overlay(root, names::object::ExitAnim, colors::Header);
+  canvas.ExitAnim->animator = platform::Animator{};
 }
 
 }  // namespace wr::scenes

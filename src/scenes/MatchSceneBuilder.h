@@ -1,8 +1,8 @@
 #pragma once
-// "Multiplayer" and "Singleplayer": stand-ins until the match screens exist. Each has the
-// objects that the match side, the HTTP client and the watchdog look up by name
-// ("Canvas_Multiplayer" or "Canvas_Singleplayer", "GameHandler", the match header) and a
-// title with a button back to the main menu (menu::MatchScenePlaceholder).
+// "Multiplayer" and "Singleplayer": the match screen. The header above, the word board
+// and keyboard, and the panels of Canvas_MultiPlayer: results, hints, the leave question,
+// the error and no-connection panels, the wrong-word and match notices and the busy
+// overlay. The online scene adds the rival, the mini rows and the extended header.
 
 #include <memory>
 #include <vector>

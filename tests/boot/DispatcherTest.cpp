@@ -211,8 +211,9 @@ TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAndAnEarlierLoss) {
        true},
       {"word already found", names::scene::Multiplayer, 1, 30s, 0, true, false, "multi.ResultLose", true},
       {"second loss of the match", names::scene::Multiplayer, 1, 30s, 0, false, true, "multi.ResultLose", true},
-      {"single player never marks a defeat", names::scene::Singleplayer, 3, 30s, 0, false, false, "single.ResultLose2",
-       false},
+      // No rival to race and no clock end of its own: a single-player loss is final.
+      {"single player, time left", names::scene::Singleplayer, 3, 30s, 0, false, false, "single.ResultLose", false},
+      {"single player, time up", names::scene::Singleplayer, 3, -1s, 0, false, false, "single.ResultLose", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,11 +5,24 @@
 #include <functional>
 #include <set>
 
+#include "avatars/Avatar.h"
+#include "board/Canvas_MultiPlayer.h"
+#include "board/GameHandler.h"
+#include "board/KeyboardKey.h"
+#include "board/Result.h"
+#include "board/UI_Header_Multiplayer.h"
+#include "board/UI_Header_MultiplayerExtended.h"
+#include "board/UI_Keyboard.h"
+#include "board/UI_Panel_ability.h"
+#include "board/WordElement.h"
+#include "board/WordFrame.h"
 #include "match/CheckInternetConnection.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
 #include "menu/Canvas_Loading.h"
+#include "menu/ConnectionError.h"
 #include "menu/Header.h"
+#include "menu/LoadingPanel.h"
 #include "menu/MainMenuHandler.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
@@ -238,24 +251,150 @@ TEST(Scenes, ANewPlayerGetsThroughTheTutorialToTheBoot) {
   EXPECT_NE(g.h.engine().Find(names::object::DeepLink), nullptr);
 }
 
-TEST(Scenes, MatchScenesHaveTheObjectsLookedUpByNameAndLeadBackToTheMenu) {
+// Every object the match screens name: the controller's panels, the board's rows, cells
+// and keys, the keyboard's buttons, the headers' texts and lists, each result panel's
+// fields, and the hint panels' contents.
+TEST(Scenes, MatchScenesBindEveryObjectTheirScreensUse) {
   struct Case {
     const char* scene;
     const char* canvas;
     const char* header;
+    bool online;
   };
-  const Case cases[] = {
-      {names::scene::Multiplayer, names::object::Canvas_Multiplayer, names::object::UI_Header_Multiplayer},
-      {names::scene::Singleplayer, names::object::Canvas_Singleplayer, names::object::UI_Header_Singleplayer}};
-  for (const Case& c : cases) {
+  for (const Case& c :
+       {Case{names::scene::Multiplayer, names::object::Canvas_Multiplayer, names::object::UI_Header_Multiplayer, true},
+        Case{names::scene::Singleplayer, names::object::Canvas_Singleplayer, names::object::UI_Header_Singleplayer,
+             false}}) {
+    SCOPED_TRACE(c.scene);
     Game g;
     g.Load(c.scene);
-    ASSERT_NE(g.h.engine().Find(c.canvas), nullptr) << c.scene;
-    EXPECT_NE(g.h.engine().Find(names::object::GameHandler), nullptr) << c.scene;
-    EXPECT_NE(g.h.engine().Find(c.header), nullptr) << c.scene;
-    g.Tap(std::string(c.canvas) + "/SafeArea/Button_BackToMenu");
-    g.h.RunFor(0.1);
-    EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::MainMenu) << c.scene;
+    auto* canvas = g.h.engine().FindComponent<board::Canvas_MultiPlayer>(c.canvas);
+    ASSERT_NE(canvas, nullptr);
+    const std::pair<const char*, GameObject*> panels[] = {
+        {"UI_Shop", canvas->UI_Shop},
+        {c.header, canvas->UI_Header_Multiplayer},
+        {"UI_WrongWord", canvas->UI_WrongWord},
+        {"UI_MatchNotification", canvas->UI_MatchNotification},
+        {"NotifWin", canvas->NotifWin},
+        {"NotifLoss", canvas->NotifLoss},
+        {"NotifDraw", canvas->NotifDraw},
+        {"UI_ResultWin", canvas->UI_ResultWin},
+        {"UI_ResultLose2", canvas->UI_ResultLose2},
+        {"UI_ResultLose", canvas->UI_ResultLose},
+        {"UI_ResultDraw", canvas->UI_ResultDraw},
+        {"UI_OtherPlayerStats", canvas->UI_OtherPlayerStats},
+        {"UI_Panel_ability", canvas->UI_Panel_ability},
+        {"UI_Panel_abilityNoCoin", canvas->UI_Panel_abilityNoCoin},
+        {"UI_PanelExitMatch", canvas->UI_PanelExitMatch},
+        {"UI_ResultNoMoreTries", canvas->UI_ResultNoMoreTries},
+        {"UI_ResultFindWord", canvas->UI_ResultFindWord},
+        {"UI_Loading", canvas->UI_Loading},
+        {"UI_Panel_GeneralError", canvas->UI_Panel_GeneralError},
+        {"UI_Panel_NoConnection", canvas->UI_Panel_NoConnection},
+        {"UI_SceneChange", canvas->UI_SceneChange},
+        {"ExitAnim", canvas->ExitAnim},
+        {"EnterAnim", canvas->EnterAnim},
+    };
+    for (auto& [name, object] : panels) {
+      ASSERT_NE(object, nullptr) << name;
+      EXPECT_EQ(object->name(), name);
+    }
+    ASSERT_EQ(canvas->UI_ResultLoseFindWord != nullptr, c.online);
+    ASSERT_EQ(canvas->UI_Header_MultiplayerExtended != nullptr, c.online);
+    ASSERT_NE(canvas->Header(), nullptr);
+    EXPECT_NE(canvas->UI_Panel_NoConnection->GetComponent<menu::ConnectionError>(), nullptr);
+    EXPECT_NE(canvas->UI_Loading->GetComponent<menu::LoadingPanel>(), nullptr);
+    EXPECT_FALSE(canvas->UI_Panel_GeneralError->animator.has_value());
+    EXPECT_TRUE(canvas->UI_PanelExitMatch->animator.has_value());
+
+    auto* board = g.h.engine().FindComponent<board::GameHandler>(names::object::GameHandler);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->wordlist, nullptr);
+    EXPECT_TRUE(board->wordlist->scroll.has_value());
+    ASSERT_EQ(board->WordList.size(), 10u);
+    for (GameObject* row : board->WordList) {
+      auto* element = row->GetComponent<board::WordElement>();
+      ASSERT_NE(element, nullptr);
+      ASSERT_EQ(element->WordFrames.size(), 5u);
+      for (board::WordFrame* cell : element->WordFrames)
+        for (GameObject* o : {cell->ImageEnter, cell->ImageWrong, cell->ImageIncluded, cell->ImageCorrect,
+                              cell->RtlText_WordCurrectHint, cell->character})
+          ASSERT_NE(o, nullptr) << row->name();
+    }
+    std::set<std::string> letters;
+    for (board::KeyboardKey* key : board->AllKeys()) {
+      EXPECT_TRUE(letters.insert(key->KeyWOrd).second) << "two keys type " << key->KeyWOrd;
+      for (GameObject* o :
+           {key->KeyWord, key->Button_General, key->Button_Correct, key->Button_Included, key->Button_Wrong})
+        ASSERT_NE(o, nullptr) << key->KeyWOrd;
+    }
+    EXPECT_EQ(letters.size(), 33u) << "the 32 letters and alef madda";
+    ASSERT_NE(board->UI_Keyboard, nullptr);
+    const board::UI_Keyboard& k = *board->UI_Keyboard;
+    for (GameObject* o :
+         {k.Button_Submitte, k.Button_Submitte_NotActive, k.Image_Notactive_WrongWords, k.Image_Notactive_IncludedWords,
+          k.Image_Notactive_CorrectWords, k.Button_Ability_WrongWords, k.Button_Ability_CorrectWords,
+          k.Button_Ability_IncludedWords, k.CorrectHintPrice, k.InCludedHintPrice, k.WrongHintPrice})
+      ASSERT_NE(o, nullptr);
+
+    auto* header = canvas->UI_Header_Multiplayer->GetComponent<board::UI_Header_Multiplayer>();
+    for (GameObject* o : {header->OwnPlayerName, header->OwnPlayerAvatar, header->TimeMask, header->Min, header->Sec})
+      ASSERT_NE(o, nullptr);
+    EXPECT_NE(header->OwnPlayerAvatar->GetComponent<avatars::Avatar>(), nullptr);
+    if (c.online) {
+      for (GameObject* o : {header->RivalPlayerName, header->RivalPlayerAvatar, header->OwnPlayerTrys,
+                            header->RivalPlayerTrys, header->OwnList, header->RivalList})
+        ASSERT_NE(o, nullptr);
+      EXPECT_TRUE(header->IndicatorElement);
+      auto* extended = canvas->UI_Header_MultiplayerExtended->GetComponent<board::UI_Header_MultiplayerExtended>();
+      ASSERT_NE(extended, nullptr);
+      for (GameObject* o :
+           {extended->OwnPlayerName, extended->OwnPlayerLevel, extended->OwnPlayerAvatar, extended->RivalPlayerName,
+            extended->RivalPlayerLevel, extended->RtlText_CoinNumber, extended->RivalPlayerAvatar, extended->OwnList,
+            extended->RivalList, extended->TimeMask, extended->Min, extended->Sec})
+        ASSERT_NE(o, nullptr);
+    } else {
+      ASSERT_NE(header->Coin, nullptr);
+      ASSERT_NE(header->PlayerLevel, nullptr);
+    }
+
+    for (GameObject* panel : {canvas->UI_ResultWin, canvas->UI_ResultLose, canvas->UI_ResultLose2,
+                              canvas->UI_ResultDraw, canvas->UI_ResultNoMoreTries, canvas->UI_ResultFindWord}) {
+      auto* result = panel->GetComponent<board::Result>();
+      ASSERT_NE(result, nullptr) << panel->name();
+      for (GameObject* o : {result->OwnPlayerName, result->OwnPlayerAvatar, result->OwnLevel, result->AnswerWord})
+        ASSERT_NE(o, nullptr) << panel->name();
+      EXPECT_EQ(result->RivalPlayerName != nullptr, c.online) << panel->name();
+      EXPECT_TRUE(panel->animator.has_value()) << panel->name();
+    }
+    auto* win = canvas->UI_ResultWin->GetComponent<board::Result>();
+    for (GameObject* o : {win->RtlText_CoinNumber, win->RtlText_LevelNumberNow, win->RtlText_LevelNumberNext,
+                          win->slider, win->Text_CurrentLevelEffect})
+      ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(win->slider->slider.has_value());
+    for (GameObject* panel : {canvas->UI_Panel_ability, canvas->UI_Panel_abilityNoCoin}) {
+      auto* ability = panel->GetComponent<board::UI_Panel_ability>();
+      ASSERT_NE(ability, nullptr);
+      for (GameObject* o : {ability->WrongWords, ability->IncludedWords, ability->CorrectWords,
+                            ability->RtlTextPriceNumber_Need, ability->RtlTextPriceNumber_Have})
+        ASSERT_NE(o, nullptr);
+    }
+  }
+}
+
+TEST(Scenes, AMatchIsLeftThroughTheExitQuestion) {
+  for (const char* canvasName : {names::object::Canvas_Multiplayer, names::object::Canvas_Singleplayer}) {
+    Game g;
+    const bool online = std::string(canvasName) == names::object::Canvas_Multiplayer;
+    g.Load(online ? names::scene::Multiplayer : names::scene::Singleplayer);
+    g.h.RunFor(1.1);  // the enter blocker lifts
+    const std::string header =
+        std::string(canvasName) + (online ? "/SafeArea/UI_Header_Multiplayer" : "/SafeArea/UI_Header_Singleplayer");
+    g.Tap(header + "/Button_Exit");
+    g.h.Frame();
+    g.Tap(std::string(canvasName) + "/SafeArea/UI_PanelExitMatch/Box/Button_Leave");
+    g.h.RunFor(0.4);
+    EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::MainMenu) << canvasName;
   }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// What the board screens call on the tutorial controller (on "Canvas_Tutorial"), which
+// lives in a later folder and implements this.
+
+#include <string>
+
+namespace wr::board {
+
+class TutorialScreen {
+public:
+  virtual ~TutorialScreen() = default;
+  virtual void OpenUI_ResultLose() = 0;        // the tutorial's loss panel
+  virtual std::string ActiveWord() const = 0;  // the tutorial's hidden word
+};
+
+}  // namespace wr::board

@@ -1,0 +1,135 @@
+#include "board/MatchHeaderBase.h"
+#include "names/Names.h"
+
+#include "avatars/Avatar.h"
+#include "board/GameHandler.h"
+#include "board/IndicatorElement.h"
+#include "board/Ui.h"
+#include "match/ServerClock.h"
+#include "match/SocketHandler.h"
+#include "net/userInfo.h"
+
+namespace wr::board {
+
+namespace {
+
+constexpr float kMiniRowGap = 2;
+
+int LiveChildren(const platform::GameObject* list) {
+  int n = 0;
+  if (list)
+    for (auto& child : list->children())
+      if (!child->Destroyed()) ++n;
+  return n;
+}
+
+void ShowAvatar(platform::GameObject* o, int id) {
+  if (auto* avatar = o ? o->GetComponent<avatars::Avatar>() : nullptr) avatar->SetAvatar(id);
+}
+
+}  // namespace
+
+bool MatchHeaderBase::TakeLinkAndProfile() {
+  Socket = engine().FindComponent<match::SocketHandler>(names::object::socket);
+  userInfo = engine().FindComponent<net::userInfo>(names::object::Gamemanager);
+  return Socket && userInfo;
+}
+
+platform::WallTime MatchHeaderBase::ServerNow() const { return match::ServerNow(engine()); }
+
+void MatchHeaderBase::ShowPlayers(bool rival) {
+  SetText(OwnPlayerName, userInfo->Displayname);
+  ShowAvatar(OwnPlayerAvatar, userInfo->Avatar);
+  if (!rival) return;
+  const match::OtherPlayerInfo other = Socket->WithState([](const match::MatchState& s) { return s.OtherPlayer; });
+  SetText(RivalPlayerName, other.Displayname);
+  ShowAvatar(RivalPlayerAvatar, other.Avatar);
+}
+
+void MatchHeaderBase::StartClock(bool leaguesOnly) {
+  int league = 0;
+  Socket->WithState([&](const match::MatchState& s) {
+    MatchStart = s.StartTime;
+    league = s.ActiveLeagueIndex;
+  });
+  startSeen_ = MatchStart;
+  const bool timed = leaguesOnly ? league >= 0 && league <= 2 : true;
+  if (timed && league >= 0 && league < static_cast<int>(userInfo->LeaguesTime.size())) {
+    matchDur = userInfo->LeaguesTime[static_cast<std::size_t>(league)];
+    matchEnd_ = MatchStart + std::chrono::seconds(matchDur);
+  }
+  flag = true;
+}
+
+void MatchHeaderBase::OnFrame() {
+  // A match record that arrives after the header was filled (a slow "provideMatch")
+  // fills it again, so the clock and the rival are this match's.
+  if (flag && Socket && userInfo &&
+      Socket->WithState([](const match::MatchState& s) { return s.StartTime; }) != startSeen_)
+    Setup();
+  if (flag) Tick();
+}
+
+void MatchHeaderBase::Tick() {
+  endtimespan = std::chrono::duration<double>(matchEnd_ - ServerNow());
+  // The board lives as long as this scene: looked up once.
+  if (!board_) board_ = engine().FindComponent<GameHandler>(names::object::GameHandler);
+  GameHandler* board = board_;
+  const double left = endtimespan.count();
+  if (left < 0) {
+    // The texts and the bar keep their last values. A frame that stepped over both
+    // edges at once still closes hints and submits.
+    if (board) board->HintTimeEnd = board->SubmitTimeEnd = true;
+    Expired();
+    return;
+  }
+  const auto whole = static_cast<long long>(left);
+  SetText(Min, std::to_string((whole / 60) % 60));
+  SetText(Sec, std::to_string(whole % 60));
+  if (TimeMask && TimeMask->image)
+    TimeMask->image->fillAmount =
+        matchDur > 0 ? static_cast<float>(left) * 100.f / static_cast<float>(matchDur) / 100.f : 0.f;
+  if (!board) return;
+  if (left <= kHintEdgeSeconds) board->HintTimeEnd = true;
+  if (left < kSubmitEdgeSeconds) board->SubmitTimeEnd = true;
+}
+
+// ---- mini rows ----------------------------------------------------------------------
+
+void MatchHeaderBase::AddRow(platform::GameObject* list, const std::vector<int>& codes) {
+  if (!list || !IndicatorElement) return;
+  const int index = LiveChildren(list);
+  platform::GameObject& row = engine().Instantiate(IndicatorElement, "IndicatorElement" + std::to_string(index), list);
+  if (auto* marks = row.GetComponent<board::IndicatorElement>()) marks->SetElementsStatus(codes);
+  // Stacked from the top of the list in arrival order.
+  row.rect.anchorMin = row.rect.anchorMax = row.rect.pivot = {0.5f, 1};
+  row.rect.anchoredPosition = {0, -static_cast<float>(index) * (row.rect.sizeDelta.y + kMiniRowGap)};
+}
+
+void MatchHeaderBase::SetOwnRow(const std::vector<int>& codes) {
+  if (!ShowsRows()) return;
+  AddRow(OwnList, codes);
+  RowsChanged(true, LiveChildren(OwnList));
+}
+
+void MatchHeaderBase::SetRivalRow(const std::vector<int>& codes) {
+  if (!ShowsRows()) return;
+  AddRow(RivalList, codes);
+  RowsChanged(false, LiveChildren(RivalList));
+}
+
+void MatchHeaderBase::Rebuild(platform::GameObject* list, bool own) {
+  if (!ShowsRows() || !list) return;
+  if (!Socket) Socket = engine().FindComponent<match::SocketHandler>(names::object::socket);
+  if (!Socket) return;
+  const std::vector<match::Rows> rows =
+      Socket->WithState([own](const match::MatchState& s) { return own ? s.OwnPlayerRows : s.RivalPlayerRows; });
+  list->DestroyChildren();
+  for (const match::Rows& r : rows) AddRow(list, r.Row);
+  RowsChanged(own, static_cast<int>(rows.size()));
+}
+
+void MatchHeaderBase::SetOwnMatrixRows() { Rebuild(OwnList, true); }
+void MatchHeaderBase::setRivalMatrixRows() { Rebuild(RivalList, false); }
+
+}  // namespace wr::board

@@ -1,0 +1,73 @@
+#include "board/WordElement.h"
+
+#include "board/Ui.h"
+#include "board/WordFrame.h"
+
+namespace wr::board {
+
+WordFrame* WordElement::Cell(int index) const {
+  if (index < 0 || index >= static_cast<int>(WordFrames.size())) return nullptr;
+  return WordFrames[static_cast<std::size_t>(index)];
+}
+
+void WordElement::Fill(int index, const std::string& character) {
+  SetText(Cell(index)->character, character);
+  SetImageEnter(index);
+}
+
+void WordElement::SetSellsItem(const std::string& character) {
+  WordFrame* cell = Cell(ActiveIndex);
+  if (!cell) return;  // the row is full
+  if (TextOf(cell->character).empty()) {
+    Fill(ActiveIndex, character);
+    ActiveIndex += 1;
+  } else if (Cell(ActiveIndex + 1)) {
+    Fill(ActiveIndex + 1, character);
+    ActiveIndex += 2;
+  }
+}
+
+void WordElement::RemoveSellItem() {
+  if (ActiveIndex <= 0) return;
+  ActiveIndex -= 1;
+  if (WordFrame* cell = Cell(ActiveIndex)) {
+    SetText(cell->character, "");
+    Show(cell->ImageEnter, false);
+  }
+}
+
+void WordElement::SetStatus(platform::GameObject* Active, int index) {
+  WordFrame* cell = Cell(index);
+  if (!cell) return;
+  for (platform::GameObject* look : {cell->ImageEnter, cell->ImageWrong, cell->ImageIncluded, cell->ImageCorrect})
+    Show(look, false);
+  Show(Active, true);
+}
+
+void WordElement::SetImageEnter(int index) {
+  if (WordFrame* cell = Cell(index)) SetStatus(cell->ImageEnter, index);
+}
+
+void WordElement::SetImageCorrect(int index) {
+  if (WordFrame* cell = Cell(index)) SetStatus(cell->ImageCorrect, index);
+}
+
+void WordElement::SetImageIncluded(int index) {
+  if (WordFrame* cell = Cell(index)) SetStatus(cell->ImageIncluded, index);
+}
+
+void WordElement::SetImageWrong(int index) {
+  WordFrame* cell = Cell(index);
+  if (!cell) return;
+  SetStatus(cell->ImageWrong, index);
+  if (cell->character && cell->character->text) cell->character->text->color = Color;
+}
+
+void WordElement::AbilityCorrectWord(const std::string& Word, int index) {
+  WordFrame* cell = Cell(index);
+  if (!cell) return;  // a hint index outside the row
+  SetText(cell->RtlText_WordCurrectHint, Word);
+  Show(cell->RtlText_WordCurrectHint, true);
+}
+
+}  // namespace wr::board

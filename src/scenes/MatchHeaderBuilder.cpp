@@ -1,0 +1,174 @@
+#include "scenes/MatchHeaderBuilder.h"
+#include "names/Names.h"
+
+#include <string>
+
+#include "board/IndicatorElement.h"
+#include "board/WordFrame.h"
+#include "scenes/AvatarView.h"
+
+namespace wr::scenes {
+
+using ui::GameObject;
+namespace colors = ui::colors;
+
+namespace {
+
+GameObject& Mark(GameObject& parent, const char* name, ui::Color color) {
+  GameObject& look = ui::Image(parent, name, "", color);
+  look.image->cornerRadius = 3;
+  ui::Stretch(look);
+  look.SetActive(false);
+  return look;
+}
+
+// Minutes and seconds side by side and the draining bar under them, `y` below the top.
+void Clock(GameObject& parent, board::MatchHeaderBase& header, float y, float size, ui::Color ink) {
+  GameObject& min = ui::Text(parent, "Min", "0", size, ink);
+  min.text->bold = true;
+  ui::Place(min, {0.5f, 1}, {-36, y}, {70, size * 1.4f});
+  GameObject& colon = ui::Text(parent, "Colon", ":", size, ink);
+  ui::Place(colon, {0.5f, 1}, {0, y}, {20, size * 1.4f});
+  GameObject& sec = ui::Text(parent, "Sec", "0", size, ink);
+  sec.text->bold = true;
+  ui::Place(sec, {0.5f, 1}, {36, y}, {70, size * 1.4f});
+  header.Min = &min;
+  header.Sec = &sec;
+  GameObject& track = ui::Image(parent, "TimeBar", "", colors::Card);
+  track.image->cornerRadius = 8;
+  ui::Place(track, {0.5f, 1}, {0, y - size * 1.5f}, {200, 16});
+  GameObject& mask = ui::Image(track, "TimeMask", "", colors::Primary);
+  mask.image->cornerRadius = 8;
+  mask.image->fill = platform::FillMethod::Horizontal;
+  ui::Stretch(mask);
+  header.TimeMask = &mask;
+}
+
+// A player's avatar, name and (with `tries`) try count, on the right (`own`) or the left.
+void Player(GameObject& parent, board::MatchHeaderBase& header, board::UI_Header_Multiplayer* compact, bool own,
+            float avatarSize) {
+  const float side = own ? 1.f : 0.f, dir = own ? -1.f : 1.f;
+  const std::string who = own ? "Own" : "Rival";
+  avatars::Avatar& avatar = AvatarView(parent, who + "PlayerAvatar", avatarSize);
+  ui::Place(avatar.gameObject(), {side, 1}, {dir * 14, -12}, {avatarSize, avatarSize});
+  GameObject& name = ui::RtlText(parent, who + "PlayerName", "", 24, colors::LightText);
+  ui::Place(name, {side, 1}, {dir * 4, -avatarSize - 18}, {avatarSize + 40, 34});
+  (own ? header.OwnPlayerAvatar : header.RivalPlayerAvatar) = &avatar.gameObject();
+  (own ? header.OwnPlayerName : header.RivalPlayerName) = &name;
+  if (!compact) return;
+  GameObject& tries = ui::Text(parent, who + "PlayerTrys", "0", 24, colors::LightText);
+  ui::Place(tries, {side, 1}, {dir * (14 + avatarSize / 2 - 30), -avatarSize - 52}, {60, 30});
+  (own ? compact->OwnPlayerTrys : compact->RivalPlayerTrys) = &tries;
+}
+
+GameObject& RowList(GameObject& parent, const std::string& name, bool own, float x, float width, float height,
+                    float y) {
+  GameObject& list = parent.AddChild(name);
+  ui::Place(list, {own ? 1.f : 0.f, 1}, {own ? -x : x, y}, {width, height});
+  return list;
+}
+
+}  // namespace
+
+platform::ObjectTemplate MiniRowTemplate(float mark) {
+  return [mark](GameObject& row) {
+    const float gap = mark / 6;
+    row.rect.sizeDelta = {5 * mark + 4 * gap, mark * 0.85f};
+    auto& marks = row.AddComponent<board::IndicatorElement>();
+    for (int i = 0; i < 5; ++i) {
+      GameObject& m = ui::Image(row, "Mark" + std::to_string(i), "", colors::Card);
+      m.image->cornerRadius = 3;
+      // Mark 0 on the right, like the board's cell 0.
+      ui::Place(m, {1, 0.5f}, {-static_cast<float>(i) * (mark + gap), 0}, {mark, mark * 0.85f});
+      auto& frame = m.AddComponent<board::WordFrame>();
+      frame.ImageWrong = &Mark(m, "ImageWrong", colors::Neutral);
+      frame.ImageIncluded = &Mark(m, "ImageIncluded", colors::Secondary);
+      frame.ImageCorrect = &Mark(m, "ImageCorrect", colors::Primary);
+      marks.elements.push_back(&frame);
+    }
+  };
+}
+
+board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singleplayer,
+                                               board::Canvas_MultiPlayer& canvas) {
+  GameObject& strip =
+      ui::Image(parent, singleplayer ? names::object::UI_Header_Singleplayer : names::object::UI_Header_Multiplayer,
+                "header", colors::Header);
+  ui::Strip(strip, true, kMatchHeaderHeight);
+  auto& header = strip.AddComponent<board::UI_Header_Multiplayer>();
+  canvas.UI_Header_Multiplayer = &strip;
+  Clock(strip, header, -20, 46, colors::LightText);
+  Player(strip, header, singleplayer ? nullptr : &header, true, 84);
+
+  GameObject& leave = ui::Button(
+      strip, "Button_Exit", "", [&canvas] { canvas.BackBtn(); }, colors::Neutral);
+  leave.image->picture = "back";
+  ui::Place(leave, {0.5f, 1}, {-100, -136}, {44, 44});
+
+  if (singleplayer) {
+    GameObject& levelLabel = ui::RtlText(strip, "RtlText_Level", "سطح", 24, colors::LightText);
+    ui::Place(levelLabel, {1, 1}, {-60, -148}, {60, 30});
+    GameObject& level = ui::Text(strip, "PlayerLevel", "", 24, colors::LightText);
+    ui::Place(level, {1, 1}, {-14, -148}, {46, 30});
+    header.PlayerLevel = &level;
+    GameObject& coins = ui::Image(strip, "Coins", "", colors::Card);
+    coins.image->cornerRadius = 30;
+    ui::Place(coins, {0, 1}, {20, -40}, {180, 64});
+    GameObject& coin = ui::Image(coins, "CoinIcon", "coin", colors::GoldColor);
+    ui::Place(coin, {1, 0.5f}, {-10, 0}, {44, 44});
+    GameObject& gold = ui::Text(coins, "Coin", "0", 30, colors::Text);
+    ui::Place(gold, {0, 0.5f}, {10, 0}, {110, 50});
+    header.Coin = &gold;
+    return header;
+  }
+
+  Player(strip, header, &header, false, 84);
+  header.IndicatorElement = MiniRowTemplate(14);
+  header.OwnList = &RowList(strip, "OwnList", true, 112, 80, 170, -12);
+  header.RivalList = &RowList(strip, "RivalList", false, 112, 80, 170, -12);
+  GameObject& details = ui::Button(
+      strip, "Button_Extended", "جزئیات", [&canvas] { canvas.OpenUI_Header_MultiplayerExtended(); }, colors::Secondary,
+      24);
+  ui::Place(details, {0.5f, 1}, {20, -136}, {130, 44});
+  return header;
+}
+
+board::UI_Header_MultiplayerExtended& BuildExtendedHeader(GameObject& parent, board::Canvas_MultiPlayer& canvas) {
+  GameObject* box = nullptr;
+  GameObject& panel = ui::Dialog(parent, names::object::UI_Header_MultiplayerExtended, "جزئیات بازی", "", true, &box);
+  ui::Place(*box, {0.5f, 0.5f}, {0, 0}, {660, 980});
+  box->Child("RtlText_Title")->rect.anchoredPosition = {0, -30};
+  auto& header = panel.AddComponent<board::UI_Header_MultiplayerExtended>();
+  canvas.UI_Header_MultiplayerExtended = &panel;
+
+  GameObject& top = box->AddChild("Players");
+  ui::Strip(top, true, 240, 100);
+  Player(top, header, nullptr, true, 110);
+  Player(top, header, nullptr, false, 110);
+  for (bool own : {true, false}) {
+    GameObject& levelLabel = ui::RtlText(top, own ? "RtlText_OwnLevel" : "RtlText_RivalLevel", "سطح", 24);
+    ui::Place(levelLabel, {own ? 1.f : 0.f, 1}, {own ? -80.f : 80.f, -176}, {70, 32});
+    GameObject& level = ui::Text(top, own ? "OwnPlayerLevel" : "RivalPlayerLevel", "", 24);
+    ui::Place(level, {own ? 1.f : 0.f, 1}, {own ? -30.f : 30.f, -176}, {50, 32});
+    (own ? header.OwnPlayerLevel : header.RivalPlayerLevel) = &level;
+  }
+  for (auto* name : {header.OwnPlayerName, header.RivalPlayerName}) name->text->color = colors::Text;
+  Clock(top, header, -30, 44, colors::Text);
+  GameObject& coins = ui::Image(top, "Coins", "", colors::Card);
+  coins.image->cornerRadius = 26;
+  ui::Place(coins, {0.5f, 1}, {0, -150}, {170, 56});
+  GameObject& coin = ui::Image(coins, "CoinIcon", "coin", colors::GoldColor);
+  ui::Place(coin, {1, 0.5f}, {-8, 0}, {40, 40});
+  GameObject& gold = ui::RtlText(coins, "RtlText_CoinNumber", "", 28);
+  ui::Place(gold, {0, 0.5f}, {8, 0}, {110, 48});
+  header.RtlText_CoinNumber = &gold;
+
+  header.IndicatorElement = MiniRowTemplate(40);
+  header.OwnList = &RowList(*box, "OwnList", true, 40, 230, 430, -360);
+  header.RivalList = &RowList(*box, "RivalList", false, 40, 230, 430, -360);
+  ui::DialogButton(
+      *box, "Button_Back", "بازگشت", [&canvas] { canvas.CloseUI_Header_MultiplayerExtended(); }, 0, 1, colors::Neutral);
+  return header;
+}
+
+}  // namespace wr::scenes

@@ -1,0 +1,109 @@
+#include "scenes/ResultPanelBuilder.h"
+
+#include "scenes/AvatarView.h"
+
+namespace wr::scenes {
+
+using ui::GameObject;
+namespace colors = ui::colors;
+
+namespace {
+
+constexpr float kBoxWidth = 640, kBoxHeight = 980;
+
+// A label and its number on one line, right to left, `y` below the top of `parent`.
+GameObject& Figure(GameObject& parent, const std::string& name, const char* label, float side, float y) {
+  const float dir = side > 0.5f ? -1.f : 1.f;
+  GameObject& l = ui::RtlText(parent, "RtlText_" + name, label, 26, colors::Neutral);
+  ui::Place(l, {side, 1}, {dir * 150, y}, {90, 36});
+  GameObject& n = ui::Text(parent, name, "0", 28, colors::Text);
+  n.text->bold = true;
+  ui::Place(n, {side, 1}, {dir * 80, y}, {70, 36});
+  return n;
+}
+
+void PlayerColumn(GameObject& box, board::Result& result, const ResultPanelSpec& spec, bool own) {
+  const float side = own ? 1.f : 0.f, dir = own ? -1.f : 1.f;
+  const std::string who = own ? "Own" : "Rival";
+  avatars::Avatar& avatar = AvatarView(box, who + "PlayerAvatar", 120);
+  ui::Place(avatar.gameObject(), {side, 1}, {dir * 110, -300}, {120, 120});
+  GameObject& name = ui::RtlText(box, who + "PlayerName", "", 28);
+  ui::Place(name, {side, 1}, {dir * 60, -430}, {220, 40});
+  GameObject& level = Figure(box, who + "Level", "سطح", side, -476);
+  (own ? result.OwnPlayerAvatar : result.RivalPlayerAvatar) = &avatar.gameObject();
+  (own ? result.OwnPlayerName : result.RivalPlayerName) = &name;
+  (own ? result.OwnLevel : result.RivalLevel) = &level;
+  if (own ? spec.ownTries : spec.rivalTries)
+    (own ? result.OwnTryNumber : result.RivalTryNumber) = &Figure(box, who + "TryNumber", "تلاش", side, -516);
+}
+
+void Prize(GameObject& box, board::Result& result) {
+  GameObject& coins = ui::Image(box, "Prize", "", colors::Card);
+  coins.image->cornerRadius = 30;
+  ui::Place(coins, {0.5f, 1}, {0, -580}, {220, 64});
+  GameObject& coin = ui::Image(coins, "CoinIcon", "coin", colors::GoldColor);
+  ui::Place(coin, {1, 0.5f}, {-10, 0}, {46, 46});
+  GameObject& gold = ui::RtlText(coins, "RtlText_CoinNumber", "", 32);
+  ui::Place(gold, {0, 0.5f}, {10, 0}, {140, 50});
+  result.RtlText_CoinNumber = &gold;
+
+  // The bar fills from the left: the level it fills on the left, the next on the right.
+  GameObject& now = ui::RtlText(box, "RtlText_LevelNumberNow", "", 30);
+  ui::Place(now, {0, 1}, {40, -676}, {60, 44});
+  GameObject& next = ui::RtlText(box, "RtlText_LevelNumberNext", "", 30);
+  ui::Place(next, {1, 1}, {-40, -676}, {60, 44});
+  GameObject& bar = box.AddChild("slider");
+  bar.slider = platform::SliderWidget{};
+  ui::Place(bar, {0.5f, 1}, {0, -680}, {420, 36});
+  result.RtlText_LevelNumberNow = &now;
+  result.RtlText_LevelNumberNext = &next;
+  result.slider = &bar;
+
+  GameObject& effect = ui::Text(box, "Text_CurrentLevelEffect", "", 60, colors::GoldColor);
+  effect.text->bold = true;
+  ui::Place(effect, {0.5f, 1}, {60, -730}, {120, 80});
+  effect.animator = platform::Animator{};
+  effect.SetActive(false);
+  GameObject& label = ui::RtlText(effect, "RtlText_LevelUp", "سطح جدید!", 30, colors::GoldColor);
+  ui::Place(label, {0.5f, 0.5f}, {-150, 0}, {200, 50});
+  result.Text_CurrentLevelEffect = &effect;
+}
+
+}  // namespace
+
+board::Result& BuildResultPanel(GameObject& parent, const ResultPanelSpec& spec) {
+  GameObject* box = nullptr;
+  GameObject& panel = ui::Dialog(parent, spec.name, spec.title, spec.message, true, &box);
+  ui::Place(*box, {0.5f, 0.5f}, {0, 0}, {kBoxWidth, kBoxHeight});
+  ui::Place(*box->Child("RtlText_Title"), {0.5f, 1}, {0, -36}, {580, 70});
+  box->Child("RtlText_Title")->text->fontSize = 46;
+  ui::Place(*box->Child("RtlText_Message"), {0.5f, 1}, {0, -104}, {580, 50});
+  box->Child("RtlText_Message")->text->fontSize = 28;
+  auto& result = panel.AddComponent<board::Result>();
+
+  GameObject& word = ui::Image(box->AddChild("Answer"), "AnswerBack", "", colors::Card);
+  ui::Place(*word.parent(), {0.5f, 1}, {0, -160}, {360, 84});
+  word.image->cornerRadius = 20;
+  ui::Stretch(word);
+  GameObject& answer = ui::RtlText(*word.parent(), "AnswerWord", spec.hiddenAnswer, 54);
+  answer.text->bold = true;
+  ui::Stretch(answer);
+  result.AnswerWord = &answer;
+
+  PlayerColumn(*box, result, spec, true);
+  if (spec.online) {
+    PlayerColumn(*box, result, spec, false);
+    GameObject& versus = ui::RtlText(*box, "RtlText_Versus", "در برابر", 28, colors::Neutral);
+    ui::Place(versus, {0.5f, 1}, {0, -340}, {160, 44});
+  }
+  if (spec.prize) Prize(*box, result);
+
+  const int count = static_cast<int>(spec.buttons.size());
+  for (int i = 0; i < count; ++i) {
+    const ResultButton& b = spec.buttons[static_cast<std::size_t>(i)];
+    ui::DialogButton(*box, b.name, b.label, b.onClick, i, count, i == 0 ? colors::Primary : colors::Neutral);
+  }
+  return result;
+}
+
+}  // namespace wr::scenes

@@ -1,0 +1,31 @@
+#pragma once
+// The result panels of the match scenes: a box with the title, the answer, the players
+// (the rival only online) and, on the win panel, the prize and the experience bar.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/Result.h"
+#include "scenes/UiKit.h"
+
+namespace wr::scenes {
+
+struct ResultButton {
+  std::string name, label;
+  std::function<void()> onClick;
+};
+
+struct ResultPanelSpec {
+  std::string name, title, message;
+  bool online = false;                // the rival's name, avatar, level and tries
+  bool ownTries = true;               // an own-tries text (the common fill writes both counts)
+  bool rivalTries = true;             // a rival-tries text (online)
+  bool prize = false;                 // the prize in gold and the experience bar
+  std::string hiddenAnswer;           // what the answer shows before a panel reveals it
+  std::vector<ResultButton> buttons;  // the first on the right
+};
+
+board::Result& BuildResultPanel(ui::GameObject& parent, const ResultPanelSpec& spec);
+
+}  // namespace wr::scenes
