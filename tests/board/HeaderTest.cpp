@@ -1,0 +1,173 @@
+// The match header: the clock against the server's clock with its 3 s and 0.5 s edges,
+// the end of the clock, and the mini rows.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board/IndicatorElement.h"
+#include "board/MatchRig.h"
+
+namespace wr::board::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Seconds = std::chrono::duration<double>;
+
+platform::WallTime::duration Span(double seconds) {
+  return std::chrono::duration_cast<platform::WallTime::duration>(Seconds(seconds));
+}
+
+int LiveRows(const platform::GameObject* list) {
+  int n = 0;
+  for (auto& c : list->children()) n += !c->Destroyed();
+  return n;
+}
+
+TEST(Header, TheClockShowsMinutesAndSecondsAndClosesHintsThenSubmits) {
+  struct Case {
+    double left;  // seconds left at the tick
+    const char *min, *sec;
+    bool hintsClosed, submitClosed;
+  };
+  const Case cases[] = {
+      {65, "1", "5", false, false},   {3.25, "0", "3", false, false}, {3.0, "0", "3", true, false},
+      {0.5, "0", "0", true, false},   {0.49, "0", "0", true, true},   {0.4, "0", "0", true, true},
+      {3725, "2", "5", false, false},  // hours are not shown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    MatchRig g(0);
+    g.header->matchDur = 120;
+    // The frame moves the clock by kDt before the tick.
+    g.header->SetMatchEnd(g.h.engine().Now() + Span(c.left + kDt));
+    g.h.Frame(kDt);
+    EXPECT_EQ(g.header->Min->text->text, c.min);
+    EXPECT_EQ(g.header->Sec->text->text, c.sec);
+    EXPECT_EQ(g.board->HintTimeEnd, c.hintsClosed);
+    EXPECT_EQ(g.board->SubmitTimeEnd, c.submitClosed);
+    const float share = static_cast<float>(c.left) / 120.f;
+    EXPECT_NEAR(g.header->TimeMask->image->fillAmount, share, 1e-6 * std::max(1.f, share));
+  }
+}
+
+TEST(Header, TheClockRunsOnTheServersTimeFromTheLeaguesDuration) {
+  MatchRig g(1, false);
+  g.h.prefs().SetFloat("Teloranc", 30);  // the server is 30 s ahead
+  g.State([&](match::MatchState& s) { s.StartTime = g.h.engine().Now(); });
+  g.Enter(scenes::kMultiplayerScene);
+  EXPECT_EQ(g.header->matchDur, 180);
+  EXPECT_EQ(g.header->matchEnd(), g.header->MatchStart + 180s);
+  // 180 s less the offset less the time since the start.
+  const double since = Seconds(g.h.engine().Now() - g.header->MatchStart).count();
+  EXPECT_NEAR(g.header->endtimespan.count(), 150 - since, 1e-6);
+  EXPECT_EQ(g.header->Min->text->text, "2");
+  EXPECT_EQ(g.header->Sec->text->text, "29");
+  EXPECT_EQ(g.header->OwnPlayerName->text->text, "من");
+  EXPECT_EQ(g.header->RivalPlayerName->text->text, "حریف");
+}
+
+TEST(Header, AFrameThatStepsOverBothEdgesStillClosesHintsAndSubmits) {
+  MatchRig g(0);
+  g.header->SetMatchEnd(g.h.engine().Now() + 1s);
+  g.h.Frame(2.0);
+  EXPECT_TRUE(g.board->HintTimeEnd);
+  EXPECT_TRUE(g.board->SubmitTimeEnd);
+  g.Type("پرنده");
+  g.board->submit();
+  EXPECT_TRUE(g.Sent().empty());
+}
+
+TEST(Header, TheEndOfTheClockTurnsOnlyABeatenPlayersLossFinal) {
+  for (bool beaten : {false, true}) {
+    SCOPED_TRACE(beaten ? "beaten" : "not beaten");
+    MatchRig g(0);
+    g.State([&](match::MatchState& s) {
+      s.Defeat = beaten;
+      s.AnswerWord = "ستاره";
+    });
+    g.header->SetMatchEnd(g.h.engine().Now() + 1s);
+    g.RunFor(1.0 + 2 * kDt);
+    const std::string min = g.header->Min->text->text, sec = g.header->Sec->text->text;
+    g.RunFor(2.0);
+    EXPECT_EQ(g.header->Min->text->text, min) << "the texts keep their last values";
+    EXPECT_EQ(g.header->Sec->text->text, sec);
+    EXPECT_EQ(g.canvas->UI_ResultLose->activeSelf(), beaten);
+    EXPECT_EQ(g.header->flagtime, beaten);
+    EXPECT_EQ(g.api->refreshes, beaten ? 1 : 0) << "Lose raised exactly once, or never";
+    if (beaten) { EXPECT_EQ(g.canvas->UI_ResultLose->Child("Box/Answer/AnswerWord")->text->text, "ستاره"); }
+  }
+}
+
+TEST(Header, MiniRowsFollowTheScoredRowsAndARebuildReplacesThem) {
+  MatchRig g(0);
+  g.Receive(R"({"event":"submitted","me":true,"entity":[2,0,0,1,0]})");
+  g.Receive(R"({"event":"submitted","me":true,"entity":[2,2,0,1,0]})");
+  g.h.Frame(kDt);
+  g.Receive(R"({"event":"submitted","me":false,"entity":[0,0,0,0,1]})");
+  g.h.Frame(kDt);
+  EXPECT_EQ(LiveRows(g.header->OwnList), 1) << "two events before one pass: one row shown";
+  EXPECT_EQ(LiveRows(g.header->RivalList), 1);
+  EXPECT_EQ(g.header->RivalPlayerTrys->text->text, "1");
+
+  const std::string me = R"({"user":{"id":"me","name":"من","tag":"1","level":"4","loss":"0","win":"0"},)"
+                         R"("matrix":[[2,0,0,1,0],[2,2,0,1,0],[2,2,2,2,1]]})";
+  const std::string rival = R"({"user":{"id":"r1","name":"حریف","tag":"2","level":"7","loss":"1","win":"2"},)"
+                            R"("matrix":[[0,0,0,0,1],[1,1,0,0,1]]})";
+  g.Receive(R"({"event":"provideMatch","match":{"createdDate":")" + IsoUtc(g.h.engine().Now()) + R"(","players":[)" +
+            me + "," + rival + "]}}");
+  g.h.Frame(kDt);
+  EXPECT_EQ(LiveRows(g.header->OwnList), 3);
+  EXPECT_EQ(g.header->OwnPlayerTrys->text->text, "3");
+  EXPECT_EQ(LiveRows(g.header->RivalList), 2);
+  EXPECT_EQ(g.header->RivalPlayerTrys->text->text, "2");
+  g.h.Frame(kDt);  // the replaced rows are released
+  ASSERT_EQ(g.header->OwnList->children().size(), 3u);
+  auto* last = g.header->OwnList->children()[2]->GetComponent<IndicatorElement>();
+  ASSERT_NE(last, nullptr);
+  const char* marks[] = {"correct", "correct", "correct", "correct", "included"};
+  for (int i = 0; i < 5; ++i) {
+    const WordFrame& m = *last->elements[static_cast<std::size_t>(i)];
+    const std::string look = m.ImageCorrect->activeSelf()    ? "correct"
+                             : m.ImageIncluded->activeSelf() ? "included"
+                             : m.ImageWrong->activeSelf()    ? "wrong"
+                                                             : "";
+    EXPECT_EQ(look, marks[i]) << "mark " << i;
+  }
+  EXPECT_GT(g.header->OwnList->children()[0]->rect.anchoredPosition.y,
+            g.header->OwnList->children()[2]->rect.anchoredPosition.y)
+      << "rows stack downwards in arrival order";
+}
+
+TEST(Header, ALateMatchRecordFillsTheHeaderAgain) {
+  MatchRig g(0);
+  const platform::WallTime start = std::chrono::floor<std::chrono::milliseconds>(g.h.engine().Now() - 20s);
+  g.Receive(R"({"event":"provideMatch","match":{"createdDate":")" + IsoUtc(start) +
+            R"(","players":[{"user":{"id":"r9","name":"تازه","tag":"3","level":"2","loss":"0","win":"0"}}]}})");
+  g.h.Frame(kDt);
+  EXPECT_EQ(g.header->RivalPlayerName->text->text, "تازه");
+  EXPECT_EQ(g.header->MatchStart, start);
+  EXPECT_EQ(g.header->matchEnd(), start + 120s);
+}
+
+TEST(Header, TheSinglePlayerHeaderShowsThePlayerAloneAndNoRows) {
+  MatchRig g(3);
+  EXPECT_EQ(g.header->gameObject().name(), "UI_Header_Singleplayer");
+  EXPECT_EQ(g.header->matchDur, 300);
+  EXPECT_EQ(g.header->Coin->text->text, "100");
+  EXPECT_EQ(g.header->PlayerLevel->text->text, "4");
+  g.Receive(R"({"event":"submitted","me":true,"entity":[2,0,0,1,0]})");
+  g.h.Frame(kDt);
+  EXPECT_EQ(g.board->ActiveIndex, 1);
+  EXPECT_EQ(g.header->OwnList, nullptr);
+  g.profile->addGold(-3);  // a count in the single-player scene refreshes this header
+  g.RunFor(0.2);
+  EXPECT_EQ(g.header->Coin->text->text, "97");
+  // The end of the single-player clock is the server's to act on.
+  g.header->SetMatchEnd(g.h.engine().Now() + 1s);
+  g.RunFor(2.0);
+  EXPECT_TRUE(g.canvas->OpenPanelStack.empty());
+}
+
+}  // namespace
+}  // namespace wr::board::testing
