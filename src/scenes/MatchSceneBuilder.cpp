@@ -88,9 +88,9 @@ void BuildResults(GameObject& parent, Canvas_MultiPlayer& canvas, bool online) {
   const ResultButton waitFound{"Button_Wait", "منتظر می‌مانم", [&canvas] { canvas.WatingModeEnable(); }};
   const ResultButton waitNoMore{"Button_Wait", "منتظر می‌مانم",
                                 [&canvas] { canvas.WatingModeEnableNoMoreTy(); }};
-  auto make = [&](ResultPanelSpec spec) {
-    spec.online = online;
-    return &BuildResultPanel(parent, spec).gameObject();
+  auto make = [&](ResultPanelLayout layout) {
+    layout.online = online;
+    return &BuildResultPanel(parent, layout).gameObject();
   };
   canvas.UI_ResultWin = make({names::object::UI_ResultWin,
                               "بردی!",

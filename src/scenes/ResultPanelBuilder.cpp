@@ -22,7 +22,7 @@ GameObject& Figure(GameObject& parent, const std::string& name, const char* labe
   return n;
 }
 
-void PlayerColumn(GameObject& box, board::Result& result, const ResultPanelSpec& spec, bool own) {
+void PlayerColumn(GameObject& box, board::Result& result, const ResultPanelLayout& layout, bool own) {
   const float side = own ? 1.f : 0.f, dir = own ? -1.f : 1.f;
   const std::string who = own ? "Own" : "Rival";
   avatars::Avatar& avatar = AvatarView(box, who + "PlayerAvatar", 120);
@@ -33,7 +33,7 @@ void PlayerColumn(GameObject& box, board::Result& result, const ResultPanelSpec&
   (own ? result.OwnPlayerAvatar : result.RivalPlayerAvatar) = &avatar.gameObject();
   (own ? result.OwnPlayerName : result.RivalPlayerName) = &name;
   (own ? result.OwnLevel : result.RivalLevel) = &level;
-  if (own ? spec.ownTries : spec.rivalTries)
+  if (own ? layout.ownTries : layout.rivalTries)
     (own ? result.OwnTryNumber : result.RivalTryNumber) = &Figure(box, who + "TryNumber", "تلاش", side, -516);
 }
 
@@ -71,9 +71,9 @@ void Prize(GameObject& box, board::Result& result) {
 
 }  // namespace
 
-board::Result& BuildResultPanel(GameObject& parent, const ResultPanelSpec& spec) {
+board::Result& BuildResultPanel(GameObject& parent, const ResultPanelLayout& layout) {
   GameObject* box = nullptr;
-  GameObject& panel = ui::Dialog(parent, spec.name, spec.title, spec.message, true, &box);
+  GameObject& panel = ui::Dialog(parent, layout.name, layout.title, layout.message, true, &box);
   ui::Place(*box, {0.5f, 0.5f}, {0, 0}, {kBoxWidth, kBoxHeight});
   ui::Place(*box->Child("RtlText_Title"), {0.5f, 1}, {0, -36}, {580, 70});
   box->Child("RtlText_Title")->text->fontSize = 46;
@@ -85,22 +85,22 @@ board::Result& BuildResultPanel(GameObject& parent, const ResultPanelSpec& spec)
   ui::Place(*word.parent(), {0.5f, 1}, {0, -160}, {360, 84});
   word.image->cornerRadius = 20;
   ui::Stretch(word);
-  GameObject& answer = ui::RtlText(*word.parent(), "AnswerWord", spec.hiddenAnswer, 54);
+  GameObject& answer = ui::RtlText(*word.parent(), "AnswerWord", layout.hiddenAnswer, 54);
   answer.text->bold = true;
   ui::Stretch(answer);
   result.AnswerWord = &answer;
 
-  PlayerColumn(*box, result, spec, true);
-  if (spec.online) {
-    PlayerColumn(*box, result, spec, false);
+  PlayerColumn(*box, result, layout, true);
+  if (layout.online) {
+    PlayerColumn(*box, result, layout, false);
     GameObject& versus = ui::RtlText(*box, "RtlText_Versus", "در برابر", 28, colors::Neutral);
     ui::Place(versus, {0.5f, 1}, {0, -340}, {160, 44});
   }
-  if (spec.prize) Prize(*box, result);
+  if (layout.prize) Prize(*box, result);
 
-  const int count = static_cast<int>(spec.buttons.size());
+  const int count = static_cast<int>(layout.buttons.size());
   for (int i = 0; i < count; ++i) {
-    const ResultButton& b = spec.buttons[static_cast<std::size_t>(i)];
+    const ResultButton& b = layout.buttons[static_cast<std::size_t>(i)];
     ui::DialogButton(*box, b.name, b.label, b.onClick, i, count, i == 0 ? colors::Primary : colors::Neutral);
   }
   return result;

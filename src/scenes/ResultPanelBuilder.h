@@ -16,7 +16,7 @@ struct ResultButton {
   std::function<void()> onClick;
 };
 
-struct ResultPanelSpec {
+struct ResultPanelLayout {
   std::string name, title, message;
   bool online = false;                // the rival's name, avatar, level and tries
   bool ownTries = true;               // an own-tries text (the common fill writes both counts)
@@ -26,6 +26,6 @@ struct ResultPanelSpec {
   std::vector<ResultButton> buttons;  // the first on the right
 };
 
-board::Result& BuildResultPanel(ui::GameObject& parent, const ResultPanelSpec& spec);
+board::Result& BuildResultPanel(ui::GameObject& parent, const ResultPanelLayout& layout);
 
 }  // namespace wr::scenes
