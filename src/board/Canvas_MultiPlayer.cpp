@@ -9,7 +9,6 @@
 #include "board/Ui.h"
 #include "match/SocketHandler.h"
 #include "names/Names.h"
-#include "net/NetHandler.h"
 #include "platform/Engine.h"
 
 namespace wr::board {
@@ -161,7 +160,7 @@ void Canvas_MultiPlayer::OpenUI_WrongWord() {
 void Canvas_MultiPlayer::CloseUI_WrongWord() { Show(UI_WrongWord, false); }
 
 void Canvas_MultiPlayer::OpenUI_MatchNotification(int Type) {
-  if (auto* api = engine().FindComponent<net::NetHandler>(names::object::Gamemanager)) api->GetUserInfo();
+  if (auto* api = engine().FindComponent<match::MatchApi>(names::object::Gamemanager)) api->GetUserInfo();
   if (Type >= 0 && Type <= 2) {
     Show(NotifWin, Type == 2);
     Show(NotifLoss, Type == 1);

@@ -155,6 +155,7 @@ TEST(Controller, AMatchNoticeShowsOnlyItsMarkOutsideTheStack) {
     for (platform::GameObject* m : {g.canvas->NotifWin, g.canvas->NotifLoss, g.canvas->NotifDraw})
       EXPECT_EQ(m->activeSelf(), m->name() == c.mark) << m->name();
     EXPECT_TRUE(g.canvas->OpenPanelStack.empty());
+    EXPECT_EQ(g.api->refreshes, 2) << "the notice and the dispatcher each ask for the profile";
   }
 }
 
