@@ -5,6 +5,8 @@
 
 #include "board/MatchRig.h"
 #include "board/UI_Header_MultiplayerExtended.h"
+#include "names/Names.h"
+#include "names/PrefKeys.h"
 
 namespace wr::board::testing {
 namespace {
@@ -175,25 +177,26 @@ TEST(Controller, LeavingClearsTheMatchStateBeforeTheMenuLoads) {
     EXPECT_TRUE(s.OwnPlayerRows.empty());
   });
   EXPECT_TRUE(g.canvas->ExitAnim->activeSelf());
-  EXPECT_EQ(g.h.engine().ActiveSceneName(), scenes::kMultiplayerScene);
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::Multiplayer);
   g.RunFor(scenes::kAnimTime + 4 * kDt);
-  EXPECT_EQ(g.h.engine().ActiveSceneName(), scenes::kMainMenuScene);
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::MainMenu);
   g.Receive(R"({"event":"submitted","me":true,"entity":[2,0,0,0,0]})");
   g.h.Frame(kDt);  // a row after the match scene is gone is dropped from the screen
 }
 
 TEST(Controller, GoingToTheLoadingSceneStartsAFreshGameManager) {
   MatchRig g;
-  g.h.prefs().SetInt("TotPas", 1);
-  g.h.engine().RegisterTemplate("Gamemanager", [](platform::GameObject&) {});  // no requests leave the test
+  g.h.prefs().SetInt(names::pref::TutorialPassed, 1);
+  g.h.engine().RegisterTemplate(names::object::Gamemanager,
+                                [](platform::GameObject&) {});  // no requests leave the test
   g.canvas->OpenLoading();
   g.RunFor(scenes::kAnimTime + 4 * kDt);
-  EXPECT_EQ(g.h.engine().ActiveSceneName(), scenes::kLoadingScene);
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::Loading);
   // The scene made a new game manager from its template; the old one and the link are gone.
-  platform::GameObject* gm = g.h.engine().Find("Gamemanager");
+  platform::GameObject* gm = g.h.engine().Find(names::object::Gamemanager);
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->GetComponent<RecordingApi>(), nullptr);
-  EXPECT_EQ(g.h.engine().Find("socket"), nullptr);
+  EXPECT_EQ(g.h.engine().Find(names::object::socket), nullptr);
 }
 
 // A server that sends "defeat" in a single-player game with time left: the loss is final,
@@ -210,7 +213,7 @@ TEST(Controller, ASinglePlayerDefeatWithTimeLeftIsFinal) {
   ASSERT_NE(g.canvas->UI_ResultLose->Child("Box/Button_MainMenu"), nullptr);
   g.canvas->UI_ResultLose->Child("Box/Button_MainMenu")->button->onClick();
   g.RunFor(scenes::kAnimTime + 4 * kDt);
-  EXPECT_EQ(g.h.engine().ActiveSceneName(), scenes::kMainMenuScene);
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::MainMenu);
 }
 
 TEST(Controller, AnOnlineLossWithTimeLeftOffersPlayOnThenTheClockEndMakesItFinal) {

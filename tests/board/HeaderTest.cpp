@@ -7,6 +7,8 @@
 
 #include "board/IndicatorElement.h"
 #include "board/MatchRig.h"
+#include "names/Names.h"
+#include "names/PrefKeys.h"
 
 namespace wr::board::testing {
 namespace {
@@ -53,9 +55,9 @@ TEST(Header, TheClockShowsMinutesAndSecondsAndClosesHintsThenSubmits) {
 
 TEST(Header, TheClockRunsOnTheServersTimeFromTheLeaguesDuration) {
   MatchRig g(1, false);
-  g.h.prefs().SetFloat("Teloranc", 30);  // the server is 30 s ahead
+  g.h.prefs().SetFloat(names::pref::ClockOffset, 30);  // the server is 30 s ahead
   g.State([&](match::MatchState& s) { s.StartTime = g.h.engine().Now(); });
-  g.Enter(scenes::kMultiplayerScene);
+  g.Enter(names::scene::Multiplayer);
   EXPECT_EQ(g.header->matchDur, 180);
   EXPECT_EQ(g.header->matchEnd(), g.header->MatchStart + 180s);
   // 180 s less the offset less the time since the start.

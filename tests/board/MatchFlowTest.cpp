@@ -7,6 +7,8 @@
 #include "board/Result.h"
 #include "board/UI_Header_MultiplayerExtended.h"
 #include "menu/MainMenuHandler.h"
+#include "names/Names.h"
+#include "names/PrefKeys.h"
 
 namespace wr::board::testing {
 namespace {
@@ -19,9 +21,9 @@ int LiveRows(const platform::GameObject* list) {
 
 TEST(MatchFlow, AnOnlineMatchFromStartToTheWinPanelAndItsBar) {
   MatchRig g(0, false);
-  g.h.LoadScene(scenes::kMainMenuScene);
+  g.h.LoadScene(names::scene::MainMenu);
   g.RunFor(1.1);
-  ASSERT_NE(g.h.engine().FindComponent<menu::MainMenuHandler>("Canvas_MainMenu"), nullptr);
+  ASSERT_NE(g.h.engine().FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu), nullptr);
   g.fake->sent.clear();
 
   // Matched: the decoder fetches the match at once; the menu moves to the match scene.
@@ -31,9 +33,9 @@ TEST(MatchFlow, AnOnlineMatchFromStartToTheWinPanelAndItsBar) {
   g.Receive(R"({"event":"provideMatch","match":{"createdDate":")" + IsoUtc(created) + R"(","players":[)" +
             R"({"user":{"id":"me","name":"من","tag":"1","level":"4","loss":"0","win":"0"}},)" +
             R"({"user":{"id":"bot7","name":"سینا","tag":"9","level":"3","loss":"4","win":"5","avatar":"8"}}]}})");
-  for (int i = 0; i < 120 && g.h.engine().ActiveSceneName() != scenes::kMultiplayerScene; ++i) g.h.Frame(kDt);
-  ASSERT_EQ(g.h.engine().ActiveSceneName(), scenes::kMultiplayerScene);
-  g.Enter(scenes::kMultiplayerScene);  // takes the screens of the scene now active
+  for (int i = 0; i < 120 && g.h.engine().ActiveSceneName() != names::scene::Multiplayer; ++i) g.h.Frame(kDt);
+  ASSERT_EQ(g.h.engine().ActiveSceneName(), names::scene::Multiplayer);
+  g.Enter(names::scene::Multiplayer);  // takes the screens of the scene now active
   EXPECT_GE(g.api->refreshes, 1) << "the profile is refreshed for the new match";
   EXPECT_EQ(g.header->RivalPlayerName->text->text, "سینا");
   EXPECT_EQ(g.header->matchEnd(), created + std::chrono::seconds(120));
@@ -85,7 +87,7 @@ TEST(MatchFlow, AnOnlineMatchFromStartToTheWinPanelAndItsBar) {
   EXPECT_TRUE(g.canvas->UI_ResultWin->animator->GetBool("Open"));
   g.canvas->UI_ResultWin->Child("Box/Button_MainMenu")->button->onClick();
   g.RunFor(scenes::kAnimTime + 4 * kDt);
-  EXPECT_EQ(g.h.engine().ActiveSceneName(), scenes::kMainMenuScene);
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::MainMenu);
   g.State([](const match::MatchState& s) { EXPECT_TRUE(s.AnswerWord.empty()); });
 }
 

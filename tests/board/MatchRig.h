@@ -1,8 +1,8 @@
 #pragma once
 // A match scene ("Multiplayer" or "Singleplayer") as the game builds it, with a profile
-// on "Gamemanager" and a match link on "socket" over a scripted transport that records
+// on names::object::Gamemanager and a match link on names::object::socket over a scripted transport that records
 // what the board sends. Events reach the link's decoder as STOMP MESSAGE frames; the
-// dispatcher on "socket" then drives the screens. The frame step is a binary fraction so
+// dispatcher on names::object::socket then drives the screens. The frame step is a binary fraction so
 // timed steps land exactly.
 
 #include <gtest/gtest.h>
@@ -21,9 +21,11 @@
 #include "board/WordElement.h"
 #include "board/WordFrame.h"
 #include "match/FakeTransport.h"
-#include "match/MatchScreens.h"
+#include "match/MatchSeams.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
+#include "names/Names.h"
+#include "names/PrefKeys.h"
 #include "net/AvatarsStatus.h"
 #include "net/userInfo.h"
 #include "platform/Engine.h"
@@ -76,7 +78,7 @@ public:
           g.AddComponent<net::AvatarsStatus>(12);
           g.AddComponent<RecordingApi>();
         },
-        "Gamemanager");
+        names::object::Gamemanager);
     profile = gm.GetComponent<net::userInfo>();
     api = gm.GetComponent<RecordingApi>();
     platform::GameObject& s = e.Instantiate(
@@ -84,7 +86,7 @@ public:
           g.AddComponent<match::SocketHandler>(match::LinkOptions{"match.test:443"}, match::testing::FakeFactory(fake));
           g.AddComponent<match::WebsocktResposeAction>();
         },
-        "socket");
+        names::object::socket);
     link = s.GetComponent<match::SocketHandler>();
     link->WithState([&](match::MatchState& st) {
       st.username = "me";
@@ -106,16 +108,17 @@ public:
     profile->formulaX = 20;
     profile->formulaY = 40;
 
-    if (loadScene) Enter(league == 3 ? scenes::kSingleplayerScene : scenes::kMultiplayerScene);
+    if (loadScene) Enter(league == 3 ? names::scene::Singleplayer : names::scene::Multiplayer);
   }
 
   // Loads a scene and takes its screens.
   void Enter(const std::string& scene) {
     h.LoadScene(scene);
     h.Frame(kDt);
-    const bool online = scene == scenes::kMultiplayerScene;
-    board = h.engine().FindComponent<GameHandler>("GameHandler");
-    canvas = h.engine().FindComponent<Canvas_MultiPlayer>(online ? "Canvas_Multiplayer" : "Canvas_Singleplayer");
+    const bool online = scene == names::scene::Multiplayer;
+    board = h.engine().FindComponent<GameHandler>(names::object::GameHandler);
+    canvas = h.engine().FindComponent<Canvas_MultiPlayer>(online ? names::object::Canvas_Multiplayer
+                                                                 : names::object::Canvas_Singleplayer);
     header = canvas ? canvas->UI_Header_Multiplayer->GetComponent<UI_Header_Multiplayer>() : nullptr;
     fake->sent.clear();
   }
