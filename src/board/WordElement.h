@@ -15,8 +15,8 @@ class WordFrame;
 class WordElement final : public platform::Component {
 public:
   std::vector<WordFrame*> WordFrames;
-  int ActiveIndex = 0;    // the next cell to fill, 0 to 5
-  platform::Color Color;  // the letter colour of a cell scored wrong
+  int ActiveIndex = 0;                                   // the next cell to fill, 0 to 5
+  platform::Color Color = platform::Color::TextOnWrong;  // the letter colour of a cell scored wrong
 
   // Writes a letter into the next free cell and gives it the typed look. Never writes
   // past the fifth cell.

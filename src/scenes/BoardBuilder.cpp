@@ -37,7 +37,7 @@ GameObject& Look(GameObject& parent, const char* name, ui::Color color, bool sho
 // One cell: its plain background, the typed look (a frame), the three scored looks, the
 // hint letter in a corner and the letter.
 board::WordFrame& Cell(GameObject& row, int index) {
-  GameObject& cell = ui::Image(row, "Cell" + std::to_string(index), "", colors::Card);
+  GameObject& cell = ui::Image(row, "Cell" + std::to_string(index), "", colors::Unscored);
   cell.image->cornerRadius = 10;
   PlaceInLine(cell, index, 5, kCell, kCell, kCellGap, 0);
   auto& frame = cell.AddComponent<board::WordFrame>();
@@ -46,14 +46,14 @@ board::WordFrame& Cell(GameObject& row, int index) {
   inner.image->cornerRadius = 7;
   ui::Stretch(inner, 4);
   frame.ImageEnter = &enter;
-  frame.ImageWrong = &Look(cell, "ImageWrong", colors::Neutral, false);
-  frame.ImageIncluded = &Look(cell, "ImageIncluded", colors::Secondary, false);
-  frame.ImageCorrect = &Look(cell, "ImageCorrect", colors::Primary, false);
-  GameObject& hint = ui::RtlText(cell, "RtlText_WordCurrectHint", "", 26, colors::Primary);
+  frame.ImageWrong = &Look(cell, "ImageWrong", colors::Wrong, false);
+  frame.ImageIncluded = &Look(cell, "ImageIncluded", colors::Included, false);
+  frame.ImageCorrect = &Look(cell, "ImageCorrect", colors::Correct, false);
+  GameObject& hint = ui::RtlText(cell, "RtlText_WordCurrectHint", "", 26, colors::TextOnUnscored);
   ui::Place(hint, {1, 1}, {-4, -2}, {34, 34});
   hint.SetActive(false);
   frame.RtlText_WordCurrectHint = &hint;
-  GameObject& letter = ui::RtlText(cell, "character", "", 52, colors::Text);
+  GameObject& letter = ui::RtlText(cell, "character", "", 52, colors::TextOnUnscored);
   ui::Stretch(letter, 4);
   frame.character = &letter;
   return frame;
@@ -76,7 +76,7 @@ void BuildRows(GameObject& boardObject, board::GameHandler& board, const BoardLa
     GameObject& row = content.AddChild("Row" + std::to_string(r));
     ui::Place(row, {0.5f, 1}, {0, -kCellGap - static_cast<float>(r) * pitch}, {5 * kCell + 4 * kCellGap, kCell});
     auto& element = row.AddComponent<board::WordElement>();
-    element.Color = colors::LightText;
+    element.Color = colors::TextOnWrong;
     for (int c = 0; c < 5; ++c) element.WordFrames.push_back(&Cell(row, c));
     board.WordList.push_back(&row);
   }
@@ -89,13 +89,19 @@ GameObject& Key(GameObject& row, int index, int count, const std::string& letter
   auto& k = key.AddComponent<board::KeyboardKey>();
   key.button->onClick = [&k] { k.KeySelected(); };
   k.KeyWOrd = letter;
-  k.Button_General = &Look(key, "Button_General", colors::Card, true);
-  k.Button_Correct = &Look(key, "Button_Correct", colors::Primary, false);
-  k.Button_Included = &Look(key, "Button_Included", colors::Secondary, false);
-  k.Button_Wrong = &Look(key, "Button_Wrong", colors::Neutral, false);
-  GameObject& label = ui::RtlText(key, "KeyWord", letter, 32, colors::Text);
-  ui::Stretch(label);
-  k.KeyWord = &label;
+  // Each look carries the letter in the text colour made for it; the unscored one's is
+  // the key's label.
+  auto look = [&](const char* name, ui::Color surface, bool shown) {
+    GameObject& l = Look(key, name, surface, shown);
+    GameObject& label = ui::RtlText(l, "KeyWord", letter, 32, colors::TextOn(surface));
+    ui::Stretch(label);
+    return &l;
+  };
+  k.Button_General = look("Button_General", colors::Unscored, true);
+  k.Button_Correct = look("Button_Correct", colors::Correct, false);
+  k.Button_Included = look("Button_Included", colors::Included, false);
+  k.Button_Wrong = look("Button_Wrong", colors::Wrong, false);
+  k.KeyWord = k.Button_General->Child("KeyWord");
   return key;
 }
 
@@ -119,11 +125,11 @@ void HintButton(GameObject& bar, board::UI_Keyboard& keyboard, board::GameHandle
   GameObject& coin = ui::Image(button, "Coin", "coin", colors::GoldColor);
   ui::Place(coin, {0.5f, 0}, {22, 10}, {30, 30});
   GameObject& price = ui::Text(button, "Price", "", 24, colors::LightText);
-  ui::Place(price, {0.5f, 0}, {-18, 6}, {60, 38});
+  ui::Place(price, {0.5f, 0}, {-20, 6}, {50, 38});
   GameObject& spent = ui::Image(bar, "Image_Notactive_" + name, "", colors::Neutral);
   spent.image->cornerRadius = 24;
   ui::Place(spent, {0.5f, 0}, {x, 20}, {118, 90});
-  GameObject& spentLabel = ui::RtlText(spent, "RtlText_Label", kLabels[type], 22, colors::LightText);
+  GameObject& spentLabel = ui::RtlText(spent, "RtlText_Label", kLabels[type], 22, colors::TextOnNeutral);
   ui::Stretch(spentLabel, 6);
   spent.SetActive(false);
   if (type == 0) {
@@ -165,7 +171,7 @@ void BuildKeyboard(GameObject& boardObject, board::GameHandler& board, const Boa
   GameObject& idle = ui::Image(pad, "Button_Submitte_NotActive", "", colors::Neutral);
   idle.image->cornerRadius = 24;
   ui::Place(idle, {1, 0}, {-12, 20}, {150, 90});
-  GameObject& idleLabel = ui::RtlText(idle, "RtlText_Label", "ثبت", 34, colors::LightText);
+  GameObject& idleLabel = ui::RtlText(idle, "RtlText_Label", "ثبت", 34, colors::TextOnNeutral);
   ui::Stretch(idleLabel, 8);
   keyboard.Button_Submitte_NotActive = &idle;
 

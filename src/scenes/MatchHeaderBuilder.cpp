@@ -76,14 +76,14 @@ platform::ObjectTemplate MiniRowTemplate(float mark) {
     row.rect.sizeDelta = {5 * mark + 4 * gap, mark * 0.85f};
     auto& marks = row.AddComponent<board::IndicatorElement>();
     for (int i = 0; i < 5; ++i) {
-      GameObject& m = ui::Image(row, "Mark" + std::to_string(i), "", colors::Card);
+      GameObject& m = ui::Image(row, "Mark" + std::to_string(i), "", colors::Unscored);
       m.image->cornerRadius = 3;
       // Mark 0 on the right, like the board's cell 0.
       ui::Place(m, {1, 0.5f}, {-static_cast<float>(i) * (mark + gap), 0}, {mark, mark * 0.85f});
       auto& frame = m.AddComponent<board::WordFrame>();
-      frame.ImageWrong = &Mark(m, "ImageWrong", colors::Neutral);
-      frame.ImageIncluded = &Mark(m, "ImageIncluded", colors::Secondary);
-      frame.ImageCorrect = &Mark(m, "ImageCorrect", colors::Primary);
+      frame.ImageWrong = &Mark(m, "ImageWrong", colors::Wrong);
+      frame.ImageIncluded = &Mark(m, "ImageIncluded", colors::Included);
+      frame.ImageCorrect = &Mark(m, "ImageCorrect", colors::Correct);
       marks.elements.push_back(&frame);
     }
   };

@@ -22,11 +22,6 @@ namespace colors = ui::colors;
 
 namespace {
 
-ui::Color Clear(ui::Color c) {
-  c.a = 0;
-  return c;
-}
-
 // A dialog with one button that closes the top panel.
 GameObject& Notice(GameObject& parent, std::string name, std::string title, std::string message, bool animated,
                    Canvas_MultiPlayer& canvas) {
@@ -149,7 +144,7 @@ void BuildNotices(GameObject& parent, Canvas_MultiPlayer& canvas) {
   GameObject& wrong = ui::Image(parent, names::object::UI_WrongWord, "", colors::Danger);
   wrong.image->cornerRadius = 30;
   ui::Place(wrong, {0.5f, 0}, {0, 470}, {520, 80});
-  GameObject& wrongText = ui::RtlText(wrong, "RtlText_Message", "این کلمه در فهرست نیست", 32, colors::LightText);
+  GameObject& wrongText = ui::RtlText(wrong, "RtlText_Message", "این کلمه در فهرست نیست", 32, colors::TextOnDanger);
   ui::Stretch(wrongText, 8);
   wrong.SetActive(false);
   canvas.UI_WrongWord = &wrong;
@@ -159,7 +154,7 @@ void BuildNotices(GameObject& parent, Canvas_MultiPlayer& canvas) {
       ui::Dialog(parent, names::object::UI_MatchNotification, "نتیجه بازی قبلی", "", false, &box);
   const std::array<std::pair<const char*, const char*>, 3> badges = {
       {{"NotifWin", "بردی!"}, {"NotifLoss", "باختی"}, {"NotifDraw", "مساوی"}}};
-  const std::array<ui::Color, 3> inks = {colors::Primary, colors::Danger, colors::Neutral};
+  const std::array<ui::Color, 3> inks = {colors::TextSuccess, colors::TextDanger, colors::TextMuted};
   std::array<GameObject*, 3> made{};
   for (std::size_t i = 0; i < badges.size(); ++i) {
     GameObject& badge = ui::RtlText(*box, badges[i].first, badges[i].second, 48, inks[i]);
@@ -234,7 +229,7 @@ void BuildMatchScene(platform::Engine& engine, std::vector<std::unique_ptr<GameO
 
   // The scene enters behind a clear input blocker and a veil that fades out; both go
   // after a second. The exit veil fades in when the player leaves.
-  canvas.UI_SceneChange = &ui::Overlay(root, names::object::UI_SceneChange, Clear(colors::Dim));
+  canvas.UI_SceneChange = &ui::Overlay(root, names::object::UI_SceneChange, colors::Clear);
   canvas.UI_SceneChange->SetActive(true);
   canvas.EnterAnim = &ui::Overlay(root, names::object::EnterAnim, colors::Header);
   canvas.EnterAnim->animator = platform::Animator{};

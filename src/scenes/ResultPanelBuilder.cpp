@@ -14,7 +14,7 @@ constexpr float kBoxWidth = 640, kBoxHeight = 980;
 // A label and its number on one line, right to left, `y` below the top of `parent`.
 GameObject& Figure(GameObject& parent, const std::string& name, const char* label, float side, float y) {
   const float dir = side > 0.5f ? -1.f : 1.f;
-  GameObject& l = ui::RtlText(parent, "RtlText_" + name, label, 26, colors::Neutral);
+  GameObject& l = ui::RtlText(parent, "RtlText_" + name, label, 26, colors::TextMuted);
   ui::Place(l, {side, 1}, {dir * 150, y}, {90, 36});
   GameObject& n = ui::Text(parent, name, "0", 28, colors::Text);
   n.text->bold = true;
@@ -59,12 +59,12 @@ void Prize(GameObject& box, board::Result& result) {
   result.RtlText_LevelNumberNext = &next;
   result.slider = &bar;
 
-  GameObject& effect = ui::Text(box, "Text_CurrentLevelEffect", "", 60, colors::GoldColor);
+  GameObject& effect = ui::Text(box, "Text_CurrentLevelEffect", "", 60, colors::TextSuccess);
   effect.text->bold = true;
   ui::Place(effect, {0.5f, 1}, {60, -730}, {120, 80});
   effect.animator = platform::Animator{};
   effect.SetActive(false);
-  GameObject& label = ui::RtlText(effect, "RtlText_LevelUp", "سطح جدید!", 30, colors::GoldColor);
+  GameObject& label = ui::RtlText(effect, "RtlText_LevelUp", "سطح جدید!", 30, colors::TextSuccess);
   ui::Place(label, {0.5f, 0.5f}, {-150, 0}, {200, 50});
   result.Text_CurrentLevelEffect = &effect;
 }
@@ -93,7 +93,7 @@ board::Result& BuildResultPanel(GameObject& parent, const ResultPanelLayout& lay
   PlayerColumn(*box, result, layout, true);
   if (layout.online) {
     PlayerColumn(*box, result, layout, false);
-    GameObject& versus = ui::RtlText(*box, "RtlText_Versus", "در برابر", 28, colors::Neutral);
+    GameObject& versus = ui::RtlText(*box, "RtlText_Versus", "در برابر", 28, colors::TextMuted);
     ui::Place(versus, {0.5f, 1}, {0, -340}, {160, 44});
   }
   if (layout.prize) Prize(*box, result);
