@@ -80,6 +80,7 @@ private:
   std::shared_ptr<State> state_;
 };
 
+// A finite number of zero or more.
 std::optional<double> ParseSeconds(const std::string& text) {
   double v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -295,6 +296,25 @@ void AutomationDriver::Run(const std::string& raw) {
     if (o->text) return Ok("text " + w[1] + " = " + OneLine(o->text->text));
     if (o->input) return Ok("text " + w[1] + " = " + OneLine(o->input->text));
     return Fail("text " + w[1] + ": no text");
+  }
+  if (cmd == "picture") {
+    auto w = SplitCommand(line, 2);
+    if (w.size() != 2) return Fail("picture: expected picture PATH");
+    GameObject* o = Resolve(w[1]);
+    if (!o) return Fail("picture " + w[1] + ": no such object");
+    if (!o->image) return Fail("picture " + w[1] + ": no image");
+    return Ok("picture " + w[1] + " = " + o->image->picture);
+  }
+  if (cmd == "scroll") {
+    auto w = SplitCommand(line, 5);
+    if (w.size() != 4) return Fail("scroll: expected scroll PATH X Y");
+    GameObject* o = Resolve(w[1]);
+    if (!o) return Fail("scroll " + w[1] + ": no such object");
+    if (!o->scroll) return Fail("scroll " + w[1] + ": not a scroll view");
+    auto x = ParseSeconds(w[2]), y = ParseSeconds(w[3]);
+    if (!x || !y || *x > 1 || *y > 1) return Fail("scroll: X and Y must be numbers from 0 to 1");
+    o->scroll->normalizedPosition = {static_cast<float>(*x), static_cast<float>(*y)};
+    return Ok("scroll " + w[1]);
   }
   if (cmd == "dump") {
     out_ << "scene " << engine_.ActiveSceneName() << "\n";

@@ -10,6 +10,8 @@
 //   network on|off                forces the device's network reachability
 //   deeplink URL                  delivers a deep link
 //   text PATH                     prints the text of the object at PATH
+//   picture PATH                  prints the picture id of the image at PATH
+//   scroll PATH X Y               moves the scroll view at PATH to the normalized position
 //   dump                          prints the active scene's tree
 //   pref KEY                      prints a preference, or "(absent)"
 //   set-pref KEY int|float|text VALUE

@@ -23,6 +23,7 @@ struct RectTransform {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};  // offset of the pivot from the anchors' reference point
   Vec2 sizeDelta{100, 100};     // size added to the anchors' span
+  float scale = 1;              // uniform scale of the object and its subtree about the pivot
 };
 
 enum class TextAlign { Left, Center, Right };

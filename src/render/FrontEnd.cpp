@@ -124,6 +124,10 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
   out.layout = layout;
   out.xf = parent.xf;
   out.alpha = parent.alpha;
+  if (o.rect.scale != 1) {
+    const float px = layout.x + o.rect.pivot.x * layout.w, py = layout.y + (1 - o.rect.pivot.y) * layout.h;
+    out.xf = out.xf.ScaledAbout(o.rect.scale, px, py);
+  }
   if (o.animator) {
     const auto& a = *o.animator;
     const double now = engine_.time().realTime;
@@ -142,7 +146,7 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
       scale = 0.9f + 0.1f * e;
       alpha = e;
     }
-    if (scale != 1) out.xf = parent.xf.ScaledAbout(scale, layout.x + layout.w / 2, layout.y + layout.h / 2);
+    if (scale != 1) out.xf = out.xf.ScaledAbout(scale, layout.x + layout.w / 2, layout.y + layout.h / 2);
     out.alpha *= alpha;
   }
   return out.alpha > 0.002f;

@@ -30,6 +30,10 @@ struct Rig {
       title.text->text = "سلام\nدنیا";
       GameObject& name = root->AddChild("Name");
       name.input = platform::TextInputWidget{};
+      GameObject& list = root->AddChild("List");
+      list.scroll = platform::ScrollViewWidget{};
+      list.image = platform::ImageWidget{};
+      list.image->picture = "avatar_3";
       GameObject& next = root->AddChild("GoNext");
       next.button = platform::ButtonWidget{};
       next.button->onClick = [&engine] { engine.LoadSceneAsync("Next"); };
@@ -118,6 +122,9 @@ TEST_F(DriverTest, AFailedCommandEndsTheScriptWithAFailure) {
       {"bad seconds", "wait-scene Menu soon\n", "not a number of seconds"},
       {"network word", "network maybe\n", "network on|off"},
       {"screenshot without a window", "screenshot a.png\n", "needs the window"},
+      {"scroll a text", "wait-scene Menu\nscroll Canvas/RtlText_Title 0 0\n", "not a scroll view"},
+      {"scroll past the end", "wait-scene Menu\nscroll Canvas/List 0 1.5\n", "numbers from 0 to 1"},
+      {"picture of a text", "wait-scene Menu\npicture Canvas/RtlText_Title\n", "no image"},
       {"unknown command", "jump\n", "error unknown command: jump"},
   };
   for (const Case& c : cases) {
@@ -148,6 +155,15 @@ TEST_F(DriverTest, ReadsTextsPreferencesAndTheTree) {
   EXPECT_NE(text.find("scene Menu\n  Canvas\n    Play [button]\n    Hidden [inactive] [button]\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("ok dump 1 roots\n"), std::string::npos);
+}
+
+TEST_F(DriverTest, ScrollsListsAndReadsPictures) {
+  Go("wait-scene Menu\nscroll Canvas/List 0.25 0.5\npicture Canvas/List\n");
+  EXPECT_FALSE(driver->failed()) << out.str();
+  GameObject* list = h.engine().FindPath("Canvas/List");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->scroll->normalizedPosition, (platform::Vec2{0.25f, 0.5f}));
+  EXPECT_NE(out.str().find("ok picture Canvas/List = avatar_3\n"), std::string::npos) << out.str();
 }
 
 TEST_F(DriverTest, DeviceCommandsReachTheDevice) {

@@ -244,6 +244,53 @@ TEST_F(FrontEndTest, ScrollViewClipsItsContentAndScrollsByDragAndWheel) {
   EXPECT_EQ(bottom.CountDiffering({100, 705, 400, 575}, bg), 0);
 }
 
+// The league cards: a sideways list dragged by the pointer, whose release the game reads.
+TEST_F(FrontEndTest, ASidewaysDragMovesTheViewAndTheReleaseReachesTheGame) {
+  GameObject& view = AddBox(*root, "Leagues", {0, 300, 720, 400}, Color{255, 255, 255, 255});
+  view.scroll = platform::ScrollViewWidget{};
+  view.scroll->horizontal = true;
+  view.scroll->vertical = false;
+  view.scroll->normalizedPosition = {0, 1};
+  GameObject& content = view.AddChild("Content");
+  content.rect = At(0, 0, 1720, 400);  // 1000 wider than the view
+  int clicked = 0;
+  GameObject& card = AddBox(content, "Card", {120, 0, 480, 400}, kRed);
+  card.button = platform::ButtonWidget{};
+  card.button->onClick = [&clicked] { ++clicked; };
+
+  w->Press(500, 500);
+  w->Move(400, 500);
+  w->Move(250, 500);
+  EXPECT_NEAR(view.scroll->normalizedPosition.x, 250.f / 1000, 3e-3);  // window pixels round
+  EXPECT_FALSE(w->h.input().PrimaryPointerReleased());
+  w->Release(250, 500);
+  w->Frame();  // the release is latched for the frame after it
+  EXPECT_TRUE(w->h.input().PrimaryPointerReleased());
+  EXPECT_EQ(clicked, 0) << "a drag is not a tap";
+  w->Frame();
+  EXPECT_FALSE(w->h.input().PrimaryPointerReleased());
+}
+
+TEST_F(FrontEndTest, AScaledObjectDrawsAndTakesTapsAtItsScale) {
+  GameObject& card = AddBox(*root, "Card", {200, 200, 400, 400}, kRed);
+  card.rect.pivot = {0.5f, 0.5f};
+  card.rect.anchoredPosition = {400, -400};  // centre at (400, 400)
+  card.rect.scale = 0.5f;
+  int clicked = 0;
+  card.button = platform::ButtonWidget{};
+  card.button->onClick = [&clicked] { ++clicked; };
+  AddBox(card, "Inner", {0, 0, 100, 100}, kBlue);
+  const Image img = Shoot("scaled");
+  const RectF ink = img.InkBox({0, 0, 720, 1280}, bg);
+  EXPECT_NEAR(ink.x, 300, 2);
+  EXPECT_NEAR(ink.w, 200, 2);
+  EXPECT_EQ(img.At(310, 310), kBlue) << "children shrink with it";
+  w->Click(250, 250);  // inside the unscaled box, outside the scaled one
+  EXPECT_EQ(clicked, 0);
+  w->Click(450, 450);
+  EXPECT_EQ(clicked, 1);
+}
+
 TEST_F(FrontEndTest, TextInputTakesFocusLettersBackspaceAndEnter) {
   GameObject& field = AddBox(*root, "InputName", {100, 100, 500, 100}, Color::Picture, 12);
   field.input = platform::TextInputWidget{};
