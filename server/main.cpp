@@ -3,7 +3,8 @@
 //
 //   wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS] [--min-version N]
 //                   [--maintenance] [--seed N] [--dictionary FILE] [--answers FILE]
-//                   [--exit-with-stdin] [--guest-limit N] [--max-connections N]
+//                   [--match-seconds S] [--exit-with-stdin] [--guest-limit N]
+//                   [--max-connections N]
 
 #include <fcntl.h>
 #include <poll.h>
@@ -43,14 +44,15 @@ struct Flags {
   bool exitWithStdin = false;
   int guestsPerHour = wrs::ApiOptions{}.guestsPerHour;
   std::size_t maxConnections = wrs::ServerOptions{}.maxConnections;
+  std::optional<int> matchSeconds;  // every league's match length, for this run only
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "wordrace-server: " << problem << "\n"
             << "usage: wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS]\n"
                "                       [--min-version N] [--maintenance] [--seed N]\n"
-               "                       [--dictionary FILE] [--answers FILE] [--exit-with-stdin]\n"
-               "                       [--guest-limit N] [--max-connections N]\n";
+               "                       [--dictionary FILE] [--answers FILE] [--match-seconds S]\n"
+               "                       [--exit-with-stdin] [--guest-limit N] [--max-connections N]\n";
   std::exit(2);
 }
 
@@ -98,7 +100,10 @@ Flags Parse(int argc, char** argv) {
       f.dictionary = fs::path(value());
     else if (a == "--answers")
       f.answers = fs::path(value());
-    else if (a == "--exit-with-stdin")
+    else if (a == "--match-seconds") {
+      f.matchSeconds = Number<int>(a, value());
+      if (*f.matchSeconds < 1) Usage("--match-seconds must be 1 or more");
+    } else if (a == "--exit-with-stdin")
       f.exitWithStdin = true;
     else if (a == "--guest-limit") {
       f.guestsPerHour = Number<int>(a, value());
@@ -198,6 +203,10 @@ int main(int argc, char** argv) {
     const fs::path root = RepoRoot();
     wrs::TlsFiles tls = wrs::EnsureCertificates(flags.data);
     wrs::Store store((flags.data / "wordrace.db").string());
+    if (flags.matchSeconds) {
+      const std::string s = std::to_string(*flags.matchSeconds);
+      store.OverrideSetting("match.duration.seconds", "[" + s + "," + s + "," + s + "," + s + "]");
+    }
 
     wrs::MatchServiceOptions mo;
     mo.dictionaryPath = (flags.dictionary ? *flags.dictionary : root / "assets/words/dictionary.txt").string();

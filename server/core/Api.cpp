@@ -281,7 +281,7 @@ ApiResponse Api::Route(const ApiRequest& req) {
     case Ep::User: {
       if (!get) return wrongMethod();
       auto id = http::PercentDecode(path.substr(11));
-      auto a = id ? store_.GetAccount(*id) : std::nullopt;
+      auto a = id ? store_.PublicCard(*id) : std::nullopt;
       if (!a) return Error(404, "no such user");
       ojson j;
       if (a->avatar) j["avatar"] = *a->avatar;

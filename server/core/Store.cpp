@@ -123,6 +123,16 @@ INSERT OR IGNORE INTO avatars(id, price) VALUES
 INSERT OR IGNORE INTO news(id, body, link, published_at) VALUES
   (1, 'به مسابقهٔ واژه خوش آمدید! هر هفته سه نفر اول جایزه می‌گیرند.', NULL, 0);
 )sql",
+    // 3: rivals without an account (bots), as the matches they played showed them.
+    R"sql(
+CREATE TABLE rivals(
+  id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  avatar INTEGER,
+  level INTEGER NOT NULL,
+  wins INTEGER NOT NULL,
+  losses INTEGER NOT NULL);
+)sql",
 };
 static_assert(std::size(kMigrations) == Store::kSchemaVersion);
 
@@ -231,9 +241,10 @@ int Store::SchemaVersion() {
 
 void Store::LoadSettingsLocked() {
   LeagueSettings s;
+  std::map<std::string, std::string> values = overrides_;
   db::Stmt q(*db_, "SELECT id, value FROM settings");
-  while (q.Step()) {
-    std::string id = q.Text(0), value = q.Text(1);
+  while (q.Step()) values.emplace(q.Text(0), q.Text(1));  // an override stays
+  for (const auto& [id, value] : values) {
     if (id == "match.prize.winner.gold")
       s.prizeGold = IntList(value);
     else if (id == "match.prize.winner.grail")
@@ -325,6 +336,36 @@ std::optional<Account> Store::GetAccount(const std::string& playerId) {
   return AccountLocked(playerId);
 }
 
+std::optional<Account> Store::PublicCard(const std::string& id) {
+  std::lock_guard lock(mu_);
+  if (auto a = AccountLocked(id)) return a;
+  db::Stmt q(*db_, "SELECT name, avatar, level, wins, losses FROM rivals WHERE id = ?");
+  q.Bind(1, id);
+  if (!q.Step()) return std::nullopt;
+  Account a;
+  a.id = id;
+  a.name = q.Text(0);
+  a.avatar = q.OptInt(1);
+  a.level = static_cast<int>(q.Int(2));
+  a.wins = static_cast<int>(q.Int(3));
+  a.losses = static_cast<int>(q.Int(4));
+  return a;
+}
+
+void Store::KeepRivalLocked(const MatchOutcome::Side& side) {
+  if (side.rivalId.empty() || AccountLocked(side.rivalId)) return;
+  db::Stmt up(*db_,
+              "INSERT OR REPLACE INTO rivals(id, name, avatar, level, wins, losses) "
+              "VALUES(?, ?, ?, ?, ?, ?)");
+  up.Bind(1, side.rivalId)
+      .Bind(2, side.rivalName)
+      .Bind(3, side.rivalAvatar)
+      .Bind(4, side.rivalLevel)
+      .Bind(5, side.rivalWin)
+      .Bind(6, side.rivalLoss)
+      .Run();
+}
+
 void Store::Rename(const std::string& playerId, const std::string& name) {
   std::lock_guard lock(mu_);
   db::Stmt up(*db_, "UPDATE players SET name = ? WHERE id = ?");
@@ -345,23 +386,32 @@ bool Store::ChooseAvatar(const std::string& playerId, int avatar) {
   return true;
 }
 
+std::optional<std::string> Store::SettingLocked(const std::string& id) {
+  if (auto o = overrides_.find(id); o != overrides_.end()) return o->second;
+  db::Stmt q(*db_, "SELECT value FROM settings WHERE id = ?");
+  q.Bind(1, id);
+  if (!q.Step()) return std::nullopt;
+  return q.Text(0);
+}
+
 std::vector<std::pair<std::string, std::string>> Store::SettingValues(const std::vector<std::string>& ids) {
   std::lock_guard lock(mu_);
   std::vector<std::pair<std::string, std::string>> out;
-  db::Stmt q(*db_, "SELECT value FROM settings WHERE id = ?");
-  for (const auto& id : ids) {
-    q.Reset();
-    q.Bind(1, id);
-    if (q.Step()) out.emplace_back(id, q.Text(0));
-  }
+  for (const auto& id : ids)
+    if (auto value = SettingLocked(id)) out.emplace_back(id, std::move(*value));
   return out;
 }
 
 int Store::IntSetting(const std::string& id, int fallback) {
   std::lock_guard lock(mu_);
-  db::Stmt q(*db_, "SELECT value FROM settings WHERE id = ?");
-  q.Bind(1, id);
-  return q.Step() ? std::atoi(q.Text(0).c_str()) : fallback;
+  auto value = SettingLocked(id);
+  return value ? std::atoi(value->c_str()) : fallback;
+}
+
+void Store::OverrideSetting(const std::string& id, const std::string& value) {
+  std::lock_guard lock(mu_);
+  overrides_[id] = value;
+  LoadSettingsLocked();
 }
 
 std::vector<AvatarEntry> Store::Avatars(const std::string& playerId) {
@@ -642,12 +692,20 @@ std::vector<XpChange> Store::FinishMatch(const MatchOutcome& outcome) {
     ins.Bind(1, outcome.matchId).Bind(2, outcome.matchType).Bind(3, outcome.answer).Bind(4, Now()).Bind(5, Now()).Run();
   }
   const LeagueSettings& s = settings_;
-  for (const auto& side : outcome.sides) {
-    auto acc = side.playerId.empty() ? std::nullopt : AccountLocked(side.playerId);
+  for (const auto& given : outcome.sides) {
+    auto acc = given.playerId.empty() ? std::nullopt : AccountLocked(given.playerId);
     if (!acc) {
       result.emplace_back();
       continue;
     }
+    MatchOutcome::Side side = given;
+    if (side.rivalId.empty()) {  // single-player: the player is the other side of the row
+      side.rivalId = acc->id;
+      side.rivalName = acc->name;
+      side.rivalAvatar = acc->avatar;
+      side.rivalLevel = acc->level;
+    }
+    KeepRivalLocked(side);
     const bool win = side.outcome == "victory", draw = side.outcome == "draw", loss = side.outcome == "defeat";
     int gold = side.goldWon > 0 ? side.goldWon : win ? At(s.prizeGold, outcome.matchType) : draw ? entryFee : 0;
     int xp = side.xpGained > 0 ? side.xpGained

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -70,6 +71,7 @@ enum class Board { Weekly, Total };
 //            3 standing points;
 //   draw:    the entry fee back, 5 experience, 1 standing point;
 //   defeat:  nothing.
+// A single-player match is written in the history with the player as the other side.
 // A side whose goldWon or xpGained the match side filled in (nonzero) keeps that value.
 struct MatchRules {
   static int VictoryXp(int matchType);
@@ -86,7 +88,7 @@ public:
   explicit Store(const std::string& path, Clock clock = {});
   ~Store() override;
 
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
   int SchemaVersion();
 
   struct Registered {
@@ -98,12 +100,16 @@ public:
   std::optional<std::string> PlayerForToken(const std::string& token);
 
   std::optional<Account> GetAccount(const std::string& playerId);
+  // Another player's public card: an account, or a bot as the matches it played showed it.
+  std::optional<Account> PublicCard(const std::string& id);
   void Rename(const std::string& playerId, const std::string& name);
   bool ChooseAvatar(const std::string& playerId, int avatar);  // false: not owned, not free
 
   // (id, value text) of each known id asked for, in the order asked.
   std::vector<std::pair<std::string, std::string>> SettingValues(const std::vector<std::string>& ids);
   int IntSetting(const std::string& id, int fallback);
+  // A value that wins over the stored one for the life of this store (nothing is written).
+  void OverrideSetting(const std::string& id, const std::string& value);
 
   std::vector<AvatarEntry> Avatars(const std::string& playerId);
   UnlockResult Unlock(const std::string& playerId, int avatarId);
@@ -141,11 +147,14 @@ private:
   void LoadSettingsLocked();
   void AddStandingLocked(const std::string& playerId, int points);
   std::optional<Account> AccountLocked(const std::string& playerId);
+  std::optional<std::string> SettingLocked(const std::string& id);
+  void KeepRivalLocked(const MatchOutcome::Side& side);
 
   std::mutex mu_;
   std::unique_ptr<db::Db> db_;
   Clock clock_;
   LeagueSettings settings_;
+  std::map<std::string, std::string> overrides_;
 };
 
 }  // namespace wrs

@@ -44,13 +44,15 @@ struct MatchOutcome {
   std::string answer;
   struct Side {
     std::string playerId;  // empty for a bot
-    std::string rivalId;   // the other side's id (bot ids included)
+    std::string rivalId;   // the other side's id (bot ids included); empty when single-player
     std::string rivalName;
     std::optional<int> rivalAvatar;
     int rivalLevel = 1;
     std::string outcome;  // "victory", "defeat" or "draw"
     int goldWon = 0;
     int xpGained = 0;
+    int rivalWin = 0;  // the rival's record as the match showed it: a bot has no account
+    int rivalLoss = 0;
   };
   std::vector<Side> sides;  // only human players
 };

@@ -48,6 +48,8 @@ MatchOutcome Match::Conclude(const std::vector<Outcome>& outcomes) {
       o.rivalName = r.card.name;
       o.rivalAvatar = r.card.avatar;
       o.rivalLevel = r.card.level;
+      o.rivalWin = r.card.win;
+      o.rivalLoss = r.card.loss;
     }
     record.sides.push_back(std::move(o));
   }

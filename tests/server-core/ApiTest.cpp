@@ -207,6 +207,16 @@ TEST_F(ApiTest, RecordsShowResultsHistoryAndStandings) {
   }
   EXPECT_EQ(client().Get("/api/users/" + escaped, ta).Json()["name"], "Ana") << "the path segment is percent-decoded";
   EXPECT_EQ(client().Get("/api/users/%ZZ", ta).status, 404);
+  EXPECT_EQ(client().Get("/api/users/bot-nobody", ta).status, 404);
+  const std::string c = IdOf(client().Register());
+  MatchOutcome botMatch;
+  botMatch.matchId = "rec-bot-" + c;
+  botMatch.answer = "سلام";
+  botMatch.sides = {{c, "bot-" + c, "ربات", 4, 6, "draw", 0, 0, 10, 20}};
+  store().FinishMatch(botMatch);
+  EXPECT_EQ(client().Get("/api/users/bot-" + c, ta).Json(),
+            json::parse(R"({"avatar":4,"mloss":20,"mwin":10,"name":"ربات","level":6})"))
+      << "a bot's card, as its match showed it";
 
   auto hist = client().Get("/api/match/history", ta).Json();
   ASSERT_TRUE(hist.is_array());

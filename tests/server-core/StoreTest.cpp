@@ -222,6 +222,51 @@ TEST_F(StoreFixture, DrawReturnsTheFeeAndLevelsRollOver) {
   EXPECT_EQ(acc.xp, 15);
 }
 
+TEST_F(StoreFixture, EveryHistoryRowNamesARivalWhoseCardCanBeShown) {
+  auto a = NewPlayer();
+  store->Rename(a, "Sara");
+  MatchOutcome solo;
+  solo.matchId = "s1";
+  solo.matchType = 3;
+  solo.answer = "سلام";
+  solo.sides = {{a, "", "", std::nullopt, 1, "defeat"}};
+  store->FinishMatch(solo);
+  MatchOutcome league = solo;
+  league.matchId = "b1";
+  league.matchType = 1;
+  league.sides = {{a, "bot-7", "ربات", 5, 9, "victory", 0, 0, 12, 30}};
+  store->FinishMatch(league);
+
+  auto rows = store->History(a, 50);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].rivalId, "bot-7");
+  EXPECT_EQ(rows[1].rivalId, a) << "a single-player match: the player on the other side";
+  EXPECT_EQ(rows[1].rivalName, "Sara");
+  EXPECT_EQ(rows[1].outcome, "defeat");
+
+  auto bot = store->PublicCard("bot-7");
+  ASSERT_TRUE(bot);
+  EXPECT_EQ(bot->name, "ربات");
+  EXPECT_EQ(bot->avatar, 5);
+  EXPECT_EQ(bot->level, 9);
+  EXPECT_EQ(bot->wins, 12);
+  EXPECT_EQ(bot->losses, 30);
+  EXPECT_EQ(store->PublicCard(a)->name, "Sara");
+  EXPECT_EQ(store->PublicCard(a)->wins, 1);
+  EXPECT_FALSE(store->PublicCard("bot-8"));
+}
+
+TEST_F(StoreFixture, AnOverriddenSettingWinsForTheLifeOfTheStoreOnly) {
+  store->OverrideSetting("match.duration.seconds", "[5,5,5,5]");
+  EXPECT_EQ(store->Settings().durationSeconds, (std::vector<int>{5, 5, 5, 5}));
+  auto values = store->SettingValues({"match.duration.seconds", "match.entry.gold"});
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[0].second, "[5,5,5,5]");
+  EXPECT_EQ(values[1].second, "[10,50,100,0]");
+  Open();
+  EXPECT_EQ(store->Settings().durationSeconds, (std::vector<int>{180, 150, 120, 300}));
+}
+
 TEST_F(StoreFixture, StandingsRankAndTheWeekRollsOver) {
   auto a = NewPlayer(), b = NewPlayer(), c = NewPlayer();
   store->FinishMatch(Outcome("m1", 0, a, "victory", b, "defeat"));
