@@ -34,12 +34,12 @@ public:
   // The picture of entry `index`; the frames stay as they are.
   void SetAvatar(int index) override;
   // The picture with only the win frame (loss and plain frames hidden).
-  void setwin(int index);
+  void setwin(int index) override;
   // The picture with only the loss frame (win and plain frames hidden).
-  void setLose(int index);
+  void setLose(int index) override;
   // Rank 1, 2 or 3 shows that rank's frame and hides the plain one, leaving the other
   // rank frames as they are; any other rank hides the rank frames and shows the plain one.
-  void SetBag(int Rank);
+  void SetBag(int Rank) override;
 
   // The picture id shown for an avatar id: the catalogue entry's picture; an id outside
   // the catalogue shows entry 0, the avatar of players who chose none.

@@ -1,6 +1,7 @@
 #include "menu/MainMenuHandler.h"
 
 #include "match/SocketHandler.h"
+#include "menu/AccountLinkPanel.h"
 #include "menu/MenuSeams.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
@@ -94,6 +95,17 @@ net::OtherPlayerStatsView* MainMenuHandler::OtherPlayerStats() {
   return UI_OtherPlayerStats ? UI_OtherPlayerStats->GetComponent<net::OtherPlayerStatsView>() : nullptr;
 }
 
+net::AvatarGridView* MainMenuHandler::AvatarGrid() {
+  return UI_Shop ? UI_Shop->GetComponent<net::AvatarGridView>() : nullptr;
+}
+
+void MainMenuHandler::ConfirmAccountLink(const std::string& code) {
+  if (auto* panel = UI_PanelAccountLink ? UI_PanelAccountLink->GetComponent<AccountLinkPanel>() : nullptr)
+    panel->Ask(code);
+  else
+    platform::Log::Warn("a sign-in code arrived and no panel can ask about it: dropped");
+}
+
 // ---- the panel stack ----------------------------------------------------------------
 
 void MainMenuHandler::Animate(GameObject* panel, bool open) {
@@ -179,6 +191,11 @@ void MainMenuHandler::HeaderOut() {
 }
 
 void MainMenuHandler::CloseUI_Header() { Show(UI_Header, false); }
+
+void MainMenuHandler::ShowHeader() {
+  Show(UI_Header, true);
+  Animate(UI_Header, true);
+}
 
 void MainMenuHandler::DisableEnterAnim() {
   Show(UI_SceneChange, false);

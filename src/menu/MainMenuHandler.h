@@ -10,6 +10,7 @@
 //   UI_Results UI_PanelBuyAvatar UI_OtherPlayerStats UI_PanelNoCoin
 //   UI_Panel_GeneralError UI_Panel_NoConnection UI_PanelExit UI_PanelNews
 //   UI_PanelRating UI_PanelVideoforTry UI_Panel_TimeError     the panels
+//   UI_PanelAccountLink            asks before a sign-in code not asked for here is used
 //   UI_SceneChange ExitAnim EnterAnim UI_Loading                the overlays
 //   NotifWin NotifLoss NotifDraw   badges inside UI_MatchNotification
 //   UI_Header                      the header strip (carries a net::HeaderView)
@@ -79,6 +80,7 @@ public:
   platform::GameObject* UI_PanelVideoforTry = nullptr;
   platform::GameObject* UI_Panel_TimeError = nullptr;
   platform::GameObject* TryNumber = nullptr;
+  platform::GameObject* UI_PanelAccountLink = nullptr;
   bool AllowOpenMenu = true;
   float AnimTime = 0.3f;
   platform::GameObject* Button_Mute = nullptr;
@@ -116,6 +118,8 @@ public:
   void CheckRate();
   void DisableEnterAnim();
   void CloseUI_Header();
+  // Brings the header strip back in at once (its next pop would otherwise).
+  void ShowHeader();
 
   // The openers.
   void OpenUI_Panel_NoConnection() override;
@@ -140,6 +144,8 @@ public:
   net::HeaderView* Header() override;
   net::PlayerStatsView* PlayerStats() override;
   net::OtherPlayerStatsView* OtherPlayerStats() override;
+  net::AvatarGridView* AvatarGrid() override;
+  void ConfirmAccountLink(const std::string& code) override;
 
   // Hours from the stored server time (names::pref::ServerTime) to now; nullopt when the text is missing or does
   // not parse (the clock then counts as untrusted).

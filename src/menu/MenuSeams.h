@@ -36,11 +36,15 @@ public:
   virtual void SetInfo() = 0;
 };
 
-// On an avatar picture object (the header's Avatar): shows an avatar by id.
+// On an avatar picture object (the header's, a list row's): shows an avatar by id, with
+// its win, loss or rank frame.
 class AvatarPicture {
 public:
   virtual ~AvatarPicture() = default;
   virtual void SetAvatar(int id) = 0;
+  virtual void setwin(int id) = 0;
+  virtual void setLose(int id) = 0;
+  virtual void SetBag(int Rank) = 0;
 };
 
 // On "AdAdmin": the ad coordinator's rewarded video.

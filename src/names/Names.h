@@ -55,6 +55,7 @@ inline constexpr char UI_PanelNoCoin[] = "UI_PanelNoCoin";
 inline constexpr char UI_PanelExit[] = "UI_PanelExit";
 inline constexpr char UI_PanelVideoforTry[] = "UI_PanelVideoforTry";
 inline constexpr char UI_AccountRecover[] = "UI_AccountRecover";
+inline constexpr char UI_PanelAccountLink[] = "UI_PanelAccountLink";  // asks before a sign-in code not asked for here
 
 // Panels of the match scenes.
 inline constexpr char UI_Header_MultiplayerExtended[] = "UI_Header_MultiplayerExtended";

@@ -20,5 +20,6 @@ inline constexpr char Mute[] = "Mute";                                        //
 inline constexpr char Rate[] = "Rate";                                        // int: the rating prompt was answered
 inline constexpr char LastSeenRatePanel[] = "LastSeenRatePanel";              // int: matches played at the last prompt
 inline constexpr char NewsLastId[] = "NewsLastId";                            // text: id of the news item last shown
+inline constexpr char LoginStartedAt[] = "LoginStartedAt";  // text date: the account-link button, empty once used
 
 }  // namespace wr::names::pref

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
 
   // Avatars.
   void AvatarList();
+  void ChangeAvatar(int id);
+  void UnlockAvatar(int id);
 
   // Answer handlers, each called with the status and body of its request's answer.
   void LaunchAnswer(const HttpResponse& answer);
@@ -79,6 +82,8 @@ public:
   void ClearNotifAnswer(const HttpResponse& answer);
   void NewsAnswer(const HttpResponse& answer);
   void AvatarListAnswer(const HttpResponse& answer);
+  void ChangeAvatarAnswer(const HttpResponse& answer, int id);
+  void UnlockAvatarAnswer(const HttpResponse& answer, int id);
 
   // Requests go to `sink` instead of the HTTP client (tests, fuzzing, benchmarks).
   using RequestSink = std::function<void(const HttpRequest&, HttpCompletion)>;
@@ -109,6 +114,7 @@ private:
   NetOptions options_;
   RequestSink sink_;
   std::vector<std::shared_ptr<HttpClient>> retired_;
+  std::set<int> unlocking_;  // avatars whose purchase is on its way
 };
 
 // The user id as one path segment: everything but letters, digits, "-", "_" and "~" is

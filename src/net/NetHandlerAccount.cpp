@@ -110,7 +110,7 @@ void NetHandler::SetRegisterGmail(const std::string& authCode) {
 
 void NetHandler::GmailAnswer(const HttpResponse& answer) {
   // The status is not tested: a body with a token is taken whatever it says.
-  ReadAnswer("google", [&] {
+  const bool taken = ReadAnswer("google", [&] {
     ParseResponse(answer.body);
     const std::string token = platform::TextAt(response, "id_token");
     platform::Log::AddSecret(token);
@@ -118,6 +118,9 @@ void NetHandler::GmailAnswer(const HttpResponse& answer) {
     // Restart the client around the new token; this destroys this object.
     if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) menu->OpenLoading();
   });
+  // A refused code changes nothing; the busy overlay shown for it goes.
+  if (!taken)
+    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) menu->HideLoading();
 }
 
 void NetHandler::SetLeaugeInfo() {

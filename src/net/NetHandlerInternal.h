@@ -2,6 +2,7 @@
 // Shared by the NetHandler translation units only.
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,14 @@ inline constexpr char kText[] = "text/plain; charset=utf-8";
 template <class T>
 T* NetHandler::Screen(const char* objectName) const {
   return engine().FindComponent<T>(objectName);
+}
+
+// A record store on the game manager's object; its absence is a fault of the object.
+template <class T>
+T& Store(const platform::GameObject& object) {
+  auto* store = object.GetComponent<T>();
+  if (!store) throw std::logic_error("a record store is missing on this object");
+  return *store;
 }
 
 // Runs one answer's reading; a missing key or a value that does not convert (or any

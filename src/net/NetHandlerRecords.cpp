@@ -1,8 +1,6 @@
-// Records endpoints (profiles of others, leaderboards, history, notifications, news) and
-// the avatar catalogue.
+// Records endpoints: profiles of others, leaderboards, history, notifications, news.
 
 #include "names/Names.h"
-#include "net/AvatarsStatus.h"
 #include "net/HistoryLists.h"
 #include "net/NetHandler.h"
 #include "net/NetHandlerInternal.h"
@@ -35,13 +33,6 @@ std::int32_t Int32(const Json& value) {
 const Json& Element(const Json& entry, std::size_t index) {
   if (!entry.is_array() || index >= entry.size()) throw platform::JsonReadError("an entry is short");
   return entry[index];
-}
-
-template <class T>
-T& Store(const platform::GameObject& object) {
-  auto* store = object.GetComponent<T>();
-  if (!store) throw std::logic_error("a record store is missing on this object");
-  return *store;
 }
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
@@ -188,30 +179,6 @@ void NetHandler::NewsAnswer(const HttpResponse& answer) {
     news.id = platform::TextAt(response, "id");
     news.Body = platform::TextAt(response, "body");
     if (platform::Find(response, "link")) news.Link = platform::TextAt(response, "link");
-  });
-}
-
-void NetHandler::AvatarList() {
-  Send("POST", "api/assets/list", platform::WriteJson(Json::array({1})), kJson, &NetHandler::AvatarListAnswer);
-}
-
-void NetHandler::AvatarListAnswer(const HttpResponse& answer) {
-  if (!IsSuccess(answer.status)) {
-    OpenErrorconnection();
-    return;
-  }
-  ReadAnswer("avatar catalogue", [&] {
-    ParseResponse(answer.body);
-    if (!response.is_array()) throw platform::JsonReadError("the catalogue is not a list");
-    auto& catalogue = Store<AvatarsStatus>(gameObject());
-    for (const Json& entry : response) {
-      const int id = platform::Int32At(entry, "id");
-      const bool unlock = platform::Find(entry, "unlock") ? platform::BoolAt(entry, "unlock") : false;
-      const std::string price = platform::TextAt(entry, "price");
-      const auto dot = price.find('.');
-      if (dot == std::string::npos) throw platform::JsonReadError("a price without \".\"");
-      catalogue.checkStatus(id, unlock, Int32(Json(price.substr(dot + 1))));
-    }
   });
 }
 

@@ -51,8 +51,16 @@ public:
   virtual void SetInfo(int avatar, int loss, int win, const std::string& DisplayName, int level) = 0;
 };
 
-// The main menu controller on "Canvas_MainMenu", as the account and records answers drive
-// it: leaderboards, history and its badge, profiles, the restart after an account change.
+// The shop's avatar grid (`Shop` on the main menu's UI_Shop).
+class AvatarGridView {
+public:
+  virtual ~AvatarGridView() = default;
+  virtual void SetAvatarList() = 0;
+};
+
+// The main menu controller on "Canvas_MainMenu", as the account, records and avatar
+// answers drive it: leaderboards, history and its badge, profiles, the avatar grid, the
+// restart after an account change and the question before a sign-in code is used.
 class MainMenuRecords : public virtual ErrorPanels {
 public:
   virtual void OpenUI_OtherPlayerStats() = 0;
@@ -65,6 +73,10 @@ public:
   virtual HeaderView* Header() = 0;                      // on its UI_Header
   virtual PlayerStatsView* PlayerStats() = 0;            // on its UI_PlayerStats
   virtual OtherPlayerStatsView* OtherPlayerStats() = 0;  // on its UI_OtherPlayerStats
+  virtual AvatarGridView* AvatarGrid() = 0;              // on its UI_Shop
+  // A sign-in code that this client did not ask for: the player decides whether it may
+  // replace the stored account (it goes to SetRegisterGmail only on a yes).
+  virtual void ConfirmAccountLink(const std::string& code) = 0;
 };
 
 // The match scene controller on "Canvas_Multiplayer" / "Canvas_Singleplayer", as the

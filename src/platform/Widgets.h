@@ -52,6 +52,7 @@ struct ImageWidget {
 
 struct SliderWidget {
   float value = 0, minValue = 0, maxValue = 1;
+  bool rightToLeft = false;  // fills from the right edge, as a Persian screen reads
 };
 
 struct ScrollViewWidget {

@@ -281,10 +281,12 @@ void FrontEnd::DrawSlider(const GameObject& o, const Node& n, const RectF& scree
   const RectF track{screen.x, screen.y + (screen.h - th) / 2, screen.w, th};
   const platform::Palette& p = *palette_;
   painter_->FillRounded(track, th / 2, Painter::Fade(p[Color::Unscored], n.alpha));
-  if (t > 0)
-    painter_->FillRounded({track.x, track.y, track.w * t, th}, th / 2, Painter::Fade(p[Color::Accent], n.alpha));
+  const float filled = track.w * t;
+  const float start = s.rightToLeft ? track.right() - filled : track.x;
+  if (t > 0) painter_->FillRounded({start, track.y, filled, th}, th / 2, Painter::Fade(p[Color::Accent], n.alpha));
   const float d = std::min(screen.h, screen.w);
-  const RectF knob{screen.x + track.w * t - d / 2, screen.y + (screen.h - d) / 2, d, d};
+  const float edge = s.rightToLeft ? start : track.x + filled;
+  const RectF knob{edge - d / 2, screen.y + (screen.h - d) / 2, d, d};
   painter_->FillRounded(knob, d / 2, Painter::Fade(p[Color::Panel], n.alpha));
 }
 

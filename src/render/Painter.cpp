@@ -74,7 +74,7 @@ SDL_Surface* MakeAvatarSurface(int seed, int size) {
                                {0.74f, 0.54f, 0.39f}, {0.58f, 0.40f, 0.28f}, {0.45f, 0.31f, 0.22f}};
   static const Rgb kHair[] = {{0.12f, 0.09f, 0.07f}, {0.33f, 0.20f, 0.11f}, {0.60f, 0.40f, 0.18f},
                               {0.85f, 0.70f, 0.40f}, {0.55f, 0.20f, 0.12f}, {0.30f, 0.30f, 0.34f}};
-  const float hue = kHues[pick(12)];
+  const float hue = kHues[((seed % 12) + 12) % 12];  // the first twelve ids differ at a glance
   const Rgb back = Hsv(hue, 0.45f, 0.92f);
   const Rgb pattern = Hsv(hue, 0.30f, 1.0f);
   const Rgb shirt = Hsv(hue + 150 + static_cast<float>(pick(60)), 0.55f, 0.75f);

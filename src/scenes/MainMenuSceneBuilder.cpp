@@ -8,9 +8,9 @@
 #include "menu/Header.h"
 #include "menu/LoadingPanel.h"
 #include "menu/MainMenuHandler.h"
-#include "menu/NewsText.h"
 #include "menu/SafeArea.h"
 #include "names/Names.h"
+#include "scenes/MainMenuParts.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
@@ -75,19 +75,13 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   main.animator = platform::Animator{};
   menu.MainPanel = &main;
 
-  GameObject& leagues = ui::Group(main, "Leagues");
+  GameObject& leagues = main.AddChild("Leagues");
+  BuildLeagueSelector(leagues, menu);
   menu.Leagues = &leagues;
-  const std::array<ui::Color, 3> leagueColors = {colors::Bronze, colors::Silver, colors::GoldColor};
-  for (int i = 0; i < 3; ++i) {
-    GameObject& b = ui::Button(
-        leagues, "Button_League" + std::to_string(i), kMatchNames[static_cast<size_t>(i)],
-        [&menu, i] { menu.StartMatchReq(i); }, leagueColors[static_cast<size_t>(i)], 38);
-    ui::Place(b, {0.5f, 1}, {0, -60.f - 140.f * static_cast<float>(i)}, {520, 120});
-  }
 
   GameObject& single = ui::Button(
       main, "Button_Singleplayer", kMatchNames[3], [&menu] { menu.StartMatchReq(3); }, colors::Primary, 38);
-  ui::Place(single, {0.5f, 1}, {0, -500}, {520, 120});
+  ui::Place(single, {0.5f, 1}, {0, -500}, {520, 110});
 
   GameObject& tries = ui::RtlText(main, "RtlText_Tries", "فرصت باقی‌مانده:", 30, colors::Text);
   ui::Place(tries, {0.5f, 1}, {30, -635}, {230, 50});
@@ -142,25 +136,7 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   return main;
 }
 
-// A full-screen panel with a title bar and a back button.
-GameObject& Screen(GameObject& parent, std::string name, std::string title, bool animated,
-                   menu::MainMenuHandler& menu) {
-  GameObject& panel = ui::Panel(parent, std::move(name), animated);
-  ui::TitleBar(panel, std::move(title), [&menu] { menu.BackBtn(); });
-  return panel;
-}
-
-// A dialog with one button that goes back.
-GameObject& Notice(GameObject& parent, std::string name, std::string title, std::string message, bool animated,
-                   menu::MainMenuHandler& menu, std::string button = "باشه") {
-  GameObject* box = nullptr;
-  GameObject& panel = ui::Dialog(parent, std::move(name), std::move(title), std::move(message), animated, &box);
-  ui::DialogButton(
-      *box, "Button_Back", std::move(button), [&menu] { menu.BackBtn(); }, 0, 1);
-  return panel;
-}
-
-void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
+void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context) {
   GameObject* box = nullptr;
 
   // Matchmaking: one waiting variant per MatchType, and the cancel control (the panel
@@ -179,31 +155,17 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
       *box, "Button_Cancel", "انصراف", [&menu] { menu.Cancel(); }, 0, 1, colors::Danger);
   menu.UI_Matchmaking = &matchmaking;
 
-  // Panels of the later screens: their contents come with those screens.
-  GameObject& shop = Screen(parent, names::object::UI_Shop, "فروشگاه", true, menu);
-  ui::Group(shop, "AvatarPage");
-  menu.UI_Shop = &shop;
-  menu.UI_PlayerStats = &Screen(parent, names::object::UI_PlayerStats, "پروفایل", true, menu);
-  menu.UI_OtherPlayerStats = &Screen(parent, names::object::UI_OtherPlayerStats, "پروفایل بازیکن", true, menu);
-  GameObject& boards = Screen(parent, names::object::UI_Leaderboards, "رتبه‌ها", false, menu);
-  ui::Group(boards, "List");
-  menu.UI_Leaderboards = &boards;
-  GameObject& results = Screen(parent, names::object::UI_Results, "تاریخچه بازی‌ها", true, menu);
-  ui::Group(results, "List");
-  menu.UI_Results = &results;
-
-  GameObject& news = Notice(parent, names::object::UI_PanelNews, "اخبار", "", true, menu);
-  news.AddComponent<menu::NewsText>().Message = news.Child("Box/RtlText_Message");
-  menu.UI_PanelNews = &news;
-  menu.UI_PanelRating =
-      &Notice(parent, names::object::UI_PanelRating, "به بازی امتیاز دهید",
-              "اگر از بازی لذت می‌برید با امتیاز دادن از ما حمایت کنید",
-              true, menu, "بعدا");
-  menu.UI_PanelBuyAvatar = &Notice(parent, names::object::UI_PanelBuyAvatar, "خرید آواتار", "", true, menu, "انصراف");
-  menu.UI_PanelNoCoin = &Notice(parent, names::object::UI_PanelNoCoin, "سکه کافی نیست",
-                                "برای ورود به این لیگ سکه بیشتری لازم است", true, menu);
-  menu.UI_Panel_GeneralError = &Notice(parent, names::object::UI_Panel_GeneralError, "خطا در اتصال",
-                                       "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", false, menu);
+  BuildRecordScreens(parent, menu);
+  BuildProfileScreens(parent, menu);
+  BuildShop(parent, menu);
+  BuildPrompts(parent, menu, context);
+  menu.UI_PanelNoCoin = &MenuNotice(
+      parent, names::object::UI_PanelNoCoin, "سکه کافی نیست",
+      "سکهٔ شما برای این کار کافی نیست. با بردن مسابقه‌ها سکه جمع "
+      "کنید",
+      true, menu);
+  menu.UI_Panel_GeneralError = &MenuNotice(parent, names::object::UI_Panel_GeneralError, "خطا در اتصال",
+                                           "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", false, menu);
 
   // No connection: its OK restarts the client from the start scene.
   GameObject& offline = ui::Dialog(parent, names::object::UI_Panel_NoConnection, "اتصال به اینترنت برقرار نیست",
@@ -285,7 +247,8 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu) {
 
 }  // namespace
 
-void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots) {
+void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots,
+                        const SceneContext& context) {
   GameObject& root = ui::Canvas(roots, names::object::Canvas_MainMenu);
   auto& menu = root.AddComponent<menu::MainMenuHandler>();
   menu.socketObject = names::object::socket;
@@ -295,7 +258,7 @@ void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObjec
   safe.AddComponent<menu::SafeArea>();
   BuildMainPanel(safe, menu);
   BuildHeader(safe, menu);
-  BuildPanels(safe, menu);
+  BuildPanels(safe, menu, context);
 
   GameObject& busy = ui::Overlay(safe, names::object::UI_Loading);
   busy.AddComponent<menu::LoadingPanel>();

@@ -17,7 +17,8 @@ void RegisterAll(platform::Engine& engine, const SceneContext& context) {
   engine.RegisterScene(names::scene::Loading,
                        [context](platform::Engine& e, auto& roots) { BuildLoadingScene(e, roots, context); });
   engine.RegisterScene(names::scene::Tutorial, BuildTutorialScene);
-  engine.RegisterScene(names::scene::MainMenu, BuildMainMenuScene);
+  engine.RegisterScene(names::scene::MainMenu,
+                       [context](platform::Engine& e, auto& roots) { BuildMainMenuScene(e, roots, context); });
   engine.RegisterScene(names::scene::Multiplayer,
                        [](platform::Engine& e, auto& roots) { BuildMatchScene(e, roots, false); });
   engine.RegisterScene(names::scene::Singleplayer,

@@ -52,7 +52,7 @@ TEST_F(BootTest, GuestReachesTheMenuAndStartsASinglePlayerGame) {
 
 TEST_F(BootTest, LeagueMatchStartsAgainstTheBot) {
   Run run =
-      RunClient("league", BootAndReadHeader() + "tap " + kMenu + "/MainPanel/Leagues/Button_League0\n" +
+      RunClient("league", BootAndReadHeader() + "tap " + kMenu + "/MainPanel/Leagues/Content/Button_League0\n" +
                               "wait-active " + kMenu + "/UI_Matchmaking 5\n" + "wait-scene Multiplayer 30\nquit\n");
   EXPECT_EQ(run.status, 0) << run.output;
   ExpectProfileInHeader(run);
@@ -61,8 +61,8 @@ TEST_F(BootTest, LeagueMatchStartsAgainstTheBot) {
 }
 
 TEST_F(BootTest, CancelledMatchmakingClosesThePanelWhenTheServerConfirms) {
-  Run run = RunClient("cancel", Boot() + "tap " + kMenu + "/MainPanel/Leagues/Button_League0\n" + "wait-active " +
-                                    kMenu + "/UI_Matchmaking 5\n" + "tap " + kMenu +
+  Run run = RunClient("cancel", Boot() + "tap " + kMenu + "/MainPanel/Leagues/Content/Button_League0\n" +
+                                    "wait-active " + kMenu + "/UI_Matchmaking 5\n" + "tap " + kMenu +
                                     "/UI_Matchmaking/Box/Button_Cancel\n" + "wait-inactive " + kMenu +
                                     "/UI_Matchmaking 10\n" + "wait-active " + kMenu + "/MainPanel 5\n" +
                                     // Still in the menu well past the bot's arrival time.

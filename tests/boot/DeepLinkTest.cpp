@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "menu/AccountRecoverPanel.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
+#include "net/FakeScreens.h"
 #include "net/LoginDeepLink.h"
 #include "net/NetHandler.h"
 #include "platform/Engine.h"
@@ -51,11 +53,16 @@ protected:
     // The previous test's engine released its receiver when it went.
     ASSERT_EQ(LoginDeepLink::Instance, nullptr);
     h.engine().RegisterScene(names::scene::Loading, [](platform::Engine&, auto&) {});
-    h.engine().RegisterScene(names::scene::MainMenu, [](platform::Engine&, auto&) {});
+    h.engine().RegisterScene(names::scene::Multiplayer, [](platform::Engine&, auto&) {});
+    h.engine().RegisterScene(names::scene::MainMenu, [](platform::Engine&, auto& roots) {
+      auto canvas = std::make_unique<platform::GameObject>(names::object::Canvas_MainMenu);
+      canvas->AddComponent<nettest::FakeMainMenu>();
+      roots.push_back(std::move(canvas));
+    });
     h.engine().RegisterScene(names::scene::Start, [](platform::Engine&, auto&) {});
   }
 
-  // "Gamemanager" with a NetHandler whose requests are recorded instead of sent.
+  // names::object::Gamemanager with a NetHandler whose requests are recorded instead of sent.
   void AddGameManager() {
     platform::GameObject& gm = h.engine().Instantiate(
         [this](platform::GameObject& g) {
@@ -76,37 +83,76 @@ protected:
       if (r.url.find("api/google-authenticate") != std::string::npos) bodies.push_back(r.body);
     return bodies;
   }
+  // The codes the main menu asked the player about.
+  std::vector<std::string> Asked() const {
+    auto* menu = h.engine().FindComponent<nettest::FakeMainMenu>(names::object::Canvas_MainMenu);
+    return menu ? menu->linkCodes : std::vector<std::string>{};
+  }
 
-  wr::testing::EngineHarness h;
+  mutable wr::testing::EngineHarness h;
   std::vector<HttpRequest> sent;
 };
 
-TEST_F(DeepLink, AStartAddressIsHandledWhenTheReceiverIsCreated) {
-  h.LoadScene(names::scene::MainMenu);
-  AddGameManager();
-  h.device().startAddress = "wordrace://auth?4%2F0Ab";
+TEST_F(DeepLink, AStartAddressWaitsForTheMainMenuAndIsAskedAbout) {
+  h.LoadScene(names::scene::Loading);
+  h.device().startAddress = "wordrace://auth?early%2F1";
   LoginDeepLink& r = AddReceiver();
-  EXPECT_EQ(LoginDeepLink::Instance, &r);
-  EXPECT_EQ(r.deeplinkURL, "wordrace://auth?4%2F0Ab");
-  EXPECT_EQ(GmailBodies(), (std::vector<std::string>{R"({"authCode":"4/0Ab"})"}));
+  EXPECT_EQ(r.deeplinkURL, "wordrace://auth?early%2F1");
+  h.Frame();
+  AddGameManager();
+  h.Frame();
+  EXPECT_TRUE(Asked().empty()) << "the handshake has not finished in the loading scene";
+  h.LoadScene(names::scene::MainMenu);
+  h.Frame();
+  EXPECT_EQ(Asked(), (std::vector<std::string>{"early/1"})) << "nobody pressed the link button here";
+  EXPECT_TRUE(GmailBodies().empty()) << "nothing is sent before the player agrees";
+  h.LoadScene(names::scene::Loading);
+  h.LoadScene(names::scene::MainMenu);
+  h.Frame();
+  EXPECT_TRUE(Asked().empty()) << "the start link is used once per process (a new menu asked nothing)";
 }
 
-TEST_F(DeepLink, AStartAddressBeforeAnyGameManagerWaitsForTheMainMenu) {
-  h.LoadScene(names::scene::Loading);
-  h.device().startAddress = "wordrace://auth?early";
-  LoginDeepLink& r = AddReceiver();
-  h.Frame();
-  AddGameManager();
-  h.Frame();
-  EXPECT_TRUE(GmailBodies().empty()) << "the handshake has not finished in the loading scene";
-  h.LoadScene(names::scene::MainMenu);
-  h.Frame();
-  EXPECT_EQ(GmailBodies(), (std::vector<std::string>{R"({"authCode":"early"})"}));
-  h.LoadScene(names::scene::Loading);
-  h.LoadScene(names::scene::MainMenu);
-  h.Frame();
-  EXPECT_EQ(GmailBodies().size(), 1u) << "the start link is used once per process";
-  EXPECT_EQ(r.deeplinkURL, "wordrace://auth?early");
+// A code is exchanged without asking only within the window after the link button.
+TEST_F(DeepLink, OnlyALoginStartedHereIsExchangedWithoutAsking) {
+  using std::chrono::seconds;
+  struct Case {
+    const char* label;
+    std::optional<seconds> markAge;  // none: the button was never pressed
+    bool exchanged;
+  };
+  const Case cases[] = {
+      {"never started here", std::nullopt, false},
+      {"started a moment ago", seconds(1), true},
+      {"started near the end of the window", seconds(5 * 60 - 2), true},  // dates keep whole seconds
+      {"started too long ago", seconds(5 * 60 + 1), false},
+      {"a mark from the future (clock moved back)", seconds(-60), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    h.prefs().DeleteAll();
+    sent.clear();
+    h.LoadScene(names::scene::MainMenu);
+    AddGameManager();
+    LoginDeepLink& r = AddReceiver();
+    if (c.markAge) {
+      h.clock().SetNow(h.clock().Now() - *c.markAge);
+      LoginDeepLink::MarkLoginStarted(h.engine());
+      h.clock().SetNow(h.clock().Now() + *c.markAge);
+    }
+    h.device().DeliverDeepLink("wordrace://auth?code-1");
+    h.Frame();
+    EXPECT_EQ(GmailBodies().size(), c.exchanged ? 1u : 0u);
+    EXPECT_EQ(Asked().size(), c.exchanged ? 0u : 1u);
+    if (c.exchanged) {
+      h.device().DeliverDeepLink("wordrace://auth?code-2");
+      h.Frame();
+      EXPECT_EQ(GmailBodies().size(), 1u) << "one code per started login";
+      EXPECT_EQ(Asked(), (std::vector<std::string>{"code-2"}));
+    }
+    h.engine().Destroy(&r.gameObject());
+    h.engine().Destroy(h.engine().Find(names::object::Gamemanager));
+    h.Frame();
+  }
 }
 
 TEST_F(DeepLink, WithoutAStartAddressLaterLinksAreHandledByTheOneReceiver) {
@@ -118,19 +164,31 @@ TEST_F(DeepLink, WithoutAStartAddressLaterLinksAreHandledByTheOneReceiver) {
   EXPECT_EQ(LoginDeepLink::Instance, &r) << "a second receiver stays inert";
 
   h.device().DeliverDeepLink("wordrace://auth?one?two");
-  EXPECT_EQ(GmailBodies(), (std::vector<std::string>{R"({"authCode":"one"})"}));
+  h.Frame();
+  EXPECT_EQ(Asked(), (std::vector<std::string>{"one"}));
   EXPECT_EQ(r.deeplinkURL, "wordrace://auth?one?two");
   EXPECT_EQ(second.deeplinkURL, "");
 
   h.device().DeliverDeepLink("wordrace://auth");  // no code: ignored
-  EXPECT_EQ(GmailBodies().size(), 1u);
+  h.Frame();
+  EXPECT_EQ(Asked().size(), 1u);
 
-  h.LoadScene(names::scene::Loading);  // the receiver survives scene changes
-  EXPECT_EQ(LoginDeepLink::Instance, &r);
+  // A link that arrives during a match waits for the menu.
+  h.LoadScene(names::scene::Multiplayer);
+  h.device().DeliverDeepLink("wordrace://auth?in-match");
+  h.Frame();
+  h.LoadScene(names::scene::MainMenu);
+  EXPECT_EQ(LoginDeepLink::Instance, &r) << "the receiver survives scene changes";
+  h.Frame();
+  EXPECT_EQ(Asked(), (std::vector<std::string>{"in-match"}));
+
   h.engine().Destroy(h.engine().Find(names::object::Gamemanager));
   h.Frame();
   h.device().DeliverDeepLink("wordrace://auth?late");  // no game manager: ignored
-  EXPECT_EQ(GmailBodies().size(), 1u);
+  AddGameManager();
+  h.Frame();
+  EXPECT_EQ(Asked().size(), 1u);
+  EXPECT_TRUE(GmailBodies().empty());
 
   h.engine().Destroy(h.engine().Find(names::object::DeepLink));
   h.engine().Destroy(h.engine().Find("DeepLink2"));
@@ -143,7 +201,10 @@ TEST_F(DeepLink, TheCodeNeverReachesTheLog) {
   AddGameManager();
   AddReceiver();
   platform::Log::Capture log;
+  LoginDeepLink::MarkLoginStarted(h.engine());
   h.device().DeliverDeepLink("wordrace://auth?secret-code-123");
+  h.Frame();
+  EXPECT_EQ(GmailBodies().size(), 1u);
   EXPECT_FALSE(log.Contains("secret-code-123"));
   h.engine().Destroy(h.engine().Find(names::object::DeepLink));
 }

@@ -55,6 +55,12 @@ public:
   }
 };
 
+class FakeAvatarGrid : public net::AvatarGridView {
+public:
+  int rebuilt = 0;
+  void SetAvatarList() override { ++rebuilt; }
+};
+
 class FakeMainMenu : public platform::Component, public net::MainMenuRecords {
 public:
   PanelCounts panels;
@@ -64,6 +70,8 @@ public:
   FakeHeader header;  // not attached: reached through Header()
   FakePlayerStats stats;
   FakeOtherStats other;
+  FakeAvatarGrid grid;
+  std::vector<std::string> linkCodes;  // codes the player was asked about
 
   void OpenUI_Panel_GeneralError() override { ++panels.generalError; }
   void OpenUI_Panel_NoConnection() override { ++panels.noConnection; }
@@ -77,6 +85,8 @@ public:
   net::HeaderView* Header() override { return &header; }
   net::PlayerStatsView* PlayerStats() override { return &stats; }
   net::OtherPlayerStatsView* OtherPlayerStats() override { return &other; }
+  net::AvatarGridView* AvatarGrid() override { return &grid; }
+  void ConfirmAccountLink(const std::string& code) override { linkCodes.push_back(code); }
 };
 
 class FakeMatchCanvas : public platform::Component, public net::MatchSceneProfile {

@@ -246,7 +246,7 @@ TEST_F(FrontEndTest, ScrollViewClipsItsContentAndScrollsByDragAndWheel) {
 
 // The league cards: a sideways list dragged by the pointer, whose release the game reads.
 TEST_F(FrontEndTest, ASidewaysDragMovesTheViewAndTheReleaseReachesTheGame) {
-  GameObject& view = AddBox(*root, "Leagues", {0, 300, 720, 400}, Color{255, 255, 255, 255});
+  GameObject& view = AddBox(*root, "Leagues", {0, 300, 720, 400}, Color::Panel);
   view.scroll = platform::ScrollViewWidget{};
   view.scroll->horizontal = true;
   view.scroll->vertical = false;
@@ -284,7 +284,7 @@ TEST_F(FrontEndTest, AScaledObjectDrawsAndTakesTapsAtItsScale) {
   const RectF ink = img.InkBox({0, 0, 720, 1280}, bg);
   EXPECT_NEAR(ink.x, 300, 2);
   EXPECT_NEAR(ink.w, 200, 2);
-  EXPECT_EQ(img.At(310, 310), kBlue) << "children shrink with it";
+  EXPECT_EQ(img.At(310, 310), blue) << "children shrink with it";
   w->Click(250, 250);  // inside the unscaled box, outside the scaled one
   EXPECT_EQ(clicked, 0);
   w->Click(450, 450);
@@ -375,6 +375,11 @@ TEST_F(FrontEndTest, PicturesFillsAndPalettes) {
   slider.slider = platform::SliderWidget{};
   slider.slider->value = 30;
   slider.slider->maxValue = 100;
+  GameObject& rtl = root->AddChild("SliderRtl");
+  rtl.rect = At(20, 800, 400, 40);
+  rtl.slider = platform::SliderWidget{};
+  rtl.slider->value = 0.3f;
+  rtl.slider->rightToLeft = true;
 
   Image img = Shoot("pictures");
   EXPECT_GT(img.CountDiffering({20, 20, 200, 200}, bg), 20000) << "procedural avatar drawn";
@@ -393,6 +398,8 @@ TEST_F(FrontEndTest, PicturesFillsAndPalettes) {
   EXPECT_EQ(img.At(440 + 128, 400 + 178), normal[Color::Correct]) << "logo tile";
   EXPECT_EQ(img.At(60, 720), normal[Color::Accent]) << "slider filled to 30 of 100";
   EXPECT_EQ(img.At(300, 720), normal[Color::Unscored]) << "and its track beyond";
+  EXPECT_EQ(img.At(380, 820), normal[Color::Accent]) << "a right-to-left slider fills from the right";
+  EXPECT_EQ(img.At(140, 820), normal[Color::Unscored]);
 
   // Another palette applies to the same widgets at once, the logo included.
   for (PaletteName name : {PaletteName::ColorBlind, PaletteName::Dark}) {

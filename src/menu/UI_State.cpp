@@ -1,0 +1,121 @@
+#include "menu/UI_State.h"
+
+#include <algorithm>
+
+#include "menu/MainMenuHandler.h"
+#include "menu/MenuSeams.h"
+#include "menu/WinRate.h"
+#include "names/Names.h"
+#include "net/LoginDeepLink.h"
+#include "net/NetHandler.h"
+#include "net/userInfo.h"
+#include "platform/CleanText.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace wr::menu {
+
+namespace {
+
+void SetText(platform::GameObject* o, const std::string& value) {
+  if (o && o->text) o->text->text = value;
+}
+
+void Show(platform::GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+MainMenuHandler* Menu(const platform::Engine& e) {
+  return e.FindComponent<MainMenuHandler>(names::object::Canvas_MainMenu);
+}
+
+}  // namespace
+
+std::optional<std::string> UI_State::NameProblem(const std::string& name) {
+  if (name.find_first_not_of(" \t") == std::string::npos) return "نام نمی‌تواند خالی باشد";
+  const auto length = platform::CleanTextLength(name);
+  if (!length) return "نام نویسه‌ای دارد که پذیرفته نمی‌شود";
+  if (*length > kMaxName) return "نام حداکثر ۲۴ حرف است";
+  return std::nullopt;
+}
+
+float UI_State::ExperienceShare(std::int64_t xp, int level, int formulaX, int formulaY) {
+  const long long need = static_cast<long long>(formulaX) * level + formulaY;
+  if (need <= 0) return 1;
+  const float share = static_cast<float>(xp) * 100.f / static_cast<float>(need) / 100.f;
+  return std::clamp(share, 0.f, 1.f);
+}
+
+void UI_State::OnShow() { SetInfo(); }
+
+void UI_State::SetInfo() {
+  userinfo = engine().FindComponent<net::userInfo>(names::object::Gamemanager);
+  if (!userinfo) return;
+  const net::userInfo& u = *userinfo;
+  if (PlayerName && PlayerName->input) PlayerName->input->text = u.Displayname;
+  shownName_ = u.Displayname;
+  SetText(RtlText_PlayNumber, std::to_string(static_cast<long long>(u.win) + u.loss));
+  SetText(RtlText_LevelNumberNow, std::to_string(u.level));
+  SetText(RtlText_LevelNumberNext, std::to_string(u.level + 1));
+  SetText(RtlText_WinrateNumber, WinRate(u.win, u.loss));
+  if (auto* picture = avatar ? avatar->GetComponent<AvatarPicture>() : nullptr) picture->SetAvatar(u.Avatar);
+  const bool linked = !u.Email.empty();
+  Show(Button_Login, !linked);
+  Show(ImageRegistered, linked);
+  Show(Button_Registername, false);
+  Notice("");
+  if (slider && slider->slider) slider->slider->value = ExperienceShare(u.xp, u.level, u.formulaX, u.formulaY);
+}
+
+void UI_State::OnFrame() {
+  if (!PlayerName || !PlayerName->input || PlayerName->input->text == shownName_) return;
+  shownName_ = PlayerName->input->text;
+  ChangeInput();
+}
+
+void UI_State::ChangeInput() {
+  Show(Button_Registername, true);
+  Notice("");
+}
+
+void UI_State::Notice(const std::string& text) {
+  SetText(RtlText_Notice, text);
+  Show(RtlText_Notice, !text.empty());
+}
+
+void UI_State::ChangeDisplayName() {
+  if (!PlayerName || !PlayerName->input) return;
+  const std::string name = PlayerName->input->text;
+  // A name the server would refuse is not sent: the player learns why at once.
+  if (auto problem = NameProblem(name)) {
+    Notice(*problem);
+    return;
+  }
+  auto* api = engine().FindComponent<net::NetHandler>(names::object::Gamemanager);
+  if (!api) return;
+  if (auto* menu = Menu(engine())) menu->ShowLoading(true);
+  api->SetUserDisplayName(name);
+  Show(Button_Registername, false);
+}
+
+void UI_State::LoginBtn() {
+  auto* api = engine().FindComponent<net::NetHandler>(names::object::Gamemanager);
+  if (!api) return;
+  if (!engine().device().OpenAddress(api->ServerAddress + "api/gauth-consent")) {
+    platform::Log::Warn("the account-link page could not be opened");
+    Notice("صفحهٔ ورود باز نشد");
+    return;
+  }
+  // The code that comes back from this page is taken without asking.
+  net::LoginDeepLink::MarkLoginStarted(engine());
+}
+
+void UI_State::OpenAvatarShop() {
+  MainMenuHandler* menu = Menu(engine());
+  if (!menu) return;
+  menu->ShowHeader();
+  menu->OpenUI_Shop();
+  if (auto* tabs = menu->UI_Shop ? menu->UI_Shop->GetComponent<ShopTabs>() : nullptr) tabs->EnablePanel(1);
+}
+
+}  // namespace wr::menu

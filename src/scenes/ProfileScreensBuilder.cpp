@@ -1,0 +1,134 @@
+// The player's own stats (name that can be changed, matches, win rate, level and its
+// experience bar, avatar, the Google link) and another player's profile.
+
+#include "menu/MainMenuHandler.h"
+#include "menu/UI_OtherPlayerStats.h"
+#include "menu/UI_State.h"
+#include "scenes/AvatarView.h"
+#include "scenes/MainMenuParts.h"
+
+namespace wr::scenes {
+
+namespace colors = ui::colors;
+using ui::GameObject;
+
+namespace {
+
+// A card row: its caption on the right, its value on the left.
+GameObject& StatRow(GameObject& card, const std::string& name, const char* caption, float y) {
+  GameObject& label = ui::RtlText(card, "RtlText_" + name + "Caption", caption, 32);
+  label.text->align = platform::TextAlign::Right;
+  ui::Place(label, {1, 1}, {-36, y}, {320, 54});
+  GameObject& value = ui::RtlText(card, name, "", 36);
+  value.text->bold = true;
+  value.text->align = platform::TextAlign::Left;
+  ui::Place(value, {0, 1}, {36, y}, {260, 54});
+  return value;
+}
+
+GameObject& Card(GameObject& panel, const char* name, float top, float height) {
+  GameObject& card = ui::Image(panel, name, "", colors::Card);
+  card.image->cornerRadius = 28;
+  ui::Place(card, {0.5f, 1}, {0, -top}, {640, height});
+  return card;
+}
+
+void BuildPlayerStats(GameObject& parent, menu::MainMenuHandler& menu) {
+  GameObject& panel = MenuScreen(parent, "UI_PlayerStats", "پروفایل من", true, menu);
+  auto& stats = panel.AddComponent<menu::UI_State>();
+
+  // The avatar, tapped to choose another in the shop.
+  GameObject& change = ui::Button(
+      panel, "Button_Avatar", "", [&stats] { stats.OpenAvatarShop(); }, colors::Card);
+  change.image->cornerRadius = 110;
+  ui::Place(change, {0.5f, 1}, {0, -150}, {220, 220});
+  avatars::Avatar& avatar = AvatarView(change, "Avatar", 200);
+  ui::Stretch(avatar.gameObject(), 10);
+  stats.avatar = &avatar.gameObject();
+  GameObject& hint = ui::RtlText(panel, "RtlText_ChangeAvatar", "برای تغییر آواتار بزنید", 26, colors::TextMuted);
+  ui::Place(hint, {0.5f, 1}, {0, -376}, {400, 40});
+
+  // The name: a field, its save button once edited, and why a name did not go.
+  GameObject& field = ui::Image(panel, "PlayerName", "", colors::Card);
+  field.image->cornerRadius = 20;
+  ui::Place(field, {0.5f, 1}, {80, -430}, {440, 90});
+  field.input = platform::TextInputWidget{};
+  field.input->placeholder = "نام شما";
+  field.input->maxLength = static_cast<int>(menu::UI_State::kMaxName);
+  field.text = platform::TextWidget{};
+  field.text->rightToLeft = true;
+  field.text->fontSize = 38;
+  field.text->color = colors::Text;
+  stats.PlayerName = &field;
+  GameObject& save = ui::Button(
+      panel, "Button_Registername", "ذخیره", [&stats] { stats.ChangeDisplayName(); }, colors::Primary, 32);
+  ui::Place(save, {0.5f, 1}, {-240, -430}, {170, 90});
+  save.SetActive(false);
+  stats.Button_Registername = &save;
+  GameObject& notice = ui::RtlText(panel, "RtlText_Notice", "", 28, colors::TextDanger);
+  ui::Place(notice, {0.5f, 1}, {0, -528}, {620, 44});
+  notice.SetActive(false);
+  stats.RtlText_Notice = &notice;
+
+  GameObject& record = Card(panel, "Record", 585, 170);
+  stats.RtlText_PlayNumber = &StatRow(record, "RtlText_PlayNumber", "بازی‌های انجام شده", -24);
+  stats.RtlText_WinrateNumber = &StatRow(record, "RtlText_WinrateNumber", "درصد برد", -94);
+
+  // The level and the experience towards the next one.
+  GameObject& level = Card(panel, "LevelCard", 775, 170);
+  GameObject& now = ui::RtlText(level, "RtlText_LevelNumberNow", "", 34);
+  now.text->bold = true;
+  ui::Place(now, {1, 1}, {-30, -30}, {90, 56});
+  GameObject& next = ui::RtlText(level, "RtlText_LevelNumberNext", "", 34);
+  next.text->bold = true;
+  ui::Place(next, {0, 1}, {30, -30}, {90, 56});
+  GameObject& caption = ui::RtlText(level, "RtlText_LevelCaption", "سطح", 30);
+  ui::Place(caption, {0.5f, 1}, {0, -30}, {200, 56});
+  GameObject& bar = level.AddChild("slider");
+  bar.slider = platform::SliderWidget{};
+  bar.slider->rightToLeft = true;  // from this level on the right to the next on the left
+  ui::Place(bar, {0.5f, 0}, {0, 30}, {560, 40});
+  stats.RtlText_LevelNumberNow = &now;
+  stats.RtlText_LevelNumberNext = &next;
+  stats.slider = &bar;
+
+  // The Google link, or the mark of a linked account.
+  GameObject& login = ui::Button(
+      panel, "Button_Login", "اتصال به حساب گوگل", [&stats] { stats.LoginBtn(); }, colors::Secondary, 34);
+  ui::Place(login, {0.5f, 0}, {0, 120}, {520, 110});
+  stats.Button_Login = &login;
+  GameObject& registered = ui::Image(panel, "ImageRegistered", "", colors::Card);
+  registered.image->cornerRadius = 28;
+  ui::Place(registered, {0.5f, 0}, {0, 120}, {520, 110});
+  GameObject& linked = ui::RtlText(registered, "RtlText_Linked", "حساب شما به گوگل متصل است", 32);
+  ui::Stretch(linked, 10);
+  registered.SetActive(false);
+  stats.ImageRegistered = &registered;
+  menu.UI_PlayerStats = &panel;
+}
+
+void BuildOtherPlayerStats(GameObject& parent, menu::MainMenuHandler& menu) {
+  GameObject& panel = MenuScreen(parent, "UI_OtherPlayerStats", "پروفایل بازیکن", true, menu);
+  auto& other = panel.AddComponent<menu::UI_OtherPlayerStats>();
+  avatars::Avatar& avatar = AvatarView(panel, "Avatar", 220);
+  ui::Place(avatar.gameObject(), {0.5f, 1}, {0, -160}, {220, 220});
+  other.Avatar = &avatar.gameObject();
+  GameObject& name = ui::RtlText(panel, "PlayerName", "", 44);
+  name.text->bold = true;
+  ui::Place(name, {0.5f, 1}, {0, -400}, {620, 70});
+  other.PlayerName = &name;
+  GameObject& record = Card(panel, "Record", 500, 240);
+  other.RtlText_LevelNumberNow = &StatRow(record, "RtlText_LevelNumberNow", "سطح", -24);
+  other.RtlText_PlayNumber = &StatRow(record, "RtlText_PlayNumber", "بازی‌های انجام شده", -94);
+  other.RtlText_WinrateNumber = &StatRow(record, "RtlText_WinrateNumber", "درصد برد", -164);
+  menu.UI_OtherPlayerStats = &panel;
+}
+
+}  // namespace
+
+void BuildProfileScreens(GameObject& parent, menu::MainMenuHandler& menu) {
+  BuildPlayerStats(parent, menu);
+  BuildOtherPlayerStats(parent, menu);
+}
+
+}  // namespace wr::scenes

@@ -1,0 +1,63 @@
+// The prompts over the main menu: the news item, the store rating, and the question
+// before a sign-in code that this client did not ask for is used.
+
+#include "menu/AccountLinkPanel.h"
+#include "menu/MainMenuHandler.h"
+#include "menu/NewsPanel.h"
+#include "menu/RateSystem.h"
+#include "scenes/MainMenuParts.h"
+
+namespace wr::scenes {
+
+namespace colors = ui::colors;
+using ui::GameObject;
+
+void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context) {
+  GameObject* box = nullptr;
+
+  GameObject& news = ui::Dialog(parent, "UI_PanelNews", "اخبار", "", true, &box);
+  auto& newsPanel = news.AddComponent<menu::NewsPanel>();
+  newsPanel.RtlText = box->Child("RtlText_Message");
+  newsPanel.Okbtn = &ui::DialogButton(
+      *box, "Okbtn", "باشه", [&newsPanel] { newsPanel.OkBtnClick(); }, 1, 2, colors::Neutral);
+  newsPanel.LinkBtn = &ui::DialogButton(
+      *box, "LinkBtn", "بیشتر بخوانید", [&newsPanel] { newsPanel.LinkBtnClick(); }, 0, 2);
+  menu.UI_PanelNews = &news;
+
+  GameObject& rating =
+      ui::Dialog(parent, "UI_PanelRating", "به بازی امتیاز دهید",
+                 "اگر از بازی لذت می‌برید با امتیاز دادن از ما حمایت کنید",
+                 true, &box);
+  auto& rate = rating.AddComponent<menu::RateSystem>();
+  rate.StoreWebHost = context.storeWebHost;
+  box->Child("RtlText_Message")->rect.anchoredPosition = {0, 70};
+  static const char* const kStars[] = {"۱", "۲", "۳", "۴", "۵"};
+  for (int value = 1; value <= 5; ++value) {
+    // Right to left: one star on the right, five on the left.
+    GameObject& star = ui::Button(
+        *box, "Button_Rate" + std::to_string(value), kStars[value - 1], [&rate, value] { rate.RateBtn(value); },
+        colors::GoldColor, 40);
+    star.image->cornerRadius = 45;
+    ui::Place(star, {0.5f, 0.5f}, {220.f - 110.f * static_cast<float>(value - 1), -80}, {90, 90});
+  }
+  ui::DialogButton(
+      *box, "Button_Back", "بعدا", [&menu] { menu.BackBtn(); }, 0, 1, colors::Neutral);
+  menu.UI_PanelRating = &rating;
+
+  GameObject& link = ui::Dialog(parent, names::object::UI_PanelAccountLink, "ورود با حساب دیگر",
+                                "پیوند ورودی رسید که از این بازی درخواست نشده بود. با پذیرفتن آن، "
+                                "حساب فعلی جای خود را به آن حساب می‌دهد و اگر به گوگل متصل "
+                                "نباشد "
+                                "از "
+                                "دست "
+                                "می‌رود.",
+                                false, &box);
+  auto& ask = link.AddComponent<menu::AccountLinkPanel>();
+  ui::DialogButton(
+      *box, "Button_Ok", "ورود به آن حساب", [&ask] { ask.OkBtn(); }, 0, 2, colors::Danger);
+  ui::DialogButton(
+      *box, "Button_NoThanks", "نه، بمانم", [&ask] { ask.NoThanks(); }, 1, 2, colors::Neutral);
+  menu.UI_PanelAccountLink = &link;
+}
+
+}  // namespace wr::scenes
