@@ -83,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   n.ClearNotifAnswer(answer);
   n.NewsAnswer(answer);
   n.AvatarListAnswer(answer);
+  n.ChangeAvatarAnswer(answer, 3);
+  n.UnlockAvatarAnswer(answer, 3);
   n.StopAllSequences();  // the scene changes that a settings answer starts
   return 0;
 }

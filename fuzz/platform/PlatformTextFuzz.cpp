@@ -1,10 +1,12 @@
 // Outside text through the shared readers: JSON, values read through their text, dates,
-// and the digits of a text as it is drawn (a name from the server).
+// and the digits of a text as it is drawn (a name from the server), and the check of
+// typed names and link codes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/CleanText.h"
 #include "platform/InvariantDate.h"
 #include "platform/JsonText.h"
 #include "platform/PersianDigits.h"
@@ -31,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Converting is idempotent: a drawn text drawn again is unchanged.
   const std::string once = ToPersianDigits(text);
   if (ToPersianDigits(once) != once) std::abort();
+  if (auto letters = CleanTextLength(text); letters && *letters > text.size()) std::abort();
   return 0;
 }

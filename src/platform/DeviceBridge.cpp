@@ -82,7 +82,7 @@ bool FakeDeviceBridge::OpenAddress(const std::string& url) {
 
 bool FakeDeviceBridge::SendIntent(const Intent& intent) {
   intents.push_back(intent);
-  return true;
+  return intentsTaken;
 }
 
 }  // namespace wr::platform

@@ -78,6 +78,7 @@ public:
   std::string startAddress;
   std::vector<std::string> opened;
   std::vector<Intent> intents;
+  bool intentsTaken = true;  // false: no app takes an intent (it is still recorded)
 };
 
 }  // namespace wr::platform

@@ -6,6 +6,9 @@
 #include <set>
 
 #include "avatars/Avatar.h"
+#include "avatars/Button_AvatarShopItem.h"
+#include "avatars/Shop.h"
+#include "avatars/UI_PanelBuyAvatar.h"
 #include "board/Canvas_MultiPlayer.h"
 #include "board/GameHandler.h"
 #include "board/KeyboardKey.h"
@@ -19,11 +22,21 @@
 #include "match/CheckInternetConnection.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
+#include "menu/AccountLinkPanel.h"
 #include "menu/Canvas_Loading.h"
 #include "menu/ConnectionError.h"
 #include "menu/Header.h"
+#include "menu/LeaderBoard.h"
+#include "menu/LeaderboardBtn.h"
 #include "menu/LoadingPanel.h"
 #include "menu/MainMenuHandler.h"
+#include "menu/NewsPanel.h"
+#include "menu/RateSystem.h"
+#include "menu/ResultElement.h"
+#include "menu/SwipMenu.h"
+#include "menu/UI_OtherPlayerStats.h"
+#include "menu/UI_Results.h"
+#include "menu/UI_State.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/AvatarsStatus.h"
@@ -142,6 +155,7 @@ TEST(Scenes, MainMenuBindsEveryPanelAndOverlayToItsController) {
       {"TryNumber", menu->TryNumber},
       {"Button_Mute", menu->Button_Mute},
       {"Button_Unmute", menu->Button_Unmute},
+      {"UI_PanelAccountLink", menu->UI_PanelAccountLink},
   };
   for (auto& [name, object] : fields) {
     ASSERT_NE(object, nullptr) << name;
@@ -166,6 +180,92 @@ TEST(Scenes, MainMenuBindsEveryPanelAndOverlayToItsController) {
   EXPECT_FALSE(menu->UI_Panel_GeneralError->animator.has_value());
 }
 
+// Every field a menu screen's component reads is an object of the scene, and the row and
+// item templates make rows with every field their component reads.
+TEST(Scenes, MenuScreensBindEveryFieldTheirComponentsRead) {
+  Game g;
+  g.Load(names::scene::MainMenu);
+  auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu);
+  ASSERT_NE(menu, nullptr);
+  auto expectAll = [](std::initializer_list<const GameObject*> objects, const char* what) {
+    int i = 0;
+    for (const GameObject* o : objects) EXPECT_NE(o, nullptr) << what << " #" << i++;
+  };
+
+  auto* swipe = menu->Leagues->GetComponent<menu::SwipMenu>();
+  ASSERT_NE(swipe, nullptr);
+  ASSERT_EQ(swipe->Leagues.size(), 3u);
+  for (const auto& card : swipe->Leagues) {
+    expectAll({card.leagues, card.LeagueEffects, card.Reward, card.Entrance, card.RewardScoreNumber}, "league card");
+    EXPECT_TRUE(card.Reward->text && card.Entrance->text && card.RewardScoreNumber->text);
+  }
+  EXPECT_TRUE(menu->Leagues->scroll && menu->Leagues->scroll->horizontal);
+
+  auto* board = menu->UI_Leaderboards->GetComponent<menu::LeaderBoard>();
+  ASSERT_NE(board, nullptr);
+  expectAll(
+      {board->BestScoreUserLeaderboardParent, board->BestScoreUserList, board->ButtonPlayersScore,
+       board->BestWeeklyScoreUserLeaderboardParent, board->BestWeeklyScoreUserList, board->ButtonWeeklyPlayersScore},
+      "leaderboard");
+  for (auto* tabs : {&board->Tbs, &board->DeTbs, &board->Listobj, &board->Player, &board->EmptyNote})
+    ASSERT_EQ(tabs->size(), 2u);
+  ASSERT_TRUE(board->BetScoreUserBtn);
+  GameObject& row = g.h.engine().Instantiate(board->BetScoreUserBtn, "Row", board->BestScoreUserLeaderboardParent);
+  for (auto* b :
+       {row.GetComponent<menu::LeaderboardBtn>(), board->ButtonPlayersScore->GetComponent<menu::LeaderboardBtn>()}) {
+    ASSERT_NE(b, nullptr);
+    expectAll({b->Name, b->Rank, b->ScoreNumber, b->Level, b->Avatar, b->ImageBack1st, b->ImageBack2nd, b->ImageBack3rd,
+               b->ChampionRewardText1, b->ChampionRewardText2, b->ChampionRewardText3, b->CoinIcon1, b->CoinIcon2,
+               b->CoinIcon3},
+              "leaderboard row");
+    EXPECT_NE(b->Avatar->GetComponent<menu::AvatarPicture>(), nullptr);
+  }
+
+  auto* history = menu->UI_Results->GetComponent<menu::UI_Results>();
+  ASSERT_NE(history, nullptr);
+  expectAll({history->ResultParent, history->ResultList, history->EmptyNote}, "history");
+  GameObject& result = g.h.engine().Instantiate(history->ResultBtn, "Row", history->ResultParent);
+  auto* e = result.GetComponent<menu::ResultElement>();
+  ASSERT_NE(e, nullptr);
+  expectAll({e->ImageBackDraw, e->ImageBackWin, e->ImageBackLose, e->RtlText_AnswerWord, e->RtlText_Playername,
+             e->RtlText_LevelNumber, e->GeneralAvatar},
+            "history row");
+
+  auto* stats = menu->UI_PlayerStats->GetComponent<menu::UI_State>();
+  ASSERT_NE(stats, nullptr);
+  expectAll({stats->PlayerName, stats->RtlText_PlayNumber, stats->RtlText_WinrateNumber, stats->RtlText_LevelNumberNow,
+             stats->RtlText_LevelNumberNext, stats->RtlText_Notice, stats->Button_Login, stats->ImageRegistered,
+             stats->Button_Registername, stats->slider, stats->avatar},
+            "stats");
+  EXPECT_TRUE(stats->PlayerName->input.has_value());
+  EXPECT_TRUE(stats->slider->slider.has_value());
+  auto* other = menu->UI_OtherPlayerStats->GetComponent<menu::UI_OtherPlayerStats>();
+  ASSERT_NE(other, nullptr);
+  expectAll({other->PlayerName, other->RtlText_PlayNumber, other->RtlText_WinrateNumber, other->RtlText_LevelNumberNow,
+             other->Avatar},
+            "rival");
+
+  auto* shop = menu->UI_Shop->GetComponent<avatars::Shop>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_NE(shop->list, nullptr);
+  for (auto* tabs : {&shop->TabsActive, &shop->TabsDeActive, &shop->Panels}) ASSERT_EQ(tabs->size(), 2u);
+  GameObject& item = g.h.engine().Instantiate(shop->Button_AvatarShopItem, "Item", shop->list);
+  auto* i = item.GetComponent<avatars::Button_AvatarShopItem>();
+  ASSERT_NE(i, nullptr);
+  expectAll({i->AvatarPlace, i->AvatarPrice, i->ImageSelect, i->ImageSelected}, "shop item");
+  auto* buy = menu->UI_PanelBuyAvatar->GetComponent<avatars::UI_PanelBuyAvatar>();
+  ASSERT_NE(buy, nullptr);
+  expectAll({buy->Picture, buy->Price}, "buy panel");
+
+  auto* news = menu->UI_PanelNews->GetComponent<menu::NewsPanel>();
+  ASSERT_NE(news, nullptr);
+  expectAll({news->RtlText, news->LinkBtn, news->Okbtn}, "news");
+  EXPECT_NE(menu->UI_PanelRating->GetComponent<menu::RateSystem>(), nullptr);
+  EXPECT_NE(menu->UI_PanelAccountLink->GetComponent<menu::AccountLinkPanel>(), nullptr);
+  for (int value = 1; value <= 5; ++value)
+    EXPECT_NE(g.At("Canvas_MainMenu/SafeArea/UI_PanelRating/Box/Button_Rate" + std::to_string(value)), nullptr);
+}
+
 TEST(Scenes, MenuButtonsReachTheirPanelsAndBack) {
   Game g;
   g.Load(names::scene::MainMenu);
@@ -180,6 +280,24 @@ TEST(Scenes, MenuButtonsReachTheirPanelsAndBack) {
   EXPECT_FALSE(menu->UI_PanelExit->activeSelf());
   EXPECT_TRUE(menu->MainPanel->activeSelf());
   EXPECT_TRUE(menu->OpenPanelStack.empty());
+
+  // Own stats, and from its avatar the shop on its avatar tab.
+  g.Tap("Canvas_MainMenu/SafeArea/MainPanel/MenuBar/Button_Stats");
+  g.h.RunFor(menu->AnimTime + 0.05);
+  EXPECT_TRUE(menu->UI_PlayerStats->activeSelf());
+  g.Tap("Canvas_MainMenu/SafeArea/UI_PlayerStats/Button_Avatar");
+  g.h.RunFor(menu->AnimTime + 0.05);
+  EXPECT_TRUE(menu->UI_Shop->activeSelf());
+  EXPECT_TRUE(menu->UI_Header->activeSelf()) << "the shop shows the gold";
+  EXPECT_TRUE(g.At("Canvas_MainMenu/SafeArea/UI_Shop/Panel_Avatars")->activeSelf());
+  g.Tap("Canvas_MainMenu/SafeArea/UI_Shop/Tab0_Plain");
+  EXPECT_TRUE(g.At("Canvas_MainMenu/SafeArea/UI_Shop/Panel_Gold")->activeSelf());
+  for (int i = 0; i < 2; ++i) {
+    g.Tap("Canvas_MainMenu/SafeArea/" + std::string(i ? "UI_PlayerStats" : "UI_Shop") + "/TitleBar/Button_Back");
+    g.h.RunFor(menu->AnimTime + 0.05);
+  }
+  EXPECT_TRUE(menu->OpenPanelStack.empty());
+  EXPECT_TRUE(menu->MainPanel->activeSelf());
 
   g.Tap("Canvas_MainMenu/SafeArea/MainPanel/Button_Mute");
   EXPECT_TRUE(g.h.audio().Paused());
