@@ -293,8 +293,9 @@ void AutomationDriver::Run(const std::string& raw) {
     if (w.size() != 2) return Fail("text: expected text PATH");
     GameObject* o = Resolve(w[1]);
     if (!o) return Fail("text " + w[1] + ": no such object");
-    if (o->text) return Ok("text " + w[1] + " = " + OneLine(o->text->text));
+    // A text field's own text widget only styles what is typed.
     if (o->input) return Ok("text " + w[1] + " = " + OneLine(o->input->text));
+    if (o->text) return Ok("text " + w[1] + " = " + OneLine(o->text->text));
     return Fail("text " + w[1] + ": no text");
   }
   if (cmd == "picture") {

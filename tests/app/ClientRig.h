@@ -52,7 +52,8 @@ protected:
   struct Run {
     int status = -1;
     std::string output;
-    // "ok text PATH = VALUE" and "ok pref KEY = VALUE", by PATH or KEY (the last one).
+    // "ok text PATH = VALUE", "ok picture PATH = VALUE" and "ok pref KEY = VALUE", by PATH
+    // or KEY (the last one).
     std::map<std::string, std::string> values;
   };
 
@@ -71,7 +72,7 @@ protected:
       return run;
     run.status = client.Wait(90s);
     run.output = client.output();
-    static const std::regex value(R"(^ok (text|pref) (\S+) = (.*)$)");
+    static const std::regex value(R"(^ok (text|pref|picture) (\S+) = (.*)$)");
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
       std::smatch m;
