@@ -177,7 +177,10 @@ void MainMenuHandler::OpentPanelStackPop(int index) {
     Animate(MainPanel, true);
     Show(MainPanel, true);
   } else {
+    // The panel went out with "Exit" when it was covered; shown again with that state it
+    // would stay invisible, so it eases back in.
     OpenPanelStack.back()->SetActive(true);
+    Animate(OpenPanelStack.back(), true);
   }
   if (UI_Header && !UI_Header->activeSelf()) {
     UI_Header->SetActive(true);

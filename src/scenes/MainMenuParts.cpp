@@ -7,8 +7,12 @@ namespace wr::scenes {
 namespace colors = ui::colors;
 
 ui::GameObject& MenuScreen(ui::GameObject& parent, std::string name, std::string title, bool animated,
-                           menu::MainMenuHandler& menu) {
+                           menu::MainMenuHandler& menu, bool belowHeader) {
   ui::GameObject& panel = ui::Panel(parent, std::move(name), animated);
+  if (belowHeader) {
+    panel.rect.sizeDelta = {0, -kHeaderHeight};
+    panel.rect.anchoredPosition = {0, -kHeaderHeight / 2};
+  }
   ui::TitleBar(panel, std::move(title), [&menu] { menu.BackBtn(); });
   return panel;
 }

@@ -15,9 +15,13 @@ class MainMenuHandler;
 
 namespace wr::scenes {
 
-// A full-screen panel with a title bar and a back button.
+// The header strip's height: panels that leave the header in view start below it.
+inline constexpr float kHeaderHeight = 150;
+
+// A panel with a title bar and a back button: the whole screen, or (`belowHeader`) the
+// screen under the header strip, which stays in view with the gold.
 ui::GameObject& MenuScreen(ui::GameObject& parent, std::string name, std::string title, bool animated,
-                           menu::MainMenuHandler& menu);
+                           menu::MainMenuHandler& menu, bool belowHeader = false);
 // A dialog with one button that goes back.
 ui::GameObject& MenuNotice(ui::GameObject& parent, std::string name, std::string title, std::string message,
                            bool animated, menu::MainMenuHandler& menu, std::string button = "باشه");

@@ -28,7 +28,7 @@ const std::array<const char*, 4> kMatchNames = {"لیگ برنز", "لیگ نق�
 // The header strip: avatar, name, level and gold.
 GameObject& BuildHeader(GameObject& parent, menu::MainMenuHandler& menu) {
   GameObject& header = ui::Image(parent, names::object::UI_Header, "header", colors::Header);
-  ui::Strip(header, true, 150);
+  ui::Strip(header, true, kHeaderHeight);
   header.animator = platform::Animator{};
   auto& view = header.AddComponent<menu::Header>();
 
@@ -70,8 +70,8 @@ GameObject& BuildHeader(GameObject& parent, menu::MainMenuHandler& menu) {
 // The main panel: leagues, single player, tries, and the menu bar.
 GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   GameObject& main = ui::Group(parent, "MainPanel");
-  main.rect.sizeDelta = {0, -150};
-  main.rect.anchoredPosition = {0, -75};
+  main.rect.sizeDelta = {0, -kHeaderHeight};
+  main.rect.anchoredPosition = {0, -kHeaderHeight / 2};
   main.animator = platform::Animator{};
   menu.MainPanel = &main;
 

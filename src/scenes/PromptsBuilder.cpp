@@ -30,7 +30,7 @@ void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneCo
                  true, &box);
   auto& rate = rating.AddComponent<menu::RateSystem>();
   rate.StoreWebHost = context.storeWebHost;
-  box->Child("RtlText_Message")->rect.anchoredPosition = {0, 70};
+  box->Child("RtlText_Message")->rect.anchoredPosition = {0, 85};
   static const char* const kStars[] = {"۱", "۲", "۳", "۴", "۵"};
   for (int value = 1; value <= 5; ++value) {
     // Right to left: one star on the right, five on the left.
@@ -38,20 +38,18 @@ void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneCo
         *box, "Button_Rate" + std::to_string(value), kStars[value - 1], [&rate, value] { rate.RateBtn(value); },
         colors::GoldColor, 40);
     star.image->cornerRadius = 45;
-    ui::Place(star, {0.5f, 0.5f}, {220.f - 110.f * static_cast<float>(value - 1), -80}, {90, 90});
+    ui::Place(star, {0.5f, 0.5f}, {220.f - 110.f * static_cast<float>(value - 1), -55}, {90, 90});
   }
   ui::DialogButton(
       *box, "Button_Back", "بعدا", [&menu] { menu.BackBtn(); }, 0, 1, colors::Neutral);
   menu.UI_PanelRating = &rating;
 
-  GameObject& link = ui::Dialog(parent, names::object::UI_PanelAccountLink, "ورود با حساب دیگر",
-                                "پیوند ورودی رسید که از این بازی درخواست نشده بود. با پذیرفتن آن، "
-                                "حساب فعلی جای خود را به آن حساب می‌دهد و اگر به گوگل متصل "
-                                "نباشد "
-                                "از "
-                                "دست "
-                                "می‌رود.",
-                                false, &box);
+  // A sign-in code that this client did not ask for: the player decides.
+  static const char kLinkWarning[] =
+      "پیوند ورودی رسید که از این بازی درخواست نشده بود. با پذیرفتن آن، حساب فعلی جای خود را به آن "
+      "حساب می‌دهد و اگر به گوگل متصل نباشد از دست می‌رود.";
+  GameObject& link =
+      ui::Dialog(parent, names::object::UI_PanelAccountLink, "ورود با حساب دیگر", kLinkWarning, false, &box);
   auto& ask = link.AddComponent<menu::AccountLinkPanel>();
   ui::DialogButton(
       *box, "Button_Ok", "ورود به آن حساب", [&ask] { ask.OkBtn(); }, 0, 2, colors::Danger);

@@ -133,7 +133,7 @@ GameObject& PlainTab(GameObject& panel, std::string name, const char* label, flo
 }
 
 void BuildLeaderboards(GameObject& parent, menu::MainMenuHandler& menu) {
-  GameObject& panel = MenuScreen(parent, "UI_Leaderboards", "جدول رتبه‌ها", false, menu);
+  GameObject& panel = MenuScreen(parent, "UI_Leaderboards", "جدول رتبه‌ها", false, menu, true);
   auto& board = panel.AddComponent<menu::LeaderBoard>();
   board.BetScoreUserBtn = LeaderboardRow;
   // Right to left: the weekly tab (the one that opens first) on the right.
@@ -153,7 +153,7 @@ void BuildLeaderboards(GameObject& parent, menu::MainMenuHandler& menu) {
     GameObject& on = ChosenTab(panel, "Tab" + std::to_string(i) + "_Chosen", tabs[i].chosen, mine);
     GameObject& off = PlainTab(panel, "Tab" + std::to_string(1 - i) + "_Plain", tabs[i].plain, other,
                                [&board, i] { board.ChangeTabs(1 - i); });
-    GameObject& list = ListView(panel, tabs[i].listName, 240, 830);
+    GameObject& list = ListView(panel, tabs[i].listName, 240, 690);
     GameObject& empty =
         ui::RtlText(list, "RtlText_Empty", "هنوز کسی در این جدول امتیاز نگرفته است", 30, colors::TextMuted);
     ui::Place(empty, {0.5f, 1}, {0, -60}, {600, 60});
@@ -223,10 +223,10 @@ void HistoryRow(GameObject& row) {
 }
 
 void BuildHistory(GameObject& parent, menu::MainMenuHandler& menu) {
-  GameObject& panel = MenuScreen(parent, "UI_Results", "تاریخچه بازی‌ها", true, menu);
+  GameObject& panel = MenuScreen(parent, "UI_Results", "تاریخچه بازی‌ها", true, menu, true);
   auto& results = panel.AddComponent<menu::UI_Results>();
   results.ResultBtn = HistoryRow;
-  GameObject& list = ListView(panel, "ResultList", 140, 1110);
+  GameObject& list = ListView(panel, "ResultList", 140, 970);
   results.ResultList = &list;
   results.ResultParent = list.Child("Content");
   GameObject& empty =

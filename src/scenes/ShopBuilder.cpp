@@ -70,7 +70,7 @@ void Tab(GameObject& panel, avatars::Shop& shop, int index, const char* label, f
 }  // namespace
 
 void BuildShop(GameObject& parent, menu::MainMenuHandler& menu) {
-  GameObject& panel = MenuScreen(parent, "UI_Shop", "فروشگاه", true, menu);
+  GameObject& panel = MenuScreen(parent, "UI_Shop", "فروشگاه", true, menu, true);
   auto& shop = panel.AddComponent<avatars::Shop>();
   shop.Button_AvatarShopItem = ShopItem;
   // Right to left: the avatar tab, the one the shop opens on, on the right.
@@ -86,13 +86,13 @@ void BuildShop(GameObject& parent, menu::MainMenuHandler& menu) {
       "سه نفر اول جدول هفتگی هم سکهٔ جایزه می‌گیرند.\n"
       "با سکه وارد لیگ‌ها شوید، راهنمایی بگیرید یا آواتار بخرید.",
       34);
-  ui::Place(goldText, {0.5f, 1}, {0, -280}, {620, 400});
+  ui::Place(goldText, {0.5f, 1}, {0, -260}, {620, 360});
   GameObject& coin = ui::Image(gold, "Coin", "coin", colors::GoldColor);
-  ui::Place(coin, {0.5f, 1}, {0, -700}, {160, 160});
+  ui::Place(coin, {0.5f, 1}, {0, -660}, {160, 160});
 
   GameObject& avatarsPage = ui::Group(panel, "Panel_Avatars");
   GameObject& view = avatarsPage.AddChild("AvatarList");
-  ui::Place(view, {0.5f, 1}, {0, -240}, {700, 1030});
+  ui::Place(view, {0.5f, 1}, {0, -240}, {700, 880});
   view.scroll = platform::ScrollViewWidget{};
   view.AddComponent<menu::ControlList>();
   GameObject& list = view.AddChild("list");

@@ -85,6 +85,8 @@ TEST_F(PanelStack, EarlierPanelsStayOnTheStackHidden) {
   Anim();
   EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_Results, names::object::UI_PanelNoCoin}));
   EXPECT_TRUE(o[names::object::UI_PanelNoCoin]->activeSelf()) << "the pop shows the new last panel";
+  EXPECT_TRUE(Open(o[names::object::UI_PanelNoCoin])) << "and brings it back in: covered, it had gone out";
+  EXPECT_FALSE(Exit(o[names::object::UI_PanelNoCoin]));
   EXPECT_FALSE(o[names::object::UI_Results]->activeSelf());
   EXPECT_FALSE(o["MainPanel"]->activeSelf());
 }
