@@ -2,6 +2,7 @@
 
 #include "names/Names.h"
 #include "names/PrefKeys.h"
+#include "net/DisplayName.h"
 #include "net/FriendCode.h"
 #include "net/NetHandler.h"
 #include "net/NetHandlerInternal.h"
@@ -81,6 +82,12 @@ void NetHandler::UserInfoAnswer(const HttpResponse& answer) {
 }
 
 void NetHandler::SetUserDisplayName(const std::string& DisplayName) {
+  if (!DisplayNameAllowed(DisplayName)) {
+    // Nothing is sent; the player sees what a rename the server refuses shows.
+    platform::Log::Warn("rename refused: the name has a direction control or no visible letter");
+    OpenErrorconnection();
+    return;
+  }
   Json body = Json::object();
   body["name"] = DisplayName;
   Send("POST", "api/account", platform::WriteJson(body), kJson,

@@ -265,6 +265,18 @@ TEST_F(NetHandlerTest, RenameChangesTheProfileNowAndTheStoredNameLater) {
   EXPECT_EQ(w.menu()->panels.generalError, 1);
 }
 
+TEST_F(NetHandlerTest, ANameWithADirectionControlOrNothingVisibleIsNotSent) {
+  w.Load("MainMenu");
+  w.profile().Displayname = "Old";
+  int errors = 0;
+  for (const char* name : {"Sara\u200F", "\u3164\u200B"}) {
+    n->SetUserDisplayName(name);
+    EXPECT_TRUE(w.sent.empty()) << name;
+    EXPECT_EQ(w.menu()->panels.generalError, ++errors) << name;
+  }
+  EXPECT_EQ(w.profile().Displayname, "Old");
+}
+
 TEST_F(NetHandlerTest, GoogleAnswerIsTakenWhateverItsStatus) {
   w.Load(names::scene::MainMenu);
   n->SetRegisterGmail("code-1");
