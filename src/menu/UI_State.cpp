@@ -6,6 +6,7 @@
 #include "menu/MenuSeams.h"
 #include "menu/WinRate.h"
 #include "names/Names.h"
+#include "net/DisplayName.h"
 #include "net/LoginDeepLink.h"
 #include "net/NetHandler.h"
 #include "net/userInfo.h"
@@ -33,8 +34,10 @@ MainMenuHandler* Menu(const platform::Engine& e) {
 
 std::optional<std::string> UI_State::NameProblem(const std::string& name) {
   if (name.find_first_not_of(" \t") == std::string::npos) return "نام نمی‌تواند خالی باشد";
+  // The server's rule: no control or direction character, and a letter that shows.
   const auto length = platform::CleanTextLength(name);
-  if (!length) return "نام نویسه‌ای دارد که پذیرفته نمی‌شود";
+  if (!length || !net::DisplayNameAllowed(name))
+    return "نام نویسه‌ای دارد که پذیرفته نمی‌شود";
   if (*length > kMaxName) return "نام حداکثر ۲۴ حرف است";
   return std::nullopt;
 }

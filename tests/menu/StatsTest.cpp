@@ -126,6 +126,8 @@ TEST_F(Stats, ANameTheServerWouldRefuseIsExplainedAndNotSent) {
       {"25 letters", persian24 + "س", false},
       {"a right-to-left override", "Sara\u202Enimda", false},
       {"a first-strong isolate", "\u2068Sara", false},
+      {"a right-to-left mark", "\u200FSara", false},
+      {"only a zero-width space", "\u200B", false},
       {"a line break", "Sa\nra", false},
       {"broken UTF-8", "Sa\xC3", false},
       {"24 Persian letters", persian24, true},

@@ -1,6 +1,7 @@
 // The real game in a window on Xvfb against the development server with short matches:
-// every menu screen is reached through the automation driver and photographed (into
-// WR_SCREENS_DIR when set, for docs/screens).
+// every menu screen is reached through the automation driver and photographed, as
+// PALETTE-SCREEN.png (into WR_SCREENS_DIR when set, for docs/screens; the palette is
+// WR_SCREENS_PALETTE, normal by default).
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,11 @@ const char kMenu[] = "Canvas_MainMenu/SafeArea/";
 
 // The script that visits every screen; `shot(name)` is a screenshot after the panel
 // has eased in.
-std::string Script(const fs::path& shots, std::vector<std::string>& names) {
+std::string Script(const fs::path& shots, const std::string& palette, std::vector<std::string>& names) {
   std::ostringstream s;
   auto shot = [&](const std::string& name) {
-    names.push_back(name);
-    s << "sleep 0.6\nscreenshot " << (shots / (name + ".png")).string() << "\n";
+    names.push_back(palette + "-" + name);
+    s << "sleep 0.6\nscreenshot " << (shots / (palette + "-" + name + ".png")).string() << "\n";
   };
   auto tap = [&](const std::string& path) { s << "tap " << kMenu << path << "\n"; };
   auto active = [&](const std::string& path) { s << "wait-active " << kMenu << path << " 10\n"; };
@@ -113,19 +114,21 @@ TEST(MenuScreensWindow, EveryMenuScreenIsReachedAndDrawn) {
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::string palette = std::getenv("WR_SCREENS_PALETTE") ? std::getenv("WR_SCREENS_PALETTE") : "normal";
   std::vector<std::string> names;
-  std::ofstream(dir.path() / "script.txt") << Script(shots, names);
+  std::ofstream(dir.path() / "script.txt") << Script(shots, palette, names);
   std::ofstream(dir.path() / "config.json") << "{}";
 
   wr::testing::ChildProcess game;
-  ASSERT_TRUE(game.Start({WR_CLIENT_BIN, "--config", (dir.path() / "config.json").string(), "--data",
-                          (dir.path() / "data").string(), "--server", server.baseAddress(), "--host", server.host(),
-                          "--ca", server.caFile(), "--script", (dir.path() / "script.txt").string()},
-                         (dir.path() / "stderr.txt").string()));
+  ASSERT_TRUE(
+      game.Start({WR_CLIENT_BIN, "--config", (dir.path() / "config.json").string(), "--data",
+                  (dir.path() / "data").string(), "--server", server.baseAddress(), "--host", server.host(), "--ca",
+                  server.caFile(), "--palette", palette, "--script", (dir.path() / "script.txt").string()},
+                 (dir.path() / "stderr.txt").string()));
   EXPECT_EQ(game.Wait(120s), 0) << game.output();
   EXPECT_EQ(game.output().find("\nerror "), std::string::npos) << game.output();
 
-  const Image menu((shots / "league-selector.png").string());
+  const Image menu((shots / (palette + "-league-selector.png")).string());
   ASSERT_TRUE(menu.ok()) << game.output();
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -133,7 +136,7 @@ TEST(MenuScreensWindow, EveryMenuScreenIsReachedAndDrawn) {
     ASSERT_TRUE(img.ok());
     EXPECT_EQ(img.width(), 720);
     EXPECT_EQ(img.height(), 1280);
-    if (name == "league-selector") continue;
+    if (name == palette + "-league-selector") continue;
     int differing = 0;  // each screen is more than the menu behind it
     for (int y = 160; y < 1280; y += 8)
       for (int x = 0; x < 720; x += 8)
