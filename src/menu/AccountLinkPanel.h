@@ -19,8 +19,6 @@ public:
   // The code is dropped: nothing changes.
   void NoThanks();
 
-  bool asking() const { return !code_.empty(); }
-
 private:
   std::string code_;
 };

@@ -30,6 +30,7 @@ struct Rig {
       title.text->text = "سلام\nدنیا";
       GameObject& name = root->AddChild("Name");
       name.input = platform::TextInputWidget{};
+      name.text = platform::TextWidget{};  // a field's text widget only styles what is typed
       GameObject& list = root->AddChild("List");
       list.scroll = platform::ScrollViewWidget{};
       list.image = platform::ImageWidget{};
