@@ -11,6 +11,7 @@
 #include "scenes/BoardBuilder.h"
 #include "scenes/MatchHeaderBuilder.h"
 #include "scenes/ResultPanelBuilder.h"
+#include "scenes/RivalProfileView.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 
@@ -177,6 +178,7 @@ void BuildPanels(GameObject& parent, Canvas_MultiPlayer& canvas, bool online) {
   canvas.UI_Shop = &shop;
   GameObject& rival = ui::Panel(parent, names::object::UI_OtherPlayerStats, true);
   ui::TitleBar(rival, "پروفایل بازیکن", [&canvas] { canvas.BackBtn(); });
+  RivalProfileView(rival);  // filled from the match state when first shown
   canvas.UI_OtherPlayerStats = &rival;
   canvas.UI_Panel_ability = &AbilityPanel(parent, true);
   canvas.UI_Panel_abilityNoCoin = &AbilityPanel(parent, false);
@@ -218,8 +220,14 @@ void BuildMatchScene(platform::Engine& engine, std::vector<std::unique_ptr<GameO
   safe.AddComponent<menu::SafeArea>();
 
   BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true});
-  BuildMatchHeader(safe, singleplayer, canvas);
+  board::UI_Header_Multiplayer& header = BuildMatchHeader(safe, singleplayer, canvas);
   BuildPanels(safe, canvas, !singleplayer);
+  // Online, the rival's avatar opens the rival's profile.
+  if (!singleplayer && header.RivalPlayerAvatar) {
+    header.RivalPlayerAvatar->button = platform::ButtonWidget{};
+    header.RivalPlayerAvatar->button->onClick = [&canvas] { canvas.OpenUI_OtherPlayerStats(); };
+    header.RivalPlayerAvatar->button->sound = "click";
+  }
 
   GameObject& busy = ui::Overlay(safe, names::object::UI_Loading);
   busy.AddComponent<menu::LoadingPanel>();

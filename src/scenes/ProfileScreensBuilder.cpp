@@ -2,10 +2,12 @@
 // experience bar, avatar, the Google link) and another player's profile.
 
 #include "menu/MainMenuHandler.h"
-#include "menu/UI_OtherPlayerStats.h"
 #include "menu/UI_State.h"
+#include "names/Names.h"
 #include "scenes/AvatarView.h"
 #include "scenes/MainMenuParts.h"
+#include "scenes/ProfileParts.h"
+#include "scenes/RivalProfileView.h"
 
 namespace wr::scenes {
 
@@ -14,27 +16,8 @@ using ui::GameObject;
 
 namespace {
 
-// A card row: its caption on the right, its value on the left.
-GameObject& StatRow(GameObject& card, const std::string& name, const char* caption, float y) {
-  GameObject& label = ui::RtlText(card, "RtlText_" + name + "Caption", caption, 32);
-  label.text->align = platform::TextAlign::Right;
-  ui::Place(label, {1, 1}, {-36, y}, {320, 54});
-  GameObject& value = ui::RtlText(card, name, "", 36);
-  value.text->bold = true;
-  value.text->align = platform::TextAlign::Left;
-  ui::Place(value, {0, 1}, {36, y}, {260, 54});
-  return value;
-}
-
-GameObject& Card(GameObject& panel, const char* name, float top, float height) {
-  GameObject& card = ui::Image(panel, name, "", colors::Card);
-  card.image->cornerRadius = 28;
-  ui::Place(card, {0.5f, 1}, {0, -top}, {640, height});
-  return card;
-}
-
 void BuildPlayerStats(GameObject& parent, menu::MainMenuHandler& menu) {
-  GameObject& panel = MenuScreen(parent, "UI_PlayerStats", "پروفایل من", true, menu);
+  GameObject& panel = MenuScreen(parent, names::object::UI_PlayerStats, "پروفایل من", true, menu);
   auto& stats = panel.AddComponent<menu::UI_State>();
 
   // The avatar, tapped to choose another in the shop.
@@ -70,12 +53,12 @@ void BuildPlayerStats(GameObject& parent, menu::MainMenuHandler& menu) {
   notice.SetActive(false);
   stats.RtlText_Notice = &notice;
 
-  GameObject& record = Card(panel, "Record", 585, 170);
+  GameObject& record = ProfileCard(panel, "Record", 585, 170);
   stats.RtlText_PlayNumber = &StatRow(record, "RtlText_PlayNumber", "بازی‌های انجام شده", -24);
   stats.RtlText_WinrateNumber = &StatRow(record, "RtlText_WinrateNumber", "درصد برد", -94);
 
   // The level and the experience towards the next one.
-  GameObject& level = Card(panel, "LevelCard", 775, 170);
+  GameObject& level = ProfileCard(panel, "LevelCard", 775, 170);
   GameObject& now = ui::RtlText(level, "RtlText_LevelNumberNow", "", 34);
   now.text->bold = true;
   ui::Place(now, {1, 1}, {-30, -30}, {90, 56});
@@ -108,19 +91,8 @@ void BuildPlayerStats(GameObject& parent, menu::MainMenuHandler& menu) {
 }
 
 void BuildOtherPlayerStats(GameObject& parent, menu::MainMenuHandler& menu) {
-  GameObject& panel = MenuScreen(parent, "UI_OtherPlayerStats", "پروفایل بازیکن", true, menu);
-  auto& other = panel.AddComponent<menu::UI_OtherPlayerStats>();
-  avatars::Avatar& avatar = AvatarView(panel, "Avatar", 220);
-  ui::Place(avatar.gameObject(), {0.5f, 1}, {0, -160}, {220, 220});
-  other.Avatar = &avatar.gameObject();
-  GameObject& name = ui::RtlText(panel, "PlayerName", "", 44);
-  name.text->bold = true;
-  ui::Place(name, {0.5f, 1}, {0, -400}, {620, 70});
-  other.PlayerName = &name;
-  GameObject& record = Card(panel, "Record", 500, 240);
-  other.RtlText_LevelNumberNow = &StatRow(record, "RtlText_LevelNumberNow", "سطح", -24);
-  other.RtlText_PlayNumber = &StatRow(record, "RtlText_PlayNumber", "بازی‌های انجام شده", -94);
-  other.RtlText_WinrateNumber = &StatRow(record, "RtlText_WinrateNumber", "درصد برد", -164);
+  GameObject& panel = MenuScreen(parent, names::object::UI_OtherPlayerStats, "پروفایل بازیکن", true, menu);
+  RivalProfileView(panel);
   menu.UI_OtherPlayerStats = &panel;
 }
 

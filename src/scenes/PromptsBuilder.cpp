@@ -5,6 +5,7 @@
 #include "menu/MainMenuHandler.h"
 #include "menu/NewsPanel.h"
 #include "menu/RateSystem.h"
+#include "names/Names.h"
 #include "scenes/MainMenuParts.h"
 
 namespace wr::scenes {
@@ -15,7 +16,7 @@ using ui::GameObject;
 void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context) {
   GameObject* box = nullptr;
 
-  GameObject& news = ui::Dialog(parent, "UI_PanelNews", "اخبار", "", true, &box);
+  GameObject& news = ui::Dialog(parent, names::object::UI_PanelNews, "اخبار", "", true, &box);
   auto& newsPanel = news.AddComponent<menu::NewsPanel>();
   newsPanel.RtlText = box->Child("RtlText_Message");
   newsPanel.Okbtn = &ui::DialogButton(
@@ -25,7 +26,7 @@ void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneCo
   menu.UI_PanelNews = &news;
 
   GameObject& rating =
-      ui::Dialog(parent, "UI_PanelRating", "به بازی امتیاز دهید",
+      ui::Dialog(parent, names::object::UI_PanelRating, "به بازی امتیاز دهید",
                  "اگر از بازی لذت می‌برید با امتیاز دادن از ما حمایت کنید",
                  true, &box);
   auto& rate = rating.AddComponent<menu::RateSystem>();

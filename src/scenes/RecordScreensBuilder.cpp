@@ -9,6 +9,7 @@
 #include "menu/MainMenuHandler.h"
 #include "menu/ResultElement.h"
 #include "menu/UI_Results.h"
+#include "names/Names.h"
 #include "scenes/AvatarView.h"
 #include "scenes/MainMenuParts.h"
 
@@ -133,7 +134,7 @@ GameObject& PlainTab(GameObject& panel, std::string name, const char* label, flo
 }
 
 void BuildLeaderboards(GameObject& parent, menu::MainMenuHandler& menu) {
-  GameObject& panel = MenuScreen(parent, "UI_Leaderboards", "جدول رتبه‌ها", false, menu, true);
+  GameObject& panel = MenuScreen(parent, names::object::UI_Leaderboards, "جدول رتبه‌ها", false, menu, true);
   auto& board = panel.AddComponent<menu::LeaderBoard>();
   board.BetScoreUserBtn = LeaderboardRow;
   // Right to left: the weekly tab (the one that opens first) on the right.
@@ -223,7 +224,7 @@ void HistoryRow(GameObject& row) {
 }
 
 void BuildHistory(GameObject& parent, menu::MainMenuHandler& menu) {
-  GameObject& panel = MenuScreen(parent, "UI_Results", "تاریخچه بازی‌ها", true, menu, true);
+  GameObject& panel = MenuScreen(parent, names::object::UI_Results, "تاریخچه بازی‌ها", true, menu, true);
   auto& results = panel.AddComponent<menu::UI_Results>();
   results.ResultBtn = HistoryRow;
   GameObject& list = ListView(panel, "ResultList", 140, 970);

@@ -6,6 +6,7 @@
 #include "avatars/UI_PanelBuyAvatar.h"
 #include "menu/ControlList.h"
 #include "menu/MainMenuHandler.h"
+#include "names/Names.h"
 #include "scenes/AvatarView.h"
 #include "scenes/MainMenuParts.h"
 
@@ -70,7 +71,7 @@ void Tab(GameObject& panel, avatars::Shop& shop, int index, const char* label, f
 }  // namespace
 
 void BuildShop(GameObject& parent, menu::MainMenuHandler& menu) {
-  GameObject& panel = MenuScreen(parent, "UI_Shop", "فروشگاه", true, menu, true);
+  GameObject& panel = MenuScreen(parent, names::object::UI_Shop, "فروشگاه", true, menu, true);
   auto& shop = panel.AddComponent<avatars::Shop>();
   shop.Button_AvatarShopItem = ShopItem;
   // Right to left: the avatar tab, the one the shop opens on, on the right.
@@ -105,7 +106,7 @@ void BuildShop(GameObject& parent, menu::MainMenuHandler& menu) {
 
   // The buy confirmation: the avatar, its price, buy or not.
   GameObject* box = nullptr;
-  GameObject& buy = ui::Dialog(parent, "UI_PanelBuyAvatar", "خرید آواتار", "", true, &box);
+  GameObject& buy = ui::Dialog(parent, names::object::UI_PanelBuyAvatar, "خرید آواتار", "", true, &box);
   auto& offer = buy.AddComponent<avatars::UI_PanelBuyAvatar>();
   box->Child("RtlText_Message")->SetActive(false);
   avatars::Avatar& picture = AvatarView(*box, "Picture", 180);

@@ -26,10 +26,12 @@ protected:
     return "wait-active " + M(path) + " " + std::to_string(seconds) + "\n";
   }
   static std::string Text(const std::string& path) { return "text " + M(path) + "\n"; }
-  // Back in the menu from a match scene once its match has ended on the clock.
-  static std::string PlayOut(const char* scene) {
-    return std::string("wait-scene ") + scene + " 20\nsleep 5\ntap Canvas_" + scene +
-           "/SafeArea/Button_BackToMenu\nwait-scene MainMenu 10\nwait-inactive Canvas_MainMenu/UI_SceneChange 10\n";
+  // Back in the menu from a match scene once its match has ended on the clock and its
+  // result panel has opened.
+  static std::string PlayOut(const char* scene, const char* result) {
+    const std::string panel = std::string("Canvas_") + scene + "/SafeArea/" + result;
+    return std::string("wait-scene ") + scene + " 20\nwait-active " + panel + " 15\ntap " + panel +
+           "/Box/Button_MainMenu\nwait-scene MainMenu 10\nwait-inactive Canvas_MainMenu/UI_SceneChange 10\n";
   }
   static std::string Value(const Run& run, const std::string& path) {
     auto it = run.values.find(M(path));
@@ -59,8 +61,8 @@ TEST_F(MenusTest, PlayedMatchesReachTheHistoryTheProfilesTheLeaderboardAndOwnSta
   const std::string row1 = "UI_Results/ResultList/Content/Row1/";
   Run run = RunClient(
       "records",
-      Start() + Tap("MainPanel/Leagues/Content/Button_League0") + PlayOut("Multiplayer") +
-          Tap("MainPanel/Button_Singleplayer") + PlayOut("Singleplayer") + "text " + kMenu +
+      Start() + Tap("MainPanel/Leagues/Content/Button_League0") + PlayOut("Multiplayer", "UI_ResultDraw") +
+          Tap("MainPanel/Button_Singleplayer") + PlayOut("Singleplayer", "UI_ResultLose") + "text " + kMenu +
           "/UI_Header/PlayerName\n"
           // History: the single-player match first, with the player on its other side.
           + Tap("MainPanel/MenuBar/Button_History") + WaitActive("UI_Results") + "sleep 0.4\n" +

@@ -35,8 +35,9 @@ std::string Script(const fs::path& shots, const std::string& palette, std::vecto
   auto active = [&](const std::string& path) { s << "wait-active " << kMenu << path << " 10\n"; };
   auto inactive = [&](const std::string& path) { s << "wait-inactive " << kMenu << path << " 10\n"; };
   auto menu = [&] { s << "wait-scene MainMenu 20\nwait-inactive Canvas_MainMenu/UI_SceneChange 10\n"; };
-  auto playOut = [&](const char* scene) {
-    s << "wait-scene " << scene << " 20\nsleep 5\ntap Canvas_" << scene << "/SafeArea/Button_BackToMenu\n";
+  auto playOut = [&](const char* scene, const char* result) {
+    const std::string panel = std::string("Canvas_") + scene + "/SafeArea/" + result;
+    s << "wait-scene " << scene << " 20\nwait-active " << panel << " 15\ntap " << panel << "/Box/Button_MainMenu\n";
     menu();
   };
   s << "set-pref TotPas int 1\n";
@@ -49,10 +50,10 @@ std::string Script(const fs::path& shots, const std::string& palette, std::vecto
   shot("league-selector");
   s << "scroll " << kMenu << "MainPanel/Leagues 0 1\nsleep 0.3\n";
   tap("MainPanel/Leagues/Content/Button_League0");
-  playOut("Multiplayer");
+  playOut("Multiplayer", "UI_ResultDraw");
   s << "set-pref LastSeenRatePanel int -10\n";  // the rating prompt is due at the next menu
   tap("MainPanel/Button_Singleplayer");
-  playOut("Singleplayer");
+  playOut("Singleplayer", "UI_ResultLose");
   active("UI_PanelRating");
   shot("rating");
   tap("UI_PanelRating/Box/Button_Back");

@@ -19,6 +19,7 @@
 #include "board/UI_Panel_ability.h"
 #include "board/WordElement.h"
 #include "board/WordFrame.h"
+#include "boot/TestLink.h"
 #include "match/CheckInternetConnection.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
@@ -372,6 +373,33 @@ TEST(Scenes, ANewPlayerGetsThroughTheTutorialToTheBoot) {
 // Every object the match screens name: the controller's panels, the board's rows, cells
 // and keys, the keyboard's buttons, the headers' texts and lists, each result panel's
 // fields, and the hint panels' contents.
+// Online, the rival's avatar in the match header opens the rival's profile, filled from
+// the match state.
+TEST(Scenes, TheRivalsAvatarInAMatchOpensTheRivalsProfile) {
+  Game g;
+  boot::testing::TestTransportState transport;
+  transport.acceptConnect = false;
+  GameObject& socket = g.h.engine().Instantiate(
+      [&transport](GameObject& o) { boot::testing::AddTestLink(o, transport); }, names::object::socket);
+  g.h.engine().DontDestroyOnLoad(socket);
+  socket.GetComponent<match::SocketHandler>()->WithState(
+      [](match::MatchState& s) { s.OtherPlayer = {"bot-1", "Reza", 7, "1Z", 3, 1, 4}; });
+  g.Load(names::scene::Multiplayer);
+  auto* canvas = g.h.engine().FindComponent<board::Canvas_MultiPlayer>(names::object::Canvas_Multiplayer);
+  auto* header = g.h.engine().FindComponent<board::UI_Header_Multiplayer>(names::object::UI_Header_Multiplayer);
+  ASSERT_TRUE(canvas && header && header->RivalPlayerAvatar);
+  ASSERT_TRUE(header->RivalPlayerAvatar->button && header->RivalPlayerAvatar->button->onClick);
+  header->RivalPlayerAvatar->button->onClick();
+  g.h.RunFor(1);
+  ASSERT_TRUE(canvas->UI_OtherPlayerStats->activeSelf());
+  auto* rival = canvas->UI_OtherPlayerStats->GetComponent<menu::UI_OtherPlayerStats>();
+  ASSERT_NE(rival, nullptr);
+  EXPECT_EQ(rival->PlayerName->text->text, "Reza");
+  EXPECT_EQ(rival->RtlText_PlayNumber->text->text, "4");
+  EXPECT_EQ(rival->RtlText_WinrateNumber->text->text, "75");
+  EXPECT_EQ(rival->RtlText_LevelNumberNow->text->text, "7");
+}
+
 TEST(Scenes, MatchScenesBindEveryObjectTheirScreensUse) {
   struct Case {
     const char* scene;
