@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/BoardSeams.h"
 #include "board/Canvas_MultiPlayer.h"
 #include "board/HintPrice.h"
 #include "board/KeyboardKey.h"
@@ -95,7 +96,13 @@ void GameHandler::RemoveWord() {
 
 void GameHandler::submit() {
   // Only a whole word goes: the keyboard offers submit from the fifth letter on.
-  if (WatingMode || SubmitTimeEnd || LetterCount(Words) < 5 || !socket) return;
+  if (WatingMode || SubmitTimeEnd || LetterCount(Words) < 5) return;
+  if (Tutorial()) {
+    Play(SubmitClip);
+    if (auto* tutorial = engine().FindComponent<TutorialScreen>(names::object::Canvas_Tutorial)) tutorial->Submit();
+    return;
+  }
+  if (!socket) return;
   ShowLoading(true);
   const std::string answer = socket->WithState([](const match::MatchState& s) { return s.AnswerWord; });
   const bool sent = answer.empty() ? socket->submit(Words) : socket->submitAfterLose(Words);
@@ -159,7 +166,20 @@ std::optional<int> GameHandler::HintPrice(int type) const { return board::HintPr
 bool GameHandler::HintSpent(int type) const { return UI_Keyboard && UI_Keyboard->HintSpent(type); }
 
 void GameHandler::HintBtn(int type) {
-  if (WatingMode || HintTimeEnd || HintSpent(type) || !Canvas_MultiPlayer || !userInfo) return;
+  if (WatingMode || HintTimeEnd || HintSpent(type)) return;
+  if (Tutorial()) {
+    // Free in the tutorial: no confirmation, the tutorial picks and applies the hint.
+    if (auto* tutorial = engine().FindComponent<TutorialScreen>(names::object::Canvas_Tutorial)) {
+      if (type == 0)
+        tutorial->HintRed();
+      else if (type == 1)
+        tutorial->HintYellow();
+      else
+        tutorial->HintGreen();
+    }
+    return;
+  }
+  if (!Canvas_MultiPlayer || !userInfo) return;
   // Without a price for this match the hint cannot be offered.
   const std::optional<int> price = HintPrice(type);
   if (!price) return;
