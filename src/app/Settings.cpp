@@ -163,7 +163,7 @@ std::string Usage() {
          "  wait-scene NAME [S] | wait-active PATH [S] | wait-inactive PATH [S] | tap PATH | back\n"
          "  type PATH TEXT | network on|off | deeplink URL | text PATH | dump | pref KEY\n"
          "  set-pref KEY int|float|text VALUE | sleep S | screenshot FILE | quit\n"
-         "  PATH: object names joined with \"/\", e.g. Canvas_Tutorial/Button_Start\n"
+         "  PATH: object names joined with \"/\", e.g. Canvas_MainMenu/SafeArea/MainPanel/Button_Singleplayer\n"
          "environment: WORDRACE_SERVER WORDRACE_HOST WORDRACE_CA WORDRACE_DATA WORDRACE_STORE\n";
 }
 

@@ -72,6 +72,16 @@ inline constexpr char UI_Panel_abilityNoCoin[] = "UI_Panel_abilityNoCoin";
 inline constexpr char UI_PanelExitMatch[] = "UI_PanelExitMatch";
 inline constexpr char EnterAnim[] = "EnterAnim";
 inline constexpr char ExitAnim[] = "ExitAnim";
+
+// Panels of the tutorial.
+inline constexpr char UI_Tutorials[] = "UI_Tutorials";  // holds the three explanation panels
+inline constexpr char UI_Tutorials01[] = "UI_Tutorials01";
+inline constexpr char UI_Tutorials02[] = "UI_Tutorials02";
+inline constexpr char UI_Tutorials03[] = "UI_Tutorials03";
+inline constexpr char UI_ResultWinSingleplayer[] = "UI_ResultWinSingleplayer";
+inline constexpr char UI_ResultLoseSingleplayer[] = "UI_ResultLoseSingleplayer";
+inline constexpr char UI_HintNotice[] = "UI_HintNotice";
+inline constexpr char ActiveWord[] = "ActiveWord";  // hidden text with the tutorial's answer
 }  // namespace object
 
 namespace scene {

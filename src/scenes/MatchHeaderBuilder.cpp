@@ -89,15 +89,20 @@ platform::ObjectTemplate MiniRowTemplate(float mark) {
   };
 }
 
-board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singleplayer,
-                                               board::Canvas_MultiPlayer& canvas) {
-  GameObject& strip =
-      ui::Image(parent, singleplayer ? names::object::UI_Header_Singleplayer : names::object::UI_Header_Multiplayer,
-                "header", colors::Header);
+board::UI_Header_Multiplayer& BuildHeaderStrip(GameObject& parent, const std::string& name) {
+  GameObject& strip = ui::Image(parent, name, "header", colors::Header);
   ui::Strip(strip, true, kMatchHeaderHeight);
   auto& header = strip.AddComponent<board::UI_Header_Multiplayer>();
-  canvas.UI_Header_Multiplayer = &strip;
   Clock(strip, header, -20, 46, colors::LightText);
+  return header;
+}
+
+board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singleplayer,
+                                               board::Canvas_MultiPlayer& canvas) {
+  auto& header = BuildHeaderStrip(
+      parent, singleplayer ? names::object::UI_Header_Singleplayer : names::object::UI_Header_Multiplayer);
+  GameObject& strip = header.gameObject();
+  canvas.UI_Header_Multiplayer = &strip;
   Player(strip, header, singleplayer ? nullptr : &header, true, 84);
 
   GameObject& leave = ui::Button(

@@ -3,6 +3,8 @@
 // players, the clock and the mini rows online; the player, gold, level and clock alone)
 // and the online extended header panel.
 
+#include <string>
+
 #include "board/Canvas_MultiPlayer.h"
 #include "board/UI_Header_Multiplayer.h"
 #include "board/UI_Header_MultiplayerExtended.h"
@@ -16,6 +18,9 @@ inline constexpr float kMatchHeaderHeight = 190;
 // A mini row of five marks `mark` units wide, mark 0 on the right.
 platform::ObjectTemplate MiniRowTemplate(float mark);
 
+// The strip above the board with its header component and the clock in the middle; the
+// match headers add the players to it, the tutorial its title.
+board::UI_Header_Multiplayer& BuildHeaderStrip(ui::GameObject& parent, const std::string& name);
 board::UI_Header_Multiplayer& BuildMatchHeader(ui::GameObject& parent, bool singleplayer,
                                                board::Canvas_MultiPlayer& canvas);
 board::UI_Header_MultiplayerExtended& BuildExtendedHeader(ui::GameObject& parent, board::Canvas_MultiPlayer& canvas);

@@ -90,8 +90,8 @@ board::Result& BuildResultPanel(GameObject& parent, const ResultPanelLayout& lay
   ui::Stretch(answer);
   result.AnswerWord = &answer;
 
-  PlayerColumn(*box, result, layout, true);
-  if (layout.online) {
+  if (layout.players) PlayerColumn(*box, result, layout, true);
+  if (layout.players && layout.online) {
     PlayerColumn(*box, result, layout, false);
     GameObject& versus = ui::RtlText(*box, "RtlText_Versus", "در برابر", 28, colors::TextMuted);
     ui::Place(versus, {0.5f, 1}, {0, -340}, {160, 44});

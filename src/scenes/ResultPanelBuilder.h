@@ -1,6 +1,7 @@
 #pragma once
-// The result panels of the match scenes: a box with the title, the answer, the players
-// (the rival only online) and, on the win panel, the prize and the experience bar.
+// The result panels of the match scenes and the tutorial: a box with the title, the
+// answer, the players (the rival only online) and, on the win panel, the prize and the
+// experience bar.
 
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@ struct ResultPanelLayout {
   bool prize = false;                 // the prize in gold and the experience bar
   std::string hiddenAnswer;           // what the answer shows before a panel reveals it
   std::vector<ResultButton> buttons;  // the first on the right
+  bool players = true;                // the player's column (and online the rival's)
 };
 
 board::Result& BuildResultPanel(ui::GameObject& parent, const ResultPanelLayout& layout);

@@ -1,6 +1,8 @@
 #pragma once
-// "Tutorial": a stand-in until the tutorial match exists. "Canvas_Tutorial" explains the
-// game in a few lines; its button finishes the tutorial (menu::TutorialPlaceholder).
+// "Tutorial": the first game, played on the device. The header with the five-minute
+// clock, the word board and keyboard with free hints, three explanation panels (what the
+// colours of a scored row mean, the hints, the clock), the win and loss panels, and the
+// notices. Canvas_Tutorial carries the tutorial::TotorialsHandler.
 
 #include <memory>
 #include <vector>

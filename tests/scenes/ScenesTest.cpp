@@ -49,6 +49,7 @@
 #include "net/userInfo.h"
 #include "scenes/Templates.h"
 #include "support/EngineHarness.h"
+#include "tutorial/LocalScore.h"
 
 namespace wr::scenes {
 namespace {
@@ -362,9 +363,18 @@ TEST(Scenes, ANewPlayerGetsThroughTheTutorialToTheBoot) {
   ASSERT_EQ(g.h.engine().ActiveSceneName(), names::scene::Tutorial);
   EXPECT_EQ(g.h.engine().Find(names::object::Gamemanager), nullptr);
   ASSERT_NE(net::LoginDeepLink::Instance, nullptr);  // made by the first scene, kept
-  g.Tap("Canvas_Tutorial/Button_Start");
+  // The answer drawn, typed on the keyboard and submitted: the tutorial is won.
+  const std::string answer = g.At("Canvas_Tutorial/ActiveWord")->text->text;
+  auto* board = g.h.engine().FindComponent<board::GameHandler>(names::object::GameHandler);
+  ASSERT_NE(board, nullptr);
+  for (const std::string& letter : tutorial::SplitLetters(answer))
+    for (board::KeyboardKey* key : board->AllKeys())
+      if (key->KeyWOrd == letter) key->KeySelected();
+  g.h.Frame();
+  g.Tap("Canvas_Tutorial/SafeArea/GameHandler/UI_Keyboard/Button_Submitte");
   EXPECT_EQ(g.h.prefs().GetInt(names::pref::TutorialPassed), 1);
-  g.h.RunFor(0.1);
+  g.Tap("Canvas_Tutorial/SafeArea/UI_ResultWinSingleplayer/Box/Button_Play");
+  g.h.RunFor(1.2);
   EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::Loading);
   EXPECT_NE(g.h.engine().Find(names::object::Gamemanager), nullptr);
   EXPECT_NE(g.h.engine().Find(names::object::DeepLink), nullptr);
