@@ -78,8 +78,6 @@ void TotorialsHandler::Submit() {
 
 // ---- hints --------------------------------------------------------------------------
 
-int TotorialsHandler::random() { return DrawPosition(engine().random()); }
-
 std::vector<Letters> TotorialsHandler::KeyRows() const {
   std::vector<Letters> rows;
   if (!GameHandler) return rows;
@@ -94,9 +92,9 @@ std::vector<Letters> TotorialsHandler::KeyRows() const {
 }
 
 void TotorialsHandler::HintRed() {
-  if (!GameHandler) return;
-  const std::vector<std::string> letters =
-      PickWrongLetters(engine().random(), KeyRows(), SplitLetters(activeWord_), clues);
+  const Letters answer = SplitLetters(activeWord_);
+  if (!GameHandler || answer.size() != 5) return;
+  const std::vector<std::string> letters = PickWrongLetters(engine().random(), KeyRows(), answer, clues);
   // Every letter outside the answer is known already: nothing to mark, the hint stays.
   if (letters.empty()) return OpenUI_HintNotice();
   GameHandler->Ability_WrongWords(letters);

@@ -69,8 +69,6 @@ public:
   void HintRed() override;
   void HintYellow() override;
   void HintGreen() override;
-  // An answer position drawn for the hints.
-  int random();
 
   void OpenUI_Tutorials01();
   void OpenUI_Tutorials02();
