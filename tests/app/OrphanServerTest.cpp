@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/ChildProcess.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 
 namespace wr::app {
@@ -20,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // The pids of the running children of `parent`, from each /proc/<pid>/stat.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
@@ -45,17 +45,16 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
 // The exit status of child `pid` once it ends within `timeout`; -1 when it is still
 // running (it is then killed and reaped).
 int WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (r < 0 && errno != EINTR) return -2;
-    if (Clock::now() >= deadline) break;
-    std::this_thread::sleep_for(10ms);
-  }
-  kill(pid, SIGKILL);
   int status = 0;
+  pid_t r = 0;
+  const bool ended = wr::testing::Eventually(
+      [&] {
+        r = waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno != EINTR);
+      },
+      timeout, [] { std::this_thread::sleep_for(10ms); });
+  if (ended) return r == pid ? (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)) : -2;
+  kill(pid, SIGKILL);
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   return -1;
 }

@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "support/EngineHarness.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 #include "support/TestCa.h"
 
@@ -31,18 +32,9 @@ namespace {
 using namespace std::string_literals;
 using namespace std::chrono_literals;
 using testing::TestWsServer;
+using wr::testing::Eventually;
 
 constexpr const char* kToken = "tok-Zk39_fQ2-wM8";
-
-// Polls `ready` until it holds or `limit` passes.
-bool Eventually(const std::function<bool()>& ready, std::chrono::milliseconds limit = 5s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() >= deadline) return ready();
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
 
 StompMessage Parse(const std::string& text) { return StompMessageSerializer().Deserialize(text); }
 

@@ -210,13 +210,10 @@ std::size_t TestWsServer::MessageCount() const {
 bool TestWsServer::WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit) const {
   // `ready` may take the server's lock itself: test it unlocked, and wake at least every
   // 20 ms in case a notification fell between the test and the wait.
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (ready()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+  return wr::testing::Eventually(ready, limit, [this] {
     std::unique_lock lock(impl_->m);
     impl_->cv.wait_for(lock, std::chrono::milliseconds(20));
-  }
+  });
 }
 
 bool TestWsServer::WaitForMessages(std::size_t count, std::chrono::milliseconds limit) const {

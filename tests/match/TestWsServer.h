@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Eventually.h"
 #include "support/TestCa.h"
 
 namespace wr::match::testing {
@@ -39,8 +40,8 @@ public:
   std::size_t MessageCount() const;
 
   // Waits (bounded) until `ready` holds, re-checking whenever the server records something.
-  bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
-  bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  bool WaitFor(const std::function<bool()>& ready, std::chrono::milliseconds limit = wr::testing::kWaitLimit) const;
+  bool WaitForMessages(std::size_t count, std::chrono::milliseconds limit = wr::testing::kWaitLimit) const;
 
   // To the newest session.
   void Send(std::string text);

@@ -17,6 +17,7 @@
 #include "platform/InvariantDate.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 #include "support/TestCa.h"
 
@@ -58,14 +59,11 @@ protected:
   // Runs frames until `done` holds, waiting for HTTP completions between frames; false
   // after 10 seconds of real time.
   bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+    return wr::testing::Eventually(done, 10s, [this] {
       if (auto* o = w.gm())
         if (auto* n = o->GetComponent<net::NetHandler>(); n && n->client) n->client->WaitForCompletion(2ms);
       w.h.Frame();
-    }
-    return true;
+    });
   }
 
   double RealTime() { return w.h.engine().time().realTime; }
@@ -186,11 +184,11 @@ TEST(HttpsLaunch, LaunchAnswersOpenTheirPanels) {
     server.Script("POST /api/launch", answer);
     auto& n = w.MakeGameManager({server.BaseAddress(), caFile, 1}, false);
     w.Start();
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (w.loading()->panels.total() == 0 && std::chrono::steady_clock::now() < deadline) {
-      if (n.client) n.client->WaitForCompletion(2ms);
-      w.h.Frame();
-    }
+    wr::testing::Eventually([&] { return w.loading()->panels.total() != 0; }, 10s,
+                            [&] {
+                              if (n.client) n.client->WaitForCompletion(2ms);
+                              w.h.Frame();
+                            });
     w.h.RunFor(0.5);
     const PanelCounts& p = w.loading()->panels;
     EXPECT_EQ(p.generalError, row.panels.generalError);
@@ -309,11 +307,11 @@ protected:
       got = r;
       ranOn = std::this_thread::get_id();
     });
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (got.status == -1 && std::chrono::steady_clock::now() < deadline) {
-      client.WaitForCompletion(20ms);
-      client.Dispatch();
-    }
+    wr::testing::Eventually([&] { return got.status != -1; }, 10s,
+                            [&] {
+                              client.WaitForCompletion(20ms);
+                              client.Dispatch();
+                            });
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     return got;
   }
@@ -383,11 +381,11 @@ TEST_F(Client, ManyRequestsOnTwoWorkersEachCompleteOnceOnTheCallingThread) {
       offThread |= std::this_thread::get_id() != self;
     });
   }
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (!client.Idle() && std::chrono::steady_clock::now() < deadline) {
-    client.WaitForCompletion(20ms);
-    client.Dispatch();
-  }
+  wr::testing::Eventually([&] { return client.Idle(); }, 20s,
+                          [&] {
+                            client.WaitForCompletion(20ms);
+                            client.Dispatch();
+                          });
   EXPECT_EQ(completed, std::vector<int>(kRequests, 1));
   EXPECT_FALSE(offThread);
   EXPECT_EQ(server.Count(), static_cast<size_t>(kRequests));
@@ -401,8 +399,7 @@ TEST_F(Client, DestroyingTheClientWhileRequestsRunDropsTheirCompletions) {
   {
     net::HttpClient client({caFile, 2});
     for (int i = 0; i < 4; ++i) client.Send({"GET", server.BaseAddress() + "slow", "", ""}, [&](auto&) { ++ran; });
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (server.Count() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    wr::testing::Eventually([&] { return server.Count() >= 2; }, 10s, [] { std::this_thread::yield(); });
     EXPECT_FALSE(client.Idle());
   }
   EXPECT_EQ(ran, 0);

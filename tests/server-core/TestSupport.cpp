@@ -142,9 +142,18 @@ std::shared_ptr<StompSession> EchoMatch::OpenSession(const std::string& playerId
   return std::make_shared<EchoSession>(*this, std::move(peer));
 }
 
-bool EchoMatch::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
-  std::unique_lock lock(mu);
-  return cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), pred);
+bool EchoMatch::WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
+  // Wakes at least every 20 ms in case a notification fell between the test and the wait.
+  return wr::testing::Eventually(
+      [&] {
+        std::lock_guard lock(mu);
+        return pred();
+      },
+      limit,
+      [&] {
+        std::unique_lock lock(mu);
+        cv.wait_for(lock, std::chrono::milliseconds(20));
+      });
 }
 
 IdleConnections::IdleConnections(unsigned short port, int count) {

@@ -18,6 +18,7 @@
 #include "core/Server.h"
 #include "core/Store.h"
 #include "game/GamePorts.h"
+#include "support/Eventually.h"
 
 namespace wrs::test {
 
@@ -67,7 +68,7 @@ class EchoMatch final : public MatchService {
 public:
   std::shared_ptr<StompSession> OpenSession(const std::string& playerId, std::shared_ptr<StompPeer> peer) override;
   // Waits (bounded) until `pred` holds under the lock.
-  bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+  bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = wr::testing::kWaitLimit);
 
   std::mutex mu;
   std::condition_variable cv;

@@ -232,9 +232,7 @@ TEST(ConnectionLimit, IdleConnectionsMakeRoomAndSessionsStay) {
   third.ws().close(websocket::close_code::normal);
   // Its place is free once the connection is gone, just after the session's close.
   long status = 0;
-  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-       status != 200 && std::chrono::steady_clock::now() < until;)
-    status = live.Client().Get("/api/account", token).status;
+  wr::testing::Eventually([&] { return (status = live.Client().Get("/api/account", token).status) == 200; });
   EXPECT_EQ(status, 200);
   second.Send("and here");
   EXPECT_EQ(second.Read(), "echo:and here");

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "GameFakes.h"
+#include "support/Eventually.h"
 
 namespace wrs::test {
 namespace {
@@ -50,13 +51,13 @@ TEST(ThreadedMatches, SessionsOnManyThreadsAllFinish) {
       for (int m = 0; m < kMatches; ++m) {
         const int before = results(p);
         p.Start(i % 2 ? 3 : i % 3);  // single-player, and leagues with humans or bots
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
         std::size_t w = 0;
-        while (results(p) == before && std::chrono::steady_clock::now() < deadline) {
-          p.Submit(words[w++ % words.size()]);
-          p.Fetch();
-          std::this_thread::sleep_for(1ms);
-        }
+        wr::testing::Eventually([&] { return results(p) != before; }, 10s,
+                                [&] {
+                                  p.Submit(words[w++ % words.size()]);
+                                  p.Fetch();
+                                  std::this_thread::sleep_for(1ms);
+                                });
       }
     });
   }
@@ -90,8 +91,7 @@ TEST(ThreadedMatches, TimerQueueRunsInOrderAndCancels) {
     ++done;
   });
   q.Cancel(id);
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (done < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  wr::testing::Eventually([&] { return done >= 2; }, 5s);
   q.Stop();
   std::lock_guard l(mu);
   EXPECT_EQ(order, (std::vector<int>{1, 3}));
