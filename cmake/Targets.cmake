@@ -27,11 +27,24 @@ function(wr_test name)
     LABELS "${T_LABELS}")
 endfunction()
 
+# wr_bench(NAME SOURCES... LIBS ... [OWN_MAIN]): one benchmark program. Without OWN_MAIN it
+# is a Google Benchmark program; with it, a program of its own that prints its figures.
+function(wr_bench name)
+  cmake_parse_arguments(B "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_compile_options(${name} PRIVATE ${WR_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  if(NOT B_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endfunction()
+
 # wr_fuzzer(NAME SOURCE LIBS...): a libFuzzer target.
 function(wr_fuzzer name source)
   add_executable(${name} ${source})
   target_compile_options(${name} PRIVATE ${WR_WARNINGS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -3,15 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include "boot/TestLink.h"
 #include "match/WebsocktResposeAction.h"
 #include "names/Names.h"
 #include "support/EngineHarness.h"
+#include "support/ScriptedTransport.h"
 
 namespace {
 
 struct Rig {
-  wr::boot::testing::TestTransportState transport;
+  wr::testing::TransportScript transport;  // outlives the engine's link
   wr::testing::EngineHarness h;
   wr::match::SocketHandler* link = nullptr;
   wr::match::WebsocktResposeAction* dispatcher = nullptr;
@@ -19,7 +19,7 @@ struct Rig {
     transport.acceptConnect = false;
     auto& s = h.engine().Instantiate(
         [this](wr::platform::GameObject& g) {
-          wr::boot::testing::AddTestLink(g, transport);
+          wr::testing::AddScriptedLink(g, transport);
           g.AddComponent<wr::match::WebsocktResposeAction>();
         },
         wr::names::object::socket);

@@ -7,29 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "match/LinkTransport.h"
 #include "match/SocketHandler.h"
+#include "support/ScriptedTransport.h"
 
 namespace {
 
 using namespace wr::match;
 using namespace std::string_literals;
 
-// A transport that is never open: the decoder's answers (none for these frames) go nowhere.
-class NullTransport final : public LinkTransport {
-public:
-  bool Connect(const std::string&, const std::string&) override { return false; }
-  bool IsOpen() const override { return false; }
-  bool IsConnecting() const override { return false; }
-  bool Send(std::string) override { return false; }
-  bool Ping(double) override { return false; }
-  void Close() override {}
-};
+// Never open: the decoder's answers (none for these frames) go nowhere.
+wr::testing::TransportScript closed;
 
 std::unique_ptr<SocketHandler> MakeLink() {
-  auto link = std::make_unique<SocketHandler>(
-      LinkOptions{"bench:443"},
-      [](LinkHandlers) -> std::unique_ptr<LinkTransport> { return std::make_unique<NullTransport>(); });
+  auto link = std::make_unique<SocketHandler>(LinkOptions{"bench:443"}, wr::testing::ScriptedTransports(closed));
   link->WithState([](MatchState& s) { s.username = "5f0c2a9e-61d4-4c1b-9a7e-3b2d8c4e1f70"; });
   return link;
 }

@@ -10,15 +10,9 @@
 #include <vector>
 
 #include "names/Names.h"
-#include "net/AvatarsStatus.h"
-#include "net/HistoryLists.h"
 #include "net/NetHandler.h"
-#include "net/News.h"
-#include "net/leaderboards.h"
-#include "net/userInfo.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "support/EngineHarness.h"
+#include "support/GameManager.h"
 
 namespace {
 
@@ -34,45 +28,22 @@ struct Case {
 };
 
 double MedianMicrosPerAnswer(const Case& c) {
-  platform::Services s;
-  auto clock = std::make_unique<platform::VirtualClock>();
-  auto* clk = clock.get();
-  s.clock = std::move(clock);
-  s.preferences = std::make_unique<platform::MemoryPreferenceStore>();
-  s.audio = std::make_unique<platform::RecordingAudio>();
-  s.input = std::make_unique<platform::LatchedInput>();
-  s.device = std::make_unique<platform::FakeDeviceBridge>();
-  s.random = std::make_unique<platform::ScriptedRandom>();
-  platform::Engine engine(std::move(s));
-  auto tick = [&] {
-    clk->Advance(1.0 / 60);
-    engine.Tick();
-  };
+  testing::EngineHarness h;
   // "MainMenu" with no screens: the handlers read and store, and find no screen to call.
-  engine.RegisterScene(names::scene::MainMenu,
-                       [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>&) {});
-  auto load = engine.LoadSceneAsync(names::scene::MainMenu);
-  while (!load->isDone) tick();
-  auto& gm = engine.Instantiate(
-      [](platform::GameObject& o) {
-        o.AddComponent<net::userInfo>();
-        o.AddComponent<net::AvatarsStatus>(30);
-        o.AddComponent<net::leaderboards>();
-        o.AddComponent<net::HistoryLists>();
-        o.AddComponent<net::News>();
-        auto& n = o.AddComponent<net::NetHandler>(net::NetOptions{"https://game.test/", "", 1});
-        n.SetRequestSink([](const net::HttpRequest&, net::HttpCompletion) {});
-      },
-      names::object::Gamemanager);
-  auto* n = gm.GetComponent<net::NetHandler>();
-  tick();
+  h.LoadEmptyScene(names::scene::MainMenu);
+  testing::GameManagerOptions gm;
+  gm.net = {"https://game.test/", "", 1};
+  gm.avatars = 30;
+  gm.sink = testing::DropRequests();
+  net::NetHandler* n = &testing::MakeGameManager(h.engine(), std::move(gm));
+  h.Frame();
   n->SetHttpeClient();  // a client that never starts its workers: answers are queued by hand
   std::vector<double> perAnswer;
   for (int frame = 0; frame < kFrames; ++frame) {
     for (int i = 0; i < kPerFrame; ++i)
-      n->client->Complete(c.answer, [n, h = c.handler](const net::HttpResponse& a) { (n->*h)(a); });
+      n->client->Complete(c.answer, [n, handler = c.handler](const net::HttpResponse& a) { (n->*handler)(a); });
     const auto start = std::chrono::steady_clock::now();
-    tick();
+    h.Frame();
     const auto us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     perAnswer.push_back(us / kPerFrame);
     n->StopAllSequences();

@@ -7,32 +7,26 @@
 #include <memory>
 #include <string>
 
-#include "match/LinkTransport.h"
 #include "match/SocketHandler.h"
 #include "match/StompMessageSerializer.h"
+#include "support/ScriptedTransport.h"
 
 namespace {
 
 using namespace wr::match;
 
 // Open, so that the decoder's own frames (subscriptions, fetch) are built and "sent".
-class SinkTransport final : public LinkTransport {
-public:
-  bool Connect(const std::string&, const std::string&) override { return true; }
-  bool IsOpen() const override { return true; }
-  bool IsConnecting() const override { return false; }
-  bool Send(std::string) override { return true; }
-  bool Ping(double) override { return true; }
-  void Close() override {}
-};
+wr::testing::TransportScript& Transport() {
+  static wr::testing::TransportScript* script = [] {
+    auto* s = new wr::testing::TransportScript;
+    s->open = true;
+    return s;
+  }();
+  return *script;
+}
 
 SocketHandler& Link() {
-  static SocketHandler* link = [] {
-    auto* l = new SocketHandler(LinkOptions{"fuzz:443"}, [](LinkHandlers) -> std::unique_ptr<LinkTransport> {
-      return std::make_unique<SinkTransport>();
-    });
-    return l;
-  }();
+  static SocketHandler* link = new SocketHandler(LinkOptions{"fuzz:443"}, wr::testing::ScriptedTransports(Transport()));
   return *link;
 }
 
@@ -54,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   link.Receive(text);
   link.Receive("MESSAGE\nsubscription:sub\n\n" + text);
   link.Receive("MESSAGE\nsubscription:err\n\n" + text);
+  Transport().sent.clear();
   return 0;
 }

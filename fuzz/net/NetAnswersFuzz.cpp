@@ -7,56 +7,26 @@
 #include <vector>
 
 #include "names/Names.h"
-#include "net/AvatarsStatus.h"
-#include "net/HistoryLists.h"
 #include "net/NetHandler.h"
-#include "net/News.h"
-#include "net/leaderboards.h"
-#include "net/userInfo.h"
-#include "platform/Engine.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "support/EngineHarness.h"
+#include "support/GameManager.h"
 
 namespace {
 
 using namespace wr;
 
+// The loading scene with "Gamemanager", its first frame run.
 struct World {
-  platform::VirtualClock* clock;
-  std::unique_ptr<platform::Engine> engine;
+  testing::EngineHarness h;
   net::NetHandler* net = nullptr;
 
   World() {
-    platform::Services s;
-    auto c = std::make_unique<platform::VirtualClock>();
-    clock = c.get();
-    s.clock = std::move(c);
-    s.preferences = std::make_unique<platform::MemoryPreferenceStore>();
-    s.audio = std::make_unique<platform::RecordingAudio>();
-    s.input = std::make_unique<platform::LatchedInput>();
-    s.device = std::make_unique<platform::FakeDeviceBridge>();
-    s.random = std::make_unique<platform::ScriptedRandom>();
-    engine = std::make_unique<platform::Engine>(std::move(s));
-    engine->RegisterScene(names::scene::Loading,
-                          [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>&) {});
-    auto load = engine->LoadSceneAsync(names::scene::Loading);
-    while (!load->isDone) Tick();
-    auto& gm = engine->Instantiate(
-        [](platform::GameObject& o) {
-          o.AddComponent<net::userInfo>();
-          o.AddComponent<net::AvatarsStatus>(9);
-          o.AddComponent<net::leaderboards>();
-          o.AddComponent<net::HistoryLists>();
-          o.AddComponent<net::News>();
-          auto& n = o.AddComponent<net::NetHandler>(net::NetOptions{"https://game.test/", "", 1});
-          n.SetRequestSink([](const net::HttpRequest&, net::HttpCompletion) {});
-        },
-        names::object::Gamemanager);
-    net = gm.GetComponent<net::NetHandler>();
-    Tick();
-  }
-  void Tick() {
-    clock->Advance(1.0 / 60);
-    engine->Tick();
+    h.LoadEmptyScene(names::scene::Loading);
+    testing::GameManagerOptions gm;
+    gm.net = {"https://game.test/", "", 1};
+    gm.sink = testing::DropRequests();
+    net = &testing::MakeGameManager(h.engine(), std::move(gm));
+    h.Frame();
   }
 };
 

@@ -150,7 +150,7 @@ TEST(Board, SubmitSendsTheGuessOrTheAfterLossGuessUnderItsRules) {
     EXPECT_EQ(g.Clips("submit"), sent ? 1 : 0);
     EXPECT_EQ(g.canvas->UI_Loading->activeSelf(), sent);
     if (sent) {
-      EXPECT_NE(g.fake->sent.back().find("\"word\":\"پرنده\""), std::string::npos) << g.fake->sent.back();
+      EXPECT_NE(g.transport.sent.back().find("\"word\":\"پرنده\""), std::string::npos) << g.transport.sent.back();
       EXPECT_EQ(g.board->Words, "پرنده") << "the letters stay until the answer";
     }
   }

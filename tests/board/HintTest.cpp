@@ -82,7 +82,7 @@ TEST(Hints, ConfirmingSendsTheRequestAndClosesThePanelCancellingSendsNothing) {
   g.board->CorrectBtn();
   Ability(g.canvas->UI_Panel_ability).OKBtn();
   EXPECT_EQ(g.Sent(), (std::vector<std::string>{"/topic/match/hint"}));
-  EXPECT_NE(g.fake->sent.back().find("{\"type\":2}"), std::string::npos);
+  EXPECT_NE(g.transport.sent.back().find("{\"type\":2}"), std::string::npos);
   EXPECT_TRUE(g.canvas->UI_Loading->activeSelf());
   EXPECT_EQ(g.profile->Gold, 100) << "nothing is charged before the answer";
   g.RunFor(g.canvas->AnimTime + 2 * kDt);

@@ -24,7 +24,7 @@ TEST(MatchFlow, AnOnlineMatchFromStartToTheWinPanelAndItsBar) {
   g.h.LoadScene(names::scene::MainMenu);
   g.RunFor(1.1);
   ASSERT_NE(g.h.engine().FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu), nullptr);
-  g.fake->sent.clear();
+  g.transport.sent.clear();
 
   // Matched: the decoder fetches the match at once; the menu moves to the match scene.
   g.Receive(R"({"event":"started"})");

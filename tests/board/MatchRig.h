@@ -20,7 +20,6 @@
 #include "board/UI_Keyboard.h"
 #include "board/WordElement.h"
 #include "board/WordFrame.h"
-#include "match/FakeTransport.h"
 #include "match/MatchSeams.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
@@ -31,6 +30,7 @@
 #include "platform/Engine.h"
 #include "scenes/Scenes.h"
 #include "support/EngineHarness.h"
+#include "support/ScriptedTransport.h"
 
 namespace wr::board::testing {
 
@@ -83,7 +83,7 @@ public:
     api = gm.GetComponent<RecordingApi>();
     platform::GameObject& s = e.Instantiate(
         [this](platform::GameObject& g) {
-          g.AddComponent<match::SocketHandler>(match::LinkOptions{"match.test:443"}, match::testing::FakeFactory(fake));
+          wr::testing::AddScriptedLink(g, transport);
           g.AddComponent<match::WebsocktResposeAction>();
         },
         names::object::socket);
@@ -120,7 +120,7 @@ public:
     canvas = h.engine().FindComponent<Canvas_MultiPlayer>(online ? names::object::Canvas_Multiplayer
                                                                  : names::object::Canvas_Singleplayer);
     header = canvas ? canvas->UI_Header_Multiplayer->GetComponent<UI_Header_Multiplayer>() : nullptr;
-    fake->sent.clear();
+    transport.sent.clear();
   }
 
   // A match-queue event or an error-queue message, through the decoder.
@@ -169,7 +169,7 @@ public:
   // Destinations of the SEND frames since the scene was entered.
   std::vector<std::string> Sent() const {
     std::vector<std::string> out;
-    for (const std::string& frame : fake->sent) {
+    for (const std::string& frame : transport.sent) {
       const auto at = frame.find("destination:");
       if (frame.rfind("SEND", 0) == 0 && at != std::string::npos)
         out.push_back(frame.substr(at + 12, frame.find('\n', at) - at - 12));
@@ -183,7 +183,7 @@ public:
   }
   void RunFor(double seconds) { h.RunFor(seconds, kDt); }
 
-  match::testing::FakeTransport* fake = nullptr;  // owned by the link; declared before the engine
+  wr::testing::TransportScript transport;  // outlives the engine's link
   wr::testing::EngineHarness h;
   match::SocketHandler* link = nullptr;
   net::userInfo* profile = nullptr;

@@ -6,12 +6,12 @@
 #include <chrono>
 
 #include "boot/FakeScreens.h"
-#include "boot/TestLink.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "support/EngineHarness.h"
+#include "support/ScriptedTransport.h"
 
 namespace wr::boot::testing {
 namespace {
@@ -28,7 +28,7 @@ protected:
     e.DontDestroyOnLoad(gm);
     platform::GameObject& s = e.Instantiate(
         [this](platform::GameObject& g) {
-          AddTestLink(g, transport);
+          wr::testing::AddScriptedLink(g, transport);
           g.AddComponent<match::WebsocktResposeAction>();
         },
         names::object::socket);
@@ -46,8 +46,8 @@ protected:
   }
   FakeCanvas& Canvas(const char* name) { return *h.engine().FindComponent<FakeCanvas>(name); }
 
-  TestTransportState transport;  // outlives the engine's link
-  Journal j;                     // outlives the fakes that write it
+  wr::testing::TransportScript transport;  // outlives the engine's link
+  Journal j;                               // outlives the fakes that write it
   wr::testing::EngineHarness h;
   match::SocketHandler* link = nullptr;
 };
@@ -89,7 +89,7 @@ TEST_F(Dispatcher, EveryRaisedFlagIsHandledInOnePassInTheFixedOrder) {
     s.OwnResult = {2, 2, 1, 0, 0};
     s.OwnsubmittedFlag = true;
   });
-  RaiseGeneralError(*link);
+  Raise([](auto& s) { s.GeneralErrorRequested = true; });  // by the error queue
   h.Frame();
   const Journal expected = {
       "header.SetOwnRow(22100)",

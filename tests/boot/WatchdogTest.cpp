@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "boot/FakeScreens.h"
-#include "boot/TestLink.h"
 #include "match/CheckInternetConnection.h"
 #include "menu/ConnectionError.h"
 #include "names/Names.h"
 #include "support/EngineHarness.h"
+#include "support/ScriptedTransport.h"
 
 namespace wr::boot::testing {
 namespace {
@@ -32,8 +32,8 @@ protected:
     watchdog = gm.GetComponent<match::CheckInternetConnection>();
   }
   void AddLink() {
-    platform::GameObject& s =
-        h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, names::object::socket);
+    platform::GameObject& s = h.engine().Instantiate(
+        [this](platform::GameObject& g) { wr::testing::AddScriptedLink(g, transport); }, names::object::socket);
     h.engine().DontDestroyOnLoad(s);
     s.GetComponent<match::SocketHandler>()->Connect();
     ASSERT_TRUE(transport.open);
@@ -43,8 +43,8 @@ protected:
   }
   long Count(const std::string& call) const { return std::count(j.begin(), j.end(), call); }
 
-  TestTransportState transport;  // outlives the engine's link
-  Journal j;                     // outlives the fakes that write it
+  wr::testing::TransportScript transport;  // outlives the engine's link
+  Journal j;                               // outlives the fakes that write it
   wr::testing::EngineHarness h;
   match::CheckInternetConnection* watchdog = nullptr;
 };
@@ -132,8 +132,8 @@ TEST_F(Watchdog, AFailedReconnectIsRetriedWhileTheNetworkIsUp) {
   h.LoadScene(names::scene::Multiplayer);
   AddGameManager();
   transport.acceptConnect = false;
-  platform::GameObject& s =
-      h.engine().Instantiate([this](platform::GameObject& g) { AddTestLink(g, transport); }, names::object::socket);
+  platform::GameObject& s = h.engine().Instantiate(
+      [this](platform::GameObject& g) { wr::testing::AddScriptedLink(g, transport); }, names::object::socket);
   h.engine().DontDestroyOnLoad(s);
   h.RunFor(1, kDt);
   EXPECT_GE(transport.connects, 1);

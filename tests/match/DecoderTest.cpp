@@ -7,18 +7,18 @@
 #include <thread>
 #include <vector>
 
-#include "FakeTransport.h"
 #include "match/SocketHandler.h"
 #include "match/StompMessageSerializer.h"
 #include "platform/InvariantDate.h"
 #include "platform/Log.h"
+#include "support/ScriptedTransport.h"
 
 namespace wr::match {
 namespace {
 
 using namespace std::string_literals;
-using testing::FakeFactory;
-using testing::FakeTransport;
+using wr::testing::ScriptedTransports;
+using wr::testing::TransportScript;
 
 std::string Message(const std::string& body, const std::string& subscription = "match-sub") {
   return "MESSAGE\ndestination:/user/me-1/queue/match\nsubscription:" + subscription + "\nmessage-id:m-1\n\n" + body +
@@ -29,8 +29,8 @@ std::vector<int> Codes(const Rows& r) { return r.Row; }
 
 class Decoder : public ::testing::Test {
 protected:
-  Decoder() : link(LinkOptions{"game.example:443"}, FakeFactory(fake)) {
-    fake->ForceOpen();
+  Decoder() : link(LinkOptions{"game.example:443"}, ScriptedTransports(transport)) {
+    transport.open = true;
     link.WithState([](MatchState& s) {
       s.username = "me-1";
       s.ErrorRecipte = "err-sub";
@@ -42,7 +42,7 @@ protected:
   }
   void Set(const std::function<void(MatchState&)>& f) { link.WithState(f); }
 
-  FakeTransport* fake = nullptr;
+  TransportScript transport;  // outlives the link
   SocketHandler link;
 };
 
@@ -59,13 +59,13 @@ TEST_F(Decoder, ConnectedStoresUserNameAndSubscribesThreeTimes) {
       {"without user-name", "CONNECTED\nversion:1.2\n\n\0"s, ""},
   };
   for (const Case& c : cases) {
-    fake->sent.clear();
+    transport.sent.clear();
     link.Receive(c.frame);
-    ASSERT_EQ(fake->sent.size(), 3u) << c.label;
+    ASSERT_EQ(transport.sent.size(), 3u) << c.label;
     const StompMessageSerializer codec;
-    const StompMessage a = codec.Deserialize(fake->sent[0]);
-    const StompMessage b = codec.Deserialize(fake->sent[1]);
-    const StompMessage e = codec.Deserialize(fake->sent[2]);
+    const StompMessage a = codec.Deserialize(transport.sent[0]);
+    const StompMessage b = codec.Deserialize(transport.sent[1]);
+    const StompMessage e = codec.Deserialize(transport.sent[2]);
     EXPECT_EQ(a["destination"], "/user/" + c.user + "/queue/match") << c.label;
     EXPECT_EQ(b["destination"], "/queue/match") << c.label;
     EXPECT_EQ(e["destination"], "/user/" + c.user + "/queue/error") << c.label;
@@ -84,7 +84,7 @@ TEST_F(Decoder, FramesOtherThanMessageAndUnknownEventsChangeNothing) {
     link.Receive(text);
     EXPECT_TRUE(Snapshot() == before) << text;
   }
-  EXPECT_TRUE(fake->sent.empty());
+  EXPECT_TRUE(transport.sent.empty());
 }
 
 // ---- Events ----
@@ -267,14 +267,14 @@ TEST_F(Decoder, EventsWriteTheirFieldsAndRaiseTheirFlags) {
     link.Receive(Message(c.body));
     EXPECT_TRUE(Snapshot() == expected) << c.label;
   }
-  EXPECT_TRUE(fake->sent.empty());
+  EXPECT_TRUE(transport.sent.empty());
 }
 
 TEST_F(Decoder, StartedRaisesItsFlagThenSendsFetch) {
   link.Receive(Message(R"({"event":"started","matchType":1})"));
   EXPECT_TRUE(Snapshot().StartedFlag);
-  ASSERT_EQ(fake->sent.size(), 1u);
-  EXPECT_EQ(StompMessageSerializer().Deserialize(fake->sent[0])["destination"], "/topic/match/fetch");
+  ASSERT_EQ(transport.sent.size(), 1u);
+  EXPECT_EQ(StompMessageSerializer().Deserialize(transport.sent[0])["destination"], "/topic/match/fetch");
 }
 
 // ---- provideMatch ----
@@ -533,8 +533,8 @@ TEST_F(Decoder, ResetFlagsClearsOneMatchAndKeepsTheRest) {
 // ---- Data before flags, across threads ----
 
 TEST(DecoderThreads, AFlagSeenByAnotherThreadComesWithAllItsData) {
-  FakeTransport* fake = nullptr;
-  SocketHandler link(LinkOptions{"game.example:443"}, FakeFactory(fake));
+  TransportScript transport;
+  SocketHandler link(LinkOptions{"game.example:443"}, ScriptedTransports(transport));
   constexpr int kMessages = 2000;
   std::atomic<bool> done{false};
   std::thread receiver([&] {

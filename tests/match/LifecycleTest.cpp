@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "FakeTransport.h"
 #include "match/SocketHandler.h"
 #include "match/StompMessageSerializer.h"
 #include "names/Names.h"
@@ -14,12 +13,13 @@
 #include "platform/Log.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "support/EngineHarness.h"
+#include "support/ScriptedTransport.h"
 
 namespace wr::match {
 namespace {
 
-using testing::FakeFactory;
-using testing::FakeTransport;
+using wr::testing::ScriptedTransports;
+using wr::testing::TransportScript;
 
 constexpr const char* kToken = "tok-3f9a1c77e2b84d0c";
 
@@ -29,8 +29,8 @@ protected:
     h.prefs().SetString(names::pref::Token, token);
     platform::GameObject& o = h.engine().Instantiate(
         [&](platform::GameObject& obj) {
-          link = &obj.AddComponent<SocketHandler>(LinkOptions{"game.example:8443"}, FakeFactory(fake));
-          fake->acceptConnect = acceptConnect;
+          link = &obj.AddComponent<SocketHandler>(LinkOptions{"game.example:8443"}, ScriptedTransports(transport));
+          transport.acceptConnect = acceptConnect;
         },
         names::object::socket);
     object = &o;
@@ -38,7 +38,7 @@ protected:
     return *link;
   }
   std::string Destination(std::size_t i) const {
-    return StompMessageSerializer().Deserialize(fake->sent.at(i))["destination"];
+    return StompMessageSerializer().Deserialize(transport.sent.at(i))["destination"];
   }
   // Runs the cycle for `seconds` and waits for the check it may have started.
   void RunAndJoin(double seconds) {
@@ -46,9 +46,9 @@ protected:
     if (link->pingCheck.joinable()) link->pingCheck.join();
   }
 
+  TransportScript transport;  // outlives the engine's link
   wr::testing::EngineHarness h;
   std::string token = kToken;
-  FakeTransport* fake = nullptr;
   SocketHandler* link = nullptr;
   platform::GameObject* object = nullptr;
 };
@@ -56,11 +56,11 @@ protected:
 TEST_F(Lifecycle, StartConnectsToTheEndpointAndSendsConnect) {
   platform::Log::Capture log;
   Start();
-  EXPECT_EQ(fake->connects, 1);
-  EXPECT_EQ(fake->lastHost, "game.example:8443");
-  EXPECT_EQ(fake->lastTarget, std::string("/websocket/app/websocket?access_token=") + kToken);
-  ASSERT_EQ(fake->sent.size(), 1u);
-  EXPECT_EQ(fake->sent[0].substr(0, 8), "CONNECT\n");
+  EXPECT_EQ(transport.connects, 1);
+  EXPECT_EQ(transport.lastHost, "game.example:8443");
+  EXPECT_EQ(transport.lastTarget, std::string("/websocket/app/websocket?access_token=") + kToken);
+  ASSERT_EQ(transport.sent.size(), 1u);
+  EXPECT_EQ(transport.sent[0].substr(0, 8), "CONNECT\n");
   EXPECT_TRUE(link->ConnectionLive);
   EXPECT_TRUE(log.Contains("Connection open!"));
   EXPECT_TRUE(log.Contains("wss://game.example:8443/websocket/app/websocket"));
@@ -75,14 +75,14 @@ TEST_F(Lifecycle, TokenIsPercentEncodedOrAbsent) {
   };
   for (const Case& c : {Case{"no token", "", "access_token="},
                         Case{"token with base64 characters", "ab+c/d==", "access_token=ab%2Bc%2Fd%3D%3D"}}) {
+    TransportScript t;  // outlives the engine's link
     wr::testing::EngineHarness local;
     local.prefs().SetString(names::pref::Token, c.token);
-    FakeTransport* t = nullptr;
     local.engine().Instantiate(
-        [&](platform::GameObject& obj) { obj.AddComponent<SocketHandler>(LinkOptions{"h:1"}, FakeFactory(t)); },
+        [&](platform::GameObject& obj) { obj.AddComponent<SocketHandler>(LinkOptions{"h:1"}, ScriptedTransports(t)); },
         names::object::socket);
     local.Frame();
-    EXPECT_EQ(t->lastTarget, "/websocket/app/websocket?" + c.query) << c.label;
+    EXPECT_EQ(t.lastTarget, "/websocket/app/websocket?" + c.query) << c.label;
   }
 }
 
@@ -91,7 +91,7 @@ TEST_F(Lifecycle, SurvivesSceneChanges) {
   Start();
   h.LoadScene("Other");
   EXPECT_EQ(h.engine().FindComponent<SocketHandler>(names::object::socket), link);
-  EXPECT_EQ(fake->closes, 0);
+  EXPECT_EQ(transport.closes, 0);
 }
 
 TEST_F(Lifecycle, RefusedConnectLeavesTheLinkClosedAndLogs) {
@@ -99,73 +99,73 @@ TEST_F(Lifecycle, RefusedConnectLeavesTheLinkClosedAndLogs) {
   Start(false);
   EXPECT_FALSE(link->IsOpen());
   EXPECT_TRUE(log.Contains("Error! refused by the test"));
-  EXPECT_TRUE(fake->sent.empty());
+  EXPECT_TRUE(transport.sent.empty());
   // A later connect (the watchdog's) tries again.
-  fake->acceptConnect = true;
+  transport.acceptConnect = true;
   link->Connect();
   EXPECT_TRUE(link->IsOpen());
-  EXPECT_EQ(fake->connects, 2);
+  EXPECT_EQ(transport.connects, 2);
 }
 
 TEST_F(Lifecycle, KeepAliveChecksEverySixRealSecondsAndCountsFailures) {
   Start();
   h.engine().SetTimeScale(0);  // game time stopped: the cycle runs on real time
   RunAndJoin(5.9);
-  EXPECT_EQ(fake->pings, 0);
+  EXPECT_EQ(transport.pings, 0);
   RunAndJoin(0.2);
-  EXPECT_EQ(fake->pings, 1);
-  EXPECT_DOUBLE_EQ(fake->lastPingWait, 5.0);
+  EXPECT_EQ(transport.pings, 1);
+  EXPECT_DOUBLE_EQ(transport.lastPingWait, 5.0);
   EXPECT_TRUE(link->ConnectionLive);
   EXPECT_EQ(link->connectionLostNumber, 0);
 
-  fake->answerPings = false;
+  transport.answerPings = false;
   for (int i = 1; i <= 3; ++i) {
     RunAndJoin(6.1);
-    EXPECT_EQ(fake->pings, 1 + i);
+    EXPECT_EQ(transport.pings, 1 + i);
     EXPECT_EQ(link->connectionLostNumber, i);
   }
   EXPECT_FALSE(link->ConnectionLive);
-  fake->answerPings = true;
+  transport.answerPings = true;
   RunAndJoin(6.1);
   EXPECT_EQ(link->connectionLostNumber, 0);
   EXPECT_TRUE(link->ConnectionLive);
   EXPECT_TRUE(link->IsOpen());  // the check never reconnects nor closes
-  EXPECT_EQ(fake->connects, 1);
+  EXPECT_EQ(transport.connects, 1);
 }
 
 TEST_F(Lifecycle, KeepAliveResumesAfterTheObjectWasHidden) {
   Start();
   object->SetActive(false);
   RunAndJoin(12.1);
-  EXPECT_EQ(fake->pings, 0);
+  EXPECT_EQ(transport.pings, 0);
   object->SetActive(true);
   RunAndJoin(6.1);
-  EXPECT_EQ(fake->pings, 1);
+  EXPECT_EQ(transport.pings, 1);
   RunAndJoin(6.1);
-  EXPECT_EQ(fake->pings, 2);  // one cycle, not two
+  EXPECT_EQ(transport.pings, 2);  // one cycle, not two
 }
 
 TEST_F(Lifecycle, PauseSendsAbsentAndStopsChecksResumeSendsPresent) {
   Start();
   h.engine().SetPaused(true);
-  ASSERT_EQ(fake->sent.size(), 2u);
+  ASSERT_EQ(transport.sent.size(), 2u);
   EXPECT_EQ(Destination(1), "/topic/matcher/absent");
   RunAndJoin(13);
-  EXPECT_EQ(fake->pings, 0);
+  EXPECT_EQ(transport.pings, 0);
   h.engine().SetPaused(false);
-  ASSERT_EQ(fake->sent.size(), 3u);
+  ASSERT_EQ(transport.sent.size(), 3u);
   EXPECT_EQ(Destination(2), "/topic/rooms/present");
   RunAndJoin(6.1);
-  EXPECT_GE(fake->pings, 1);
+  EXPECT_GE(transport.pings, 1);
 }
 
 TEST_F(Lifecycle, PauseAndResumeWhileNotOpenSendNothingLater) {
   Start(false);
   h.engine().SetPaused(true);
   h.engine().SetPaused(false);
-  fake->acceptConnect = true;
+  transport.acceptConnect = true;
   link->Connect();
-  ASSERT_EQ(fake->sent.size(), 1u);  // only CONNECT: nothing was queued
+  ASSERT_EQ(transport.sent.size(), 1u);  // only CONNECT: nothing was queued
   h.engine().SetPaused(true);
   EXPECT_EQ(Destination(1), "/topic/matcher/absent");
 }
@@ -185,8 +185,8 @@ TEST_F(Lifecycle, DestroyClosesAndJoinsTheCheckThread) {
   ASSERT_TRUE(link->pingCheck.joinable());
   h.engine().Destroy(object);
   EXPECT_FALSE(link->pingCheck.joinable());
-  EXPECT_EQ(fake->closes, 1);
-  EXPECT_FALSE(fake->open);
+  EXPECT_EQ(transport.closes, 1);
+  EXPECT_FALSE(transport.open);
   h.Frame();  // the object is released
   EXPECT_EQ(h.engine().Find(names::object::socket), nullptr);
 }

@@ -5,30 +5,30 @@
 #include <string>
 #include <vector>
 
-#include "FakeTransport.h"
 #include "match/SocketHandler.h"
 #include "match/StompMessageSerializer.h"
 #include "platform/Guid.h"
 #include "platform/Log.h"
+#include "support/ScriptedTransport.h"
 
 namespace wr::match {
 namespace {
 
 using namespace std::string_literals;
-using testing::FakeFactory;
-using testing::FakeTransport;
+using wr::testing::ScriptedTransports;
+using wr::testing::TransportScript;
 
 class Requests : public ::testing::Test {
 protected:
-  Requests() : link(LinkOptions{"game.example:443"}, FakeFactory(fake)) { fake->ForceOpen(); }
+  Requests() : link(LinkOptions{"game.example:443"}, ScriptedTransports(transport)) { transport.open = true; }
 
   // The last frame sent, parsed; fails the test when nothing was sent.
   StompMessage LastFrame() {
-    EXPECT_FALSE(fake->sent.empty());
-    return fake->sent.empty() ? StompMessage("") : StompMessageSerializer().Deserialize(fake->sent.back());
+    EXPECT_FALSE(transport.sent.empty());
+    return transport.sent.empty() ? StompMessage("") : StompMessageSerializer().Deserialize(transport.sent.back());
   }
 
-  FakeTransport* fake = nullptr;
+  TransportScript transport;  // outlives the link
   SocketHandler link;
 };
 
@@ -61,7 +61,7 @@ TEST_F(Requests, SendFramesHaveExactTextAndFreshGuids) {
   for (const Case& c : cases) {
     platform::Log::Capture log;
     ASSERT_TRUE(c.send()) << c.label;
-    const std::string& text = fake->sent.back();
+    const std::string& text = transport.sent.back();
     const std::string prefix = "SEND\nmessage-id:";
     ASSERT_EQ(text.substr(0, prefix.size()), prefix) << c.label;
     const std::string guid = text.substr(prefix.size(), 36);
@@ -74,14 +74,14 @@ TEST_F(Requests, SendFramesHaveExactTextAndFreshGuids) {
 }
 
 TEST_F(Requests, RecordChangesComeBeforeTheSend) {
-  fake->open = false;
+  transport.open = false;
   EXPECT_FALSE(link.start(3));
   EXPECT_FALSE(link.submit("واژه"));
   link.WithState([](MatchState& s) {
     EXPECT_EQ(s.ActiveLeagueIndex, 3);
     EXPECT_EQ(s.Answertemp, "واژه");
   });
-  fake->open = true;
+  transport.open = true;
   link.WithState([](MatchState& s) { s.AnswerWord = "درست"; });
   ASSERT_TRUE(link.submitAfterLose("غلطی"));
   link.WithState([](MatchState& s) { EXPECT_EQ(s.Answertemp, "واژه"); });
@@ -107,7 +107,7 @@ TEST_F(Requests, SubscriptionsShareOneGuidForIdAndReceipt) {
     const std::string guid = m["id"];
     EXPECT_TRUE(platform::IsGuid(guid)) << c.label;
     EXPECT_TRUE(guids.insert(guid).second) << c.label;
-    EXPECT_EQ(fake->sent.back(),
+    EXPECT_EQ(transport.sent.back(),
               "SUBSCRIBE\nid:" + guid + "\nreceipt:" + guid + "\ndestination:" + c.destination + "\n\n\0"s)
         << c.label;
     EXPECT_EQ(link.State().*c.receipt, guid) << c.label;
@@ -117,13 +117,13 @@ TEST_F(Requests, SubscriptionsShareOneGuidForIdAndReceipt) {
 TEST_F(Requests, ConnectFrameAndItsLogLine) {
   platform::Log::Capture log;
   ASSERT_TRUE(link.stompconnect());
-  EXPECT_EQ(fake->sent.back(), "CONNECT\naccept-version:1.2\nhost:\n\n\0"s);
+  EXPECT_EQ(transport.sent.back(), "CONNECT\naccept-version:1.2\nhost:\n\n\0"s);
   EXPECT_TRUE(log.Contains("wss://game.example:443/websocket/app/websocket"));
   for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("access_token"), std::string::npos) << line;
 }
 
 TEST_F(Requests, NothingIsSentOrQueuedWhileNotOpen) {
-  fake->open = false;
+  transport.open = false;
   platform::Log::Capture log;
   const std::vector<std::pair<const char*, std::function<bool()>>> requests = {
       {"stompconnect", [&] { return link.stompconnect(); }},
@@ -141,9 +141,9 @@ TEST_F(Requests, NothingIsSentOrQueuedWhileNotOpen) {
   };
   for (const auto& [label, send] : requests) EXPECT_FALSE(send()) << label;
   EXPECT_TRUE(log.Contains("Error! "));
-  fake->open = true;
+  transport.open = true;
   ASSERT_TRUE(link.fetch());
-  EXPECT_EQ(fake->sent.size(), 1u);  // only the fetch sent after opening
+  EXPECT_EQ(transport.sent.size(), 1u);  // only the fetch sent after opening
 }
 
 }  // namespace

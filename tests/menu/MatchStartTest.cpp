@@ -5,7 +5,6 @@
 
 #include <chrono>
 
-#include "boot/TestLink.h"
 #include "match/SocketHandler.h"
 #include "menu/MenuScene.h"
 #include "names/Names.h"
@@ -14,6 +13,7 @@
 #include "net/News.h"
 #include "net/userInfo.h"
 #include "platform/InvariantDate.h"
+#include "support/ScriptedTransport.h"
 
 namespace wr::menu::testing {
 namespace {
@@ -29,7 +29,7 @@ protected:
     for (const char* scene : {names::scene::Multiplayer, names::scene::Singleplayer, names::scene::Loading})
       e.RegisterScene(scene, [](platform::Engine&, auto&) {});
     e.RegisterTemplate(names::object::socket,
-                       [this](platform::GameObject& g) { boot::testing::AddTestLink(g, transport); });
+                       [this](platform::GameObject& g) { wr::testing::AddScriptedLink(g, transport); });
     // The long-lived profile, as the loading scene leaves it.
     platform::GameObject& gm = e.Instantiate(
         [](platform::GameObject& g) {
@@ -63,7 +63,7 @@ protected:
     return names;
   }
 
-  boot::testing::TestTransportState transport;  // outlives the engine's link
+  wr::testing::TransportScript transport;  // outlives the engine's link
   mutable wr::testing::EngineHarness h;
   MenuObjects o;
   MainMenuHandler* m = nullptr;

@@ -6,11 +6,11 @@
 #include "menu/WinRate.h"
 #include "names/Names.h"
 
-#include "boot/TestLink.h"
 #include "menu/ScreenWorld.h"
 #include "names/PrefKeys.h"
 #include "net/LoginDeepLink.h"
 #include "platform/JsonText.h"
+#include "support/ScriptedTransport.h"
 
 namespace wr::menu::testing {
 namespace {
@@ -188,13 +188,13 @@ TEST_F(Stats, TheAvatarOpensTheShopOnItsAvatarTab) {
 }
 
 TEST(OtherPlayer, TheProfileFromTheServerAndTheRivalInAMatch) {
+  wr::testing::TransportScript transport;  // outlives the engine's link
   wr::testing::EngineHarness h;
-  boot::testing::TestTransportState transport;
   transport.acceptConnect = false;
   platform::Engine& e = h.engine();
   e.RegisterScene(names::scene::Multiplayer, [](platform::Engine&, auto&) {});
   GameObject& socket =
-      e.Instantiate([&transport](GameObject& g) { boot::testing::AddTestLink(g, transport); }, names::object::socket);
+      e.Instantiate([&transport](GameObject& g) { wr::testing::AddScriptedLink(g, transport); }, names::object::socket);
   e.DontDestroyOnLoad(socket);
   socket.GetComponent<match::SocketHandler>()->WithState(
       [](match::MatchState& s) { s.OtherPlayer = {"r1", "Reza", 9, "1Z", 2, 1, 5}; });

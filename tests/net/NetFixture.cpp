@@ -59,21 +59,12 @@ void NetWorld::Load(const std::string& scene) {
 }
 
 net::NetHandler& NetWorld::MakeGameManager(net::NetOptions options, bool useSink) {
-  auto fill = [this, options, useSink](platform::GameObject& o) {
-    o.AddComponent<net::userInfo>();
-    o.AddComponent<net::AvatarsStatus>(9);
-    o.AddComponent<net::leaderboards>();
-    o.AddComponent<net::HistoryLists>();
-    o.AddComponent<net::News>();
-    auto& n = o.AddComponent<net::NetHandler>(options);
-    n.SetEnabled(false);
-    if (useSink)
-      n.SetRequestSink([this](const net::HttpRequest& r, net::HttpCompletion done) {
-        sent.push_back({r, std::move(done)});
-      });
-  };
-  h.engine().Instantiate(fill, names::object::Gamemanager);
-  return net();
+  testing::GameManagerOptions gm;
+  gm.net = std::move(options);
+  gm.enabled = false;
+  if (useSink)
+    gm.sink = [this](const net::HttpRequest& r, net::HttpCompletion done) { sent.push_back({r, std::move(done)}); };
+  return testing::MakeGameManager(h.engine(), std::move(gm));
 }
 
 void NetWorld::Start() { net().SetEnabled(true); }

@@ -1,6 +1,6 @@
 #pragma once
-// An engine with the game's scenes reduced to the screen doubles, and a "Gamemanager"
-// made the way the loading scene makes it.
+// An engine with the game's scenes reduced to the screen doubles, and the shared
+// "Gamemanager" whose requests the test answers.
 
 #include <functional>
 #include <string>
@@ -15,6 +15,7 @@
 #include "net/leaderboards.h"
 #include "net/userInfo.h"
 #include "support/EngineHarness.h"
+#include "support/GameManager.h"
 
 namespace wr::nettest {
 

@@ -19,7 +19,6 @@
 #include "board/UI_Panel_ability.h"
 #include "board/WordElement.h"
 #include "board/WordFrame.h"
-#include "boot/TestLink.h"
 #include "match/CheckInternetConnection.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
@@ -49,6 +48,7 @@
 #include "net/userInfo.h"
 #include "scenes/Templates.h"
 #include "support/EngineHarness.h"
+#include "support/ScriptedTransport.h"
 #include "tutorial/LocalScore.h"
 
 namespace wr::scenes {
@@ -386,11 +386,11 @@ TEST(Scenes, ANewPlayerGetsThroughTheTutorialToTheBoot) {
 // Online, the rival's avatar in the match header opens the rival's profile, filled from
 // the match state.
 TEST(Scenes, TheRivalsAvatarInAMatchOpensTheRivalsProfile) {
+  wr::testing::TransportScript transport;  // outlives the engine's link
   Game g;
-  boot::testing::TestTransportState transport;
   transport.acceptConnect = false;
   GameObject& socket = g.h.engine().Instantiate(
-      [&transport](GameObject& o) { boot::testing::AddTestLink(o, transport); }, names::object::socket);
+      [&transport](GameObject& o) { wr::testing::AddScriptedLink(o, transport); }, names::object::socket);
   g.h.engine().DontDestroyOnLoad(socket);
   socket.GetComponent<match::SocketHandler>()->WithState(
       [](match::MatchState& s) { s.OtherPlayer = {"bot-1", "Reza", 7, "1Z", 3, 1, 4}; });

@@ -1,5 +1,7 @@
 #include "support/EngineHarness.h"
 
+#include <vector>
+
 namespace wr::testing {
 
 EngineHarness::EngineHarness() {
@@ -39,6 +41,11 @@ void EngineHarness::RunFor(double seconds, double dt) {
 void EngineHarness::LoadScene(const std::string& name) {
   auto load = engine_->LoadSceneAsync(name);
   for (int i = 0; i < 10 && !load->isDone; ++i) Frame();
+}
+
+void EngineHarness::LoadEmptyScene(const std::string& name) {
+  engine_->RegisterScene(name, [](platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>&) {});
+  LoadScene(name);
 }
 
 }  // namespace wr::testing

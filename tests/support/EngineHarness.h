@@ -2,6 +2,7 @@
 // An engine on a virtual clock with every service's test double, stepped exactly.
 
 #include <memory>
+#include <string>
 
 #include "platform/Engine.h"
 #include "platform/MemoryPreferenceStore.h"
@@ -24,8 +25,10 @@ public:
   void Frame(double dt = 1.0 / 60);
   // Runs frames of dt until `seconds` have passed.
   void RunFor(double seconds, double dt = 1.0 / 60);
-  // Registers a scene with the builder and runs frames until it is active.
+  // Loads a registered scene, running frames until it is active (at most ten).
   void LoadScene(const std::string& name);
+  // Registers a scene with no objects under `name` and loads it.
+  void LoadEmptyScene(const std::string& name);
 
 private:
   platform::VirtualClock* clock_;
