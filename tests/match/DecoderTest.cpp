@@ -11,6 +11,7 @@
 #include "match/StompMessageSerializer.h"
 #include "platform/InvariantDate.h"
 #include "platform/Log.h"
+#include "support/MatchPrinters.h"
 #include "support/ScriptedTransport.h"
 
 namespace wr::match {
@@ -82,7 +83,7 @@ TEST_F(Decoder, FramesOtherThanMessageAndUnknownEventsChangeNothing) {
   for (const std::string& text : {"RECEIPT\nreceipt-id:x\n\n\0"s, "ERROR\nmessage:bad\n\n{\"event\":\"started\"}\0"s,
                                   Message(R"({"event":"teleported"})"), ""s, "\n\n\n"s}) {
     link.Receive(text);
-    EXPECT_TRUE(Snapshot() == before) << text;
+    EXPECT_EQ(Snapshot(), before) << text;
   }
   EXPECT_TRUE(transport.sent.empty());
 }
@@ -265,7 +266,7 @@ TEST_F(Decoder, EventsWriteTheirFieldsAndRaiseTheirFlags) {
     MatchState expected = Snapshot();
     c.expect(expected);
     link.Receive(Message(c.body));
-    EXPECT_TRUE(Snapshot() == expected) << c.label;
+    EXPECT_EQ(Snapshot(), expected) << c.label;
   }
   EXPECT_TRUE(transport.sent.empty());
 }
@@ -444,7 +445,7 @@ TEST_F(Decoder, AFailedReadAbandonsTheMessageWhereItStands) {
     c.expect(expected);
     platform::Log::Capture log;
     link.Receive(Message(c.body));
-    EXPECT_TRUE(Snapshot() == expected) << c.label;
+    EXPECT_EQ(Snapshot(), expected) << c.label;
     EXPECT_TRUE(log.Contains("Error! ")) << c.label;
   }
   // The link keeps decoding after a failure.
@@ -486,7 +487,7 @@ TEST_F(Decoder, ErrorQueueMessages) {
     MatchState expected = before;
     expected.wrong_wordFlag = c.wrongWord;
     expected.GeneralErrorRequested = c.generalError;
-    EXPECT_TRUE(Snapshot() == expected) << c.label;
+    EXPECT_EQ(Snapshot(), expected) << c.label;
     EXPECT_EQ(log.Contains("Error! "), c.logsError) << c.label;
   }
 }
@@ -527,7 +528,7 @@ TEST_F(Decoder, ResetFlagsClearsOneMatchAndKeepsTheRest) {
   expected.HintWrongWords.clear();
   expected.HintIncludedWords.clear();
   link.ResetFlags();
-  EXPECT_TRUE(Snapshot() == expected);
+  EXPECT_EQ(Snapshot(), expected);
 }
 
 // ---- Data before flags, across threads ----

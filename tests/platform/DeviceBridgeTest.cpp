@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DeviceBridge.h"
+#include "support/PlatformPrinters.h"
 
 using namespace wr::platform;
 

@@ -1,4 +1,5 @@
 #include "platform/Log.h"
+#include "support/PlatformPrinters.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
