@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/EngineHarness.h"
+#include "support/PlatformPrinters.h"
 
 namespace wr::app {
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "support/PlatformPrinters.h"
 #include "support/TempDir.h"
 
 namespace wr::app {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "board/MatchRig.h"
+#include "support/PlatformPrinters.h"
 
 namespace wr::board::testing {
 namespace {

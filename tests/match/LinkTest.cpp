@@ -23,6 +23,7 @@
 #include "platform/MemoryPreferenceStore.h"
 #include "support/EngineHarness.h"
 #include "support/Eventually.h"
+#include "support/MatchPrinters.h"
 #include "support/TempDir.h"
 #include "support/TestCa.h"
 

@@ -9,6 +9,7 @@
 #include "menu/ControlList.h"
 #include "net/userInfo.h"
 #include "support/EngineHarness.h"
+#include "support/PlatformPrinters.h"
 
 namespace wr::menu {
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/Palette.h"
+#include "support/PlatformPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "render/Painter.h"
 #include "render/SingleInstance.h"
 #include "render/TextRenderer.h"
+#include "support/PlatformPrinters.h"
 #include "support/TempDir.h"
 
 namespace wr::render::testing {

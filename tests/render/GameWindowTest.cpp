@@ -10,6 +10,7 @@
 
 #include "RenderScene.h"
 #include "app/ChildProcess.h"
+#include "support/PlatformPrinters.h"
 #include "support/TempDir.h"
 
 namespace wr::render::testing {

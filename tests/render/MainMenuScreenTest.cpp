@@ -8,6 +8,7 @@
 #include "render/BidiText.h"
 #include "render/TextRenderer.h"
 #include "scenes/Scenes.h"
+#include "support/PlatformPrinters.h"
 #include "support/TempDir.h"
 
 namespace wr::render::testing {

@@ -6,9 +6,17 @@ namespace wr::platform {
 
 void PrintTo(const Vec2& v, std::ostream* os) { *os << '(' << v.x << ", " << v.y << ')'; }
 
-void PrintTo(const Color& c, std::ostream* os) {
+void PrintTo(const RectF& r, std::ostream* os) {
+  *os << "{x=" << r.x << ", y=" << r.y << ", w=" << r.w << ", h=" << r.h << '}';
+}
+
+void PrintTo(Color role, std::ostream* os) { *os << "Color::" << NameOf(role); }
+
+void PrintTo(const Rgba& c, std::ostream* os) {
   *os << "rgba(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ", " << int{c.a} << ')';
 }
+
+void PrintTo(PaletteName name, std::ostream* os) { *os << "PaletteName(\"" << NameOf(name) << "\")"; }
 
 void PrintTo(TextAlign a, std::ostream* os) {
   switch (a) {

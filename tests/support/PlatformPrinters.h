@@ -5,14 +5,20 @@
 #include <ostream>
 
 #include "platform/Clock.h"
+#include "platform/Color.h"
 #include "platform/DeviceBridge.h"
+#include "platform/Layout.h"
 #include "platform/Log.h"
+#include "platform/Palette.h"
 #include "platform/Widgets.h"
 
 namespace wr::platform {
 
 void PrintTo(const Vec2& v, std::ostream* os);
-void PrintTo(const Color& c, std::ostream* os);
+void PrintTo(const RectF& r, std::ostream* os);
+void PrintTo(Color role, std::ostream* os);
+void PrintTo(const Rgba& c, std::ostream* os);
+void PrintTo(PaletteName name, std::ostream* os);
 void PrintTo(TextAlign a, std::ostream* os);
 void PrintTo(FillMethod f, std::ostream* os);
 void PrintTo(Reachability r, std::ostream* os);
