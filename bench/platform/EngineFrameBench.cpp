@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Engine.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "support/EngineHarness.h"
 
 using namespace wr::platform;
 
@@ -14,16 +14,8 @@ struct Idle : Component {
 };
 
 void EngineFrame(benchmark::State& state) {
-  Services s;
-  auto clock = std::make_unique<VirtualClock>();
-  VirtualClock* c = clock.get();
-  s.clock = std::move(clock);
-  s.preferences = std::make_unique<MemoryPreferenceStore>();
-  s.audio = std::make_unique<SilentAudio>();
-  s.input = std::make_unique<LatchedInput>();
-  s.device = std::make_unique<FakeDeviceBridge>();
-  s.random = std::make_unique<SystemRandom>();
-  Engine engine(std::move(s));
+  wr::testing::EngineHarness h;
+  Engine& engine = h.engine();
 
   // 20 canvases of 100 objects each (two levels deep); every fourth object has a component.
   int made = 0;
@@ -44,10 +36,7 @@ void EngineFrame(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) engine.Instantiate([](GameObject& o) { o.AddComponent<Idle>(); }, "extra");
   state.counters["components"] = 500;
 
-  for (auto _ : state) {
-    c->Advance(1.0 / 300);
-    engine.Tick();
-  }
+  for (auto _ : state) h.Frame(1.0 / 300);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "render/FrontEnd.h"
 #include "render/TextRenderer.h"
 #include "scenes/Scenes.h"
+#include "support/CanvasObjects.h"
 #include "support/EngineHarness.h"
 
 using namespace wr;
@@ -23,80 +24,52 @@ using platform::TextAlign;
 
 namespace {
 
-platform::RectTransform At(float x, float y, float w, float h) {
-  platform::RectTransform r;
-  r.anchorMin = r.anchorMax = {0, 1};
-  r.pivot = {0, 1};
-  r.anchoredPosition = {x, -y};
-  r.sizeDelta = {w, h};
-  return r;
-}
-
-GameObject& Box(GameObject& parent, const std::string& name, float x, float y, float w, float h, Color c,
-                float radius = 0, const std::string& picture = "") {
-  GameObject& o = parent.AddChild(name);
-  o.rect = At(x, y, w, h);
-  o.image = platform::ImageWidget{};
-  o.image->color = c;
-  o.image->cornerRadius = radius;
-  o.image->picture = picture;
-  return o;
-}
-
-GameObject& Label(GameObject& parent, const std::string& name, float x, float y, float w, float h,
-                  const std::string& text, float size, Color c, bool bold = false,
-                  TextAlign align = TextAlign::Center) {
-  GameObject& o = parent.AddChild(name);
-  o.rect = At(x, y, w, h);
-  o.text = platform::TextWidget{};
-  o.text->text = text;
-  o.text->rightToLeft = true;
-  o.text->fontSize = size;
+// A right-to-left label in a colour, bold or not.
+GameObject& Label(GameObject& parent, const std::string& name, platform::RectF r, const std::string& text, float size,
+                  Color c, bool bold = false, TextAlign align = TextAlign::Center) {
+  GameObject& o = testing::AddLabel(parent, name, r, text, true, align, size);
   o.text->color = c;
   o.text->bold = bold;
-  o.text->align = align;
   return o;
 }
 
 // Header with avatar, name, level and gold; three league cards; a news strip; the bottom
 // bar with five buttons.
 void BuildMenu(platform::Engine& engine) {
-  GameObject& canvas = engine.AddRoot(std::make_unique<GameObject>("Canvas_MainMenu"));
-  canvas.rect.anchorMin = {0, 0};
-  canvas.rect.anchorMax = {1, 1};
-  canvas.rect.sizeDelta = {0, 0};
+  GameObject& canvas = testing::AddCanvasRoot(engine, "Canvas_MainMenu");
   const Color white = Color::Panel, ink = Color::Text, blue = Color::Header, light = Color::LightText;
-  Box(canvas, "Background", 0, 0, 720, 1280, Color::Background);
-  GameObject& header = Box(canvas, "UI_Header", 0, 0, 720, 150, blue);
-  Box(header, "Avatar", 560, 20, 120, 120, Color::Picture, 60, "avatar_7");
-  Label(header, "RtlText_PlayerName", 250, 25, 290, 60, "بازیکن مهمان", 36, light, true, TextAlign::Right);
-  Label(header, "Level", 250, 85, 290, 50, "سطح 12", 28, light, false, TextAlign::Right);
-  GameObject& coins = Box(header, "Coins", 30, 45, 190, 60, Color::Card, 30);
-  Label(coins, "TextCoinNumber", 10, 5, 170, 50, "1250", 32, ink, true);
+  testing::AddBox(canvas, "Background", {0, 0, 720, 1280}, Color::Background);
+  GameObject& header = testing::AddBox(canvas, "UI_Header", {0, 0, 720, 150}, blue);
+  testing::AddBox(header, "Avatar", {560, 20, 120, 120}, Color::Picture, 60).image->picture = "avatar_7";
+  Label(header, "RtlText_PlayerName", {250, 25, 290, 60}, "بازیکن مهمان", 36, light, true, TextAlign::Right);
+  Label(header, "Level", {250, 85, 290, 50}, "سطح 12", 28, light, false, TextAlign::Right);
+  GameObject& coins = testing::AddBox(header, "Coins", {30, 45, 190, 60}, Color::Card, 30);
+  Label(coins, "TextCoinNumber", {10, 5, 170, 50}, "1250", 32, ink, true);
   const char* leagues[] = {"لیگ برنزی", "لیگ نقره‌ای", "لیگ طلایی"};
   const Color tints[] = {Color::Bronze, Color::Silver, Color::GoldColor};
   for (int i = 0; i < 3; ++i) {
-    GameObject& card = Box(canvas, "League" + std::to_string(i), 40, 190.f + i * 230, 640, 200, white, 28);
+    GameObject& card =
+        testing::AddBox(canvas, "League" + std::to_string(i), {40, 190.f + i * 230, 640, 200}, white, 28);
     card.button = platform::ButtonWidget{};
-    Box(card, "Badge", 470, 30, 140, 140, tints[i], 70);
-    Label(card, "RtlText_Name", 120, 25, 330, 70, leagues[i], 40, ink, true, TextAlign::Right);
-    Label(card, "RtlText_Fee", 120, 100, 330, 50, "ورودی: " + std::to_string(100 * (i + 1)) + " سکه", 28, ink, false,
+    testing::AddBox(card, "Badge", {470, 30, 140, 140}, tints[i], 70);
+    Label(card, "RtlText_Name", {120, 25, 330, 70}, leagues[i], 40, ink, true, TextAlign::Right);
+    Label(card, "RtlText_Fee", {120, 100, 330, 50}, "ورودی: " + std::to_string(100 * (i + 1)) + " سکه", 28, ink, false,
           TextAlign::Right);
-    GameObject& bar = Box(card, "Xp", 30, 160, 410, 16, tints[i], 8);
+    GameObject& bar = testing::AddBox(card, "Xp", {30, 160, 410, 16}, tints[i], 8);
     bar.image->fill = platform::FillMethod::Horizontal;
     bar.image->fillAmount = 0.3f + 0.2f * i;
   }
-  GameObject& news = Box(canvas, "News", 40, 890, 640, 150, Color::Card, 20);
-  Label(news, "RtlText_News", 20, 10, 600, 130, "خبر تازه: مسابقه هفتگی از امروز آغاز شد و جایزه بزرگ منتظر شماست", 28,
-        ink, false, TextAlign::Right);
-  GameObject& bottom = Box(canvas, "BottomBar", 0, 1120, 720, 160, white);
+  GameObject& news = testing::AddBox(canvas, "News", {40, 890, 640, 150}, Color::Card, 20);
+  Label(news, "RtlText_News", {20, 10, 600, 130}, "خبر تازه: مسابقه هفتگی از امروز آغاز شد و جایزه بزرگ منتظر شماست",
+        28, ink, false, TextAlign::Right);
+  GameObject& bottom = testing::AddBox(canvas, "BottomBar", {0, 1120, 720, 160}, white);
   const char* tabs[] = {"فروشگاه", "رتبه‌ها", "بازی", "تاریخچه", "تنظیمات"};
   for (int i = 0; i < 5; ++i) {
-    GameObject& b = Box(bottom, std::string("Tab") + std::to_string(i), 8.f + i * 142, 12, 136, 136,
-                        i == 2 ? blue : Color::Card, 24);
+    GameObject& b = testing::AddBox(bottom, std::string("Tab") + std::to_string(i), {8.f + i * 142, 12, 136, 136},
+                                    i == 2 ? blue : Color::Card, 24);
     b.button = platform::ButtonWidget{};
-    Box(b, "Icon", 43, 18, 50, 50, i == 2 ? white : blue, 25);
-    Label(b, "RtlText_Tab", 0, 80, 136, 44, tabs[i], 24, i == 2 ? light : ink);
+    testing::AddBox(b, "Icon", {43, 18, 50, 50}, i == 2 ? white : blue, 25);
+    Label(b, "RtlText_Tab", {0, 80, 136, 44}, tabs[i], 24, i == 2 ? light : ink);
   }
 }
 

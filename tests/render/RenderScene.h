@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for the display tests: objects placed by canvas rectangles, a front end on a
-// hidden window with the software renderer, and reading back screenshots.
+// Helpers for the display tests: a front end on a hidden window with the software
+// renderer, synthesized input, and reading back screenshots; objects are placed with the
+// shared canvas helpers.
 
 #include <SDL.h>
 
@@ -10,20 +11,15 @@
 
 #include "platform/GameObject.h"
 #include "render/FrontEnd.h"
+#include "support/CanvasObjects.h"
 #include "support/EngineHarness.h"
 
 namespace wr::render::testing {
 
-// A layout rectangle at canvas position (x, y) from the parent's top-left, w x h.
-platform::RectTransform At(float x, float y, float w, float h);
-
-platform::GameObject& AddBox(platform::GameObject& parent, const std::string& name, RectF r, platform::Color c,
-                             float radius = 0);
-platform::GameObject& AddLabel(platform::GameObject& parent, const std::string& name, RectF r, const std::string& text,
-                               bool rtl, platform::TextAlign align, float size = 48);
-
-// A full-canvas root object added to the engine's active scene.
-platform::GameObject& AddCanvasRoot(platform::Engine& engine, const std::string& name);
+using wr::testing::AddBox;
+using wr::testing::AddCanvasRoot;
+using wr::testing::AddLabel;
+using wr::testing::At;
 
 std::string AssetsDir();
 bool DisplayAvailable();
