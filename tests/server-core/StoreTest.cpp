@@ -10,6 +10,7 @@
 #include <atomic>
 #include <fstream>
 
+#include "CorePrinters.h"
 #include "TestSupport.h"
 
 namespace wrs::test {

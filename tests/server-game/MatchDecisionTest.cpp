@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include "GamePrinters.h"
 
 namespace wrs {
-
-void PrintTo(Outcome o, std::ostream* os) { *os << OutcomeName(o); }
-
 namespace {
 
 constexpr auto V = Outcome::Victory;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GamePrinters.h"
 #include "game/StompCodec.h"
 
 namespace wrs {
