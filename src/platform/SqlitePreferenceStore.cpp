@@ -5,15 +5,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <variant>
 
 namespace wr::platform {
-
-struct SqlitePreferenceStore::Statement {
-  sqlite3_stmt* stmt = nullptr;
-  ~Statement() { sqlite3_finalize(stmt); }
-};
 
 struct SqlitePreferenceStore::Row {
   Type type;
@@ -21,6 +17,9 @@ struct SqlitePreferenceStore::Row {
 };
 
 namespace {
+
+// How long a statement waits for a lock another connection to the file holds.
+constexpr std::chrono::milliseconds kBusyWait{5000};
 
 // Resets a statement and clears its bindings when the scope ends.
 struct ResetOnExit {
@@ -42,65 +41,62 @@ void Exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
+void SqlitePreferenceStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close(db); }
+void SqlitePreferenceStore::FinalizeStatement::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+SqlitePreferenceStore::Database SqlitePreferenceStore::Open(const std::filesystem::path& file) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(
+      file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+      nullptr);
+  Database db(raw);  // a failed open may still leave a handle to close
+  if (rc != SQLITE_OK) {
+    const std::string message = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+    throw std::runtime_error("preference store: cannot open " + file.string() + ": " + message);
+  }
+  return db;
+}
+
+SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql) const {
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) throw std::runtime_error(std::string("preference store: ") + sqlite3_errmsg(db_.get()));
+  return statement;
+}
+
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir, std::set<std::string> secretKeys)
     : secretKeys_(std::move(secretKeys)),
       box_((std::filesystem::create_directories(dataDir), SecretBox::FromKeyFile(dataDir / kKeyFile))) {
   const std::filesystem::path file = dataDir / kDatabaseFile;
-  const int rc = sqlite3_open_v2(
-      file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
-      nullptr);
-  if (rc != SQLITE_OK) {
-    std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    sqlite3_close(db_);
-    throw std::runtime_error("preference store: cannot open " + file.string() + ": " + message);
-  }
-  try {
-    ::chmod(file.c_str(), 0600);  // the journal files take the database file's mode
-    sqlite3_busy_timeout(db_, 5000);
-    Exec(db_, "PRAGMA journal_mode=WAL");
-    Exec(db_, "PRAGMA synchronous=FULL");
-    Exec(db_,
-         "CREATE TABLE IF NOT EXISTS prefs ("
-         " key TEXT PRIMARY KEY NOT NULL,"
-         " type INTEGER NOT NULL,"
-         " value)");
-    auto prepare = [this](const char* sql) {
-      auto statement = std::make_unique<Statement>();
-      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement->stmt, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(std::string("preference store: ") + sqlite3_errmsg(db_));
-      }
-      return statement;
-    };
-    upsert_ = prepare(
-        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-        " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    select_ = prepare("SELECT type, value FROM prefs WHERE key = ?1");
-    deleteAll_ = prepare("DELETE FROM prefs");
-  } catch (...) {
-    upsert_.reset();
-    select_.reset();
-    deleteAll_.reset();
-    sqlite3_close(db_);
-    throw;
-  }
+  db_ = Open(file);
+  ::chmod(file.c_str(), 0600);  // the journal files take the database file's mode
+  sqlite3_busy_timeout(db_.get(), static_cast<int>(kBusyWait.count()));
+  Exec(db_.get(), "PRAGMA journal_mode=WAL");
+  Exec(db_.get(), "PRAGMA synchronous=FULL");
+  Exec(db_.get(),
+       "CREATE TABLE IF NOT EXISTS prefs ("
+       " key TEXT PRIMARY KEY NOT NULL,"
+       " type INTEGER NOT NULL,"
+       " value)");
+  upsert_ = Prepare(
+      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+      " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+  select_ = Prepare("SELECT type, value FROM prefs WHERE key = ?1");
+  deleteAll_ = Prepare("DELETE FROM prefs");
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() {
-  upsert_.reset();
-  select_.reset();
-  deleteAll_.reset();
-  sqlite3_close(db_);
-}
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 void SqlitePreferenceStore::Write(const std::string& key, Type type, const std::function<void(sqlite3_stmt*)>& bind) {
   std::lock_guard lock(mutex_);
-  sqlite3_stmt* stmt = upsert_->stmt;
+  sqlite3_stmt* stmt = upsert_.get();
   ResetOnExit reset{stmt};
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(stmt, 2, static_cast<int>(type));
   bind(stmt);
   if (sqlite3_step(stmt) != SQLITE_DONE) {
-    Log::Error("preference store: cannot write \"" + key + "\": " + sqlite3_errmsg(db_));
+    Log::Error("preference store: cannot write \"" + key + "\": " + sqlite3_errmsg(db_.get()));
   }
 }
 
@@ -134,13 +130,13 @@ void SqlitePreferenceStore::SetString(const std::string& key, const std::string&
 
 std::optional<SqlitePreferenceStore::Row> SqlitePreferenceStore::Read(const std::string& key) const {
   std::lock_guard lock(mutex_);
-  sqlite3_stmt* stmt = select_->stmt;
+  sqlite3_stmt* stmt = select_.get();
   ResetOnExit reset{stmt};
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) {
-    Log::Error("preference store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
+    Log::Error("preference store: cannot read \"" + key + "\": " + sqlite3_errmsg(db_.get()));
     return std::nullopt;
   }
   Row row{static_cast<Type>(sqlite3_column_int(stmt, 0)), std::int64_t{0}};
@@ -202,10 +198,10 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
 
 void SqlitePreferenceStore::DeleteAll() {
   std::lock_guard lock(mutex_);
-  sqlite3_stmt* stmt = deleteAll_->stmt;
+  sqlite3_stmt* stmt = deleteAll_.get();
   ResetOnExit reset{stmt};
   if (sqlite3_step(stmt) != SQLITE_DONE) {
-    Log::Error(std::string("preference store: cannot delete the keys: ") + sqlite3_errmsg(db_));
+    Log::Error(std::string("preference store: cannot delete the keys: ") + sqlite3_errmsg(db_.get()));
   }
 }
 

@@ -46,7 +46,14 @@ public:
   static constexpr const char* kKeyFile = "prefs.key";
 
 private:
-  struct Statement;
+  struct CloseDatabase {
+    void operator()(sqlite3* db) const;
+  };
+  struct FinalizeStatement {
+    void operator()(sqlite3_stmt* stmt) const;
+  };
+  using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+  using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
   enum class Type : int { Int = 0, Float = 1, Text = 2, Sealed = 3 };
   struct Row;
 
@@ -54,12 +61,15 @@ private:
   std::optional<std::string> Unseal(const std::string& key, const Row& row) const;
   void Write(const std::string& key, Type type, const std::function<void(sqlite3_stmt*)>& bind);
 
+  static Database Open(const std::filesystem::path& file);
+  Statement Prepare(const char* sql) const;
+
   std::set<std::string> secretKeys_;
   SecretBox box_;
-  sqlite3* db_ = nullptr;
-  std::unique_ptr<Statement> upsert_;
-  std::unique_ptr<Statement> select_;
-  std::unique_ptr<Statement> deleteAll_;
+  Database db_;  // declared before the statements, so it is closed after them
+  Statement upsert_;
+  Statement select_;
+  Statement deleteAll_;
   mutable std::mutex mutex_;
 };
 

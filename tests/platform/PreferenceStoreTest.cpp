@@ -150,6 +150,30 @@ TEST_F(SqlitePreferenceStoreTest, ValuesSurviveReopening) {
   EXPECT_EQ(store.GetString("Token"), kToken);
 }
 
+// The sanitizer build shows that nothing opened before the failure is left behind.
+TEST_F(SqlitePreferenceStoreTest, ADatabaseThatCannotBeUsedThrowsAndLeavesNothingOpen) {
+  struct Case {
+    const char* label;
+    std::function<void(const std::filesystem::path&)> spoil;
+  };
+  const Case cases[] = {
+      {"the database is a folder", [](const std::filesystem::path& db) { std::filesystem::create_directory(db); }},
+      {"the database is no database",
+       [](const std::filesystem::path& db) { std::ofstream(db) << std::string(4096, 'x'); }},
+      {"the database is a link",
+       [](const std::filesystem::path& db) {
+         std::ofstream(db.string() + ".real").put('\0');
+         std::filesystem::create_symlink(db.string() + ".real", db);
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path data = dir_.path() / c.label;
+    std::filesystem::create_directories(data);
+    c.spoil(data / SqlitePreferenceStore::kDatabaseFile);
+    EXPECT_THROW(SqlitePreferenceStore store(data), std::runtime_error) << c.label;
+  }
+}
+
 TEST_F(SqlitePreferenceStoreTest, WritesSurviveAProcessThatDiesRightAfter) {
   struct Case {
     const char* label;
