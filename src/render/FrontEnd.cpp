@@ -46,56 +46,50 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
     platform::Log::Error(std::string("SDL video: ") + SDL_GetError());
     return;
   }
-  sdlStarted_ = true;
   IMG_Init(IMG_INIT_PNG);
+  video_ = LibrarySession([] {
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  });
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // A software renderer writes straight to the window's own pixels, not through GL.
   if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.windowWidth, options_.windowHeight, flags);
+  window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 options_.windowWidth, options_.windowHeight, flags));
   if (!window_) {
     platform::Log::Error(std::string("SDL window: ") + SDL_GetError());
     return;
   }
-  SDL_SetWindowMinimumSize(window_, 180, 320);
-  if (SDL_Surface* icon = MakeBuiltinArt("logo", 64, *palette_)) {
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
-  }
+  SDL_SetWindowMinimumSize(window_.get(), 180, 320);
+  if (SurfacePtr icon = MakeBuiltinArt("logo", 64, *palette_)) SDL_SetWindowIcon(window_.get(), icon.get());
   if (!options_.softwareRenderer)
-    renderer_ = SDL_CreateRenderer(window_, -1,
-                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    renderer_.reset(SDL_CreateRenderer(
+        window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer_)
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
   if (!renderer_) {
     platform::Log::Error(std::string("SDL renderer: ") + SDL_GetError());
     return;
   }
-  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                              static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+  canvas_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)));
   if (!canvas_) {
     platform::Log::Error(std::string("SDL canvas: ") + SDL_GetError());
     return;
   }
-  SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeLinear);
-  painter_ = std::make_unique<Painter>(renderer_, options_.assetsDir, *palette_);
-  text_ = std::make_unique<TextRenderer>(renderer_, options_.assetsDir + "/fonts");
+  SDL_SetTextureScaleMode(canvas_.get(), SDL_ScaleModeLinear);
+  painter_ = std::make_unique<Painter>(renderer_.get(), options_.assetsDir, *palette_);
+  text_ = std::make_unique<TextRenderer>(renderer_.get(), options_.assetsDir + "/fonts");
   SDL_StopTextInput();  // on only while a text field has the focus
   ok_ = text_->ok();
 }
 
+// The members go in reverse order: text and pictures, canvas, renderer, window, and last
+// the video subsystem.
 FrontEnd::~FrontEnd() {
-  text_.reset();
-  painter_.reset();
-  if (canvas_) SDL_DestroyTexture(canvas_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
   if (keepAwake_ == 1) SDL_EnableScreenSaver();
-  if (sdlStarted_) {
-    IMG_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  }
 }
 
 std::unique_ptr<platform::Audio> FrontEnd::MakeAudio(const std::string& assetsDir) {
@@ -109,7 +103,7 @@ void FrontEnd::SetPalette(platform::PaletteName name) {
 
 const char* FrontEnd::rendererName() const {
   SDL_RendererInfo info;
-  return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "none";
+  return renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 ? info.name : "none";
 }
 
 double FrontEnd::FrameInterval() const {
@@ -247,7 +241,7 @@ void FrontEnd::DrawImage(GameObject& o, const Node& n, const RectF& screen) {
     // A spinner turns once a second.
     const double angle = img.picture == "spinner" ? std::fmod(engine_.time().realTime, 1.0) * 360 : 0;
     if (pic)
-      painter_->DrawTexture(pic->texture, screen, c, angle);
+      painter_->DrawTexture(pic->texture.get(), screen, c, angle);
     else
       painter_->FillRounded(screen, radius, c);
   };
@@ -308,7 +302,7 @@ void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& conten
   const RectF placed{x, box.y + (box.h - h) / 2, w, h};
   const RectF screen = n.xf.Apply(placed);
   if (block.texture && Intersect(screen, painter_->clip()).w > 0)
-    painter_->DrawTexture(block.texture, screen, Painter::Fade(Rgba{255, 255, 255, ink.a}, n.alpha));
+    painter_->DrawTexture(block.texture.get(), screen, Painter::Fade(Rgba{255, 255, 255, ink.a}, n.alpha));
   if (caret) {
     const float ch = std::max(t.fontSize, 12.f) * n.xf.scale;
     const float cy = n.xf.Apply(box).y + (n.xf.Apply(box).h - ch) / 2;
@@ -343,12 +337,12 @@ void FrontEnd::DrawNode(GameObject& o, const Node& n) {
 
 void FrontEnd::DrawCanvas() {
   if (!ok_) return;
-  SDL_SetRenderTarget(renderer_, canvas_);
+  SDL_SetRenderTarget(renderer_.get(), canvas_.get());
   painter_->PopClip();  // back to the whole canvas: a new target starts unclipped
   const Rgba bg = (*palette_)[Color::Background];
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_.get());
   struct V {
     FrontEnd* self;
     void Visit(GameObject& o, const Node& n) { self->DrawNode(o, n); }
@@ -369,37 +363,36 @@ void FrontEnd::Render() {
     keepAwake_ = awake;
   }
   DrawCanvas();
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
   const float s = std::min(ow / kCanvasWidth, oh / kCanvasHeight);
   const SDL_FRect dst{(ow - kCanvasWidth * s) / 2, (oh - kCanvasHeight * s) / 2, kCanvasWidth * s, kCanvasHeight * s};
-  SDL_RenderCopyF(renderer_, canvas_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderCopyF(renderer_.get(), canvas_.get(), nullptr, &dst);
+  SDL_RenderPresent(renderer_.get());
 }
 
 bool FrontEnd::Screenshot(const std::string& pngPath) {
   if (!ok_) return false;
   if (!drawnOnce_) DrawCanvas();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight),
-                                                  32, SDL_PIXELFORMAT_ARGB8888);
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), 32,
+                                              SDL_PIXELFORMAT_ARGB8888));
   if (!s) return false;
-  SDL_SetRenderTarget(renderer_, canvas_);
-  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), canvas_.get());
+  const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
   bool saved = false;
   if (read) {
     for (int y = 0; y < s->h; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
       for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;  // the canvas is opaque
     }
-    saved = IMG_SavePNG(s, pngPath.c_str()) == 0;
+    saved = IMG_SavePNG(s.get(), pngPath.c_str()) == 0;
     if (!saved) platform::Log::Warn("cannot write the screenshot " + pngPath + ": " + IMG_GetError());
   }
-  SDL_FreeSurface(s);
   return saved;
 }
 
@@ -407,7 +400,7 @@ bool FrontEnd::Screenshot(const std::string& pngPath) {
 
 void FrontEnd::WindowToCanvas(float wx, float wy, float& cx, float& cy) const {
   int ww = 1, wh = 1;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  if (window_) SDL_GetWindowSize(window_.get(), &ww, &wh);
   const float s = std::max(1e-6f, std::min(ww / kCanvasWidth, wh / kCanvasHeight));
   cx = (wx - (ww - kCanvasWidth * s) / 2) / s;
   cy = (wy - (wh - kCanvasHeight * s) / 2) / s;
@@ -415,7 +408,7 @@ void FrontEnd::WindowToCanvas(float wx, float wy, float& cx, float& cy) const {
 
 void FrontEnd::CanvasToWindow(float cx, float cy, int& wx, int& wy) const {
   int ww = 1, wh = 1;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  if (window_) SDL_GetWindowSize(window_.get(), &ww, &wh);
   const float s = std::min(ww / kCanvasWidth, wh / kCanvasHeight);
   wx = static_cast<int>(std::lround((ww - kCanvasWidth * s) / 2 + cx * s));
   wy = static_cast<int>(std::lround((wh - kCanvasHeight * s) / 2 + cy * s));
@@ -596,7 +589,7 @@ bool FrontEnd::PumpEvents() {
           break;  // only the primary finger points
         }
         int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetWindowSize(window_.get(), &ww, &wh);
         float x, y;
         WindowToCanvas(e.tfinger.x * ww, e.tfinger.y * wh, x, y);
         if (e.type == SDL_FINGERDOWN)

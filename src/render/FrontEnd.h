@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Palette.h"
 #include "render/Layout.h"
+#include "render/SdlHandles.h"
 
 namespace wr::render {
 
@@ -76,8 +77,8 @@ public:
   void CanvasToWindow(float cx, float cy, int& wx, int& wy) const;
   void WindowToCanvas(float wx, float wy, float& cx, float& cy) const;
 
-  SDL_Window* window() const { return window_; }
-  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_.get(); }
+  SDL_Renderer* renderer() const { return renderer_.get(); }
   TextRenderer& text() { return *text_; }
   platform::GameObject* focusedInput() const;
   const char* rendererName() const;
@@ -121,11 +122,11 @@ private:
   bool ok_ = false;
   bool closed_ = false;
   bool minimized_ = false;
-  bool sdlStarted_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* canvas_ = nullptr;
-  std::unique_ptr<Painter> painter_;
+  LibrarySession video_;  // SDL's video and events and SDL_image, ended after the window
+  WindowPtr window_;
+  RendererPtr renderer_;
+  TexturePtr canvas_;
+  std::unique_ptr<Painter> painter_;  // its textures go before the renderer
   std::unique_ptr<TextRenderer> text_;
   SingleInstance* links_ = nullptr;
   bool drawnOnce_ = false;

@@ -63,8 +63,8 @@ bool IsSafePictureId(const std::string& id) {
   });
 }
 
-SDL_Surface* MakeAvatarSurface(int seed, int size) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+SurfacePtr MakeAvatarSurface(int seed, int size) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!s) return nullptr;
   std::uint64_t state = static_cast<std::uint64_t>(seed) * 7919u + 17u;
   auto pick = [&](int n) { return static_cast<int>(SplitMix(state) % static_cast<std::uint64_t>(n)); };
@@ -163,10 +163,10 @@ float RoundBox(float px, float py, float cx, float cy, float hw, float hh, float
 
 }  // namespace
 
-SDL_Surface* MakeBuiltinArt(const std::string& id, int size, const platform::Palette& palette) {
+SurfacePtr MakeBuiltinArt(const std::string& id, int size, const platform::Palette& palette) {
   static const char* kKnown[] = {"logo", "spinner", "coin", "badge", "back", "sound_on", "sound_off"};
   if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return id == k; })) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!s) return nullptr;
   const float u = size / 256.f;  // drawn on a 256 grid
   // The logo's rows of scored tiles, in the palette's score colours.
@@ -245,16 +245,7 @@ void Painter::SetPalette(const platform::Palette& palette) {
   if (&palette == palette_) return;
   palette_ = &palette;
   // The logo is drawn in the palette's score colours: it is made again when next drawn.
-  if (auto it = pictures_.find("logo"); it != pictures_.end()) {
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    pictures_.erase(it);
-  }
-}
-
-Painter::~Painter() {
-  for (auto& [r, t] : discs_) SDL_DestroyTexture(t);
-  for (auto& [id, p] : pictures_)
-    if (p.texture) SDL_DestroyTexture(p.texture);
+  pictures_.erase("logo");
 }
 
 Rgba Painter::Fade(Rgba c, float alpha) {
@@ -273,22 +264,20 @@ void Painter::FillRect(const RectF& r, Rgba c) {
 
 SDL_Texture* Painter::Disc(int radius) {
   auto it = discs_.find(radius);
-  if (it != discs_.end()) return it->second;
+  if (it != discs_.end()) return it->second.get();
   const int size = radius * 2;
-  SDL_Texture* t = nullptr;
-  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)) {
+  TexturePtr t;
+  if (SurfacePtr s{SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)}) {
     auto* px = static_cast<std::uint32_t*>(s->pixels);
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
         const float a = wr::render::Coverage(radius - std::hypot(x + 0.5f - radius, y + 0.5f - radius));
         px[y * (s->pitch / 4) + x] = (static_cast<std::uint32_t>(a * 255.f + 0.5f) << 24) | 0xFFFFFFu;
       }
-    t = SDL_CreateTextureFromSurface(renderer_, s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_FreeSurface(s);
+    t.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+    if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   }
-  discs_[radius] = t;
-  return t;
+  return (discs_[radius] = std::move(t)).get();
 }
 
 void Painter::FillRounded(const RectF& r, float radius, Rgba c) {
@@ -344,7 +333,7 @@ void Painter::FillRadial(const RectF& r, float amount, bool ellipse, Rgba c, con
   std::vector<int> indices;
   for (float t : angles) verts.push_back(vertex(point(t)));
   for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-  SDL_Texture* tex = picture ? picture->texture : nullptr;
+  SDL_Texture* tex = picture ? picture->texture.get() : nullptr;
   if (tex) {
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -364,7 +353,11 @@ void Painter::DrawTexture(SDL_Texture* t, const RectF& r, Rgba tint, double angl
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
-void Painter::DrawPicture(const Picture& p, const RectF& r, Rgba tint) { DrawTexture(p.texture, r, tint); }
+void Painter::DrawPicture(const Picture& p, const RectF& r, Rgba tint) { DrawTexture(p.texture.get(), r, tint); }
+
+Picture Painter::FromSurface(SDL_Surface& s) const {
+  return {TexturePtr(SDL_CreateTextureFromSurface(renderer_, &s)), s.w, s.h};
+}
 
 const Picture& Painter::PictureFor(const std::string& id) {
   auto it = pictures_.find(id);
@@ -376,31 +369,24 @@ const Picture& Painter::PictureFor(const std::string& id) {
       SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb");
       if (!probe) continue;
       SDL_RWclose(probe);
-      if (SDL_Surface* s = IMG_Load(path.c_str())) {
-        pic = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
-        SDL_FreeSurface(s);
+      if (SurfacePtr s{IMG_Load(path.c_str())}) {
+        pic = FromSurface(*s);
         break;
       }
       platform::Log::Warn("cannot read the picture " + path + ": " + IMG_GetError());
     }
     if (!pic.texture)
-      if (SDL_Surface* s = MakeBuiltinArt(id, 256, *palette_)) {
-        pic = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
-        SDL_FreeSurface(s);
-      }
+      if (SurfacePtr s = MakeBuiltinArt(id, 256, *palette_)) pic = FromSurface(*s);
     if (!pic.texture && id.rfind("avatar_", 0) == 0 && id.size() > 7 && id.size() <= 16 &&
         std::all_of(id.begin() + 7, id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      if (SDL_Surface* s = MakeAvatarSurface(std::stoi(id.substr(7)), 256)) {
-        pic = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
-        SDL_FreeSurface(s);
-      }
+      if (SurfacePtr s = MakeAvatarSurface(std::stoi(id.substr(7)), 256)) pic = FromSurface(*s);
     }
   }
   if (pic.texture) {
-    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pic.texture.get(), SDL_ScaleModeLinear);
   }
-  return pictures_.emplace(id, pic).first->second;
+  return pictures_.emplace(id, std::move(pic)).first->second;
 }
 
 void Painter::PushClip(const RectF& r) {

@@ -11,11 +11,12 @@
 
 #include "platform/Palette.h"
 #include "render/Layout.h"
+#include "render/SdlHandles.h"
 
 namespace wr::render {
 
 struct Picture {
-  SDL_Texture* texture = nullptr;
+  TexturePtr texture;
   int width = 0, height = 0;
 };
 
@@ -24,18 +25,17 @@ bool IsSafePictureId(const std::string& id);
 
 // The avatar "avatar_N" drawn here: a coloured disc with a face, seeded by N. Pixels are
 // ARGB8888, size x size.
-SDL_Surface* MakeAvatarSurface(int seed, int size);
+SurfacePtr MakeAvatarSurface(int seed, int size);
 
 // Built-in pictures for the ids screens use when no file provides them: "logo" (rows of
 // scored tiles), "spinner" (an open ring), "coin", "badge", "back" (an arrow),
 // "sound_on", "sound_off". White where a tint should colour them, the logo's tiles in the
 // palette's score colours. Null for other ids.
-SDL_Surface* MakeBuiltinArt(const std::string& id, int size, const platform::Palette& palette);
+SurfacePtr MakeBuiltinArt(const std::string& id, int size, const platform::Palette& palette);
 
 class Painter {
 public:
   Painter(SDL_Renderer* renderer, std::string assetsDir, const platform::Palette& palette);
-  ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
@@ -64,12 +64,13 @@ public:
 
 private:
   SDL_Texture* Disc(int radius);
+  Picture FromSurface(SDL_Surface& s) const;
   void ApplyClip();
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
   const platform::Palette* palette_;
-  std::map<int, SDL_Texture*> discs_;
+  std::map<int, TexturePtr> discs_;  // null when it cannot be made
   std::map<std::string, Picture> pictures_;
   std::vector<RectF> clips_;
 };

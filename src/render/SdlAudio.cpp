@@ -57,17 +57,16 @@ SdlAudio::SdlAudio(std::string soundsDir) : soundsDir_(std::move(soundsDir)) {
     platform::Log::Debug("sound: " + failure);
     return;
   }
+  device_ = LibrarySession([] {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  });
   Mix_AllocateChannels(8);
-  open_ = true;
 }
 
+// Nothing plays while the clips are freed.
 SdlAudio::~SdlAudio() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  for (auto& [name, chunk] : clips_)
-    if (chunk) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_) Mix_HaltChannel(-1);
 }
 
 int SdlAudio::ChannelOf(const std::string& player) const {
@@ -77,15 +76,14 @@ int SdlAudio::ChannelOf(const std::string& player) const {
 
 Mix_Chunk* SdlAudio::Clip(const std::string& clip) {
   auto it = clips_.find(clip);
-  if (it != clips_.end()) return it->second;
-  Mix_Chunk* chunk = nullptr;
+  if (it != clips_.end()) return it->second.get();
+  ChunkPtr chunk;
   if (IsSafePictureId(clip)) {  // the same rule keeps a clip name inside the sounds folder
     const std::string path = soundsDir_ + "/" + clip + ".wav";
-    chunk = Mix_LoadWAV(path.c_str());
+    chunk.reset(Mix_LoadWAV(path.c_str()));
     if (!chunk) platform::Log::Warn("cannot load the clip " + path + ": " + Mix_GetError());
   }
-  clips_[clip] = chunk;
-  return chunk;
+  return (clips_[clip] = std::move(chunk)).get();
 }
 
 void SdlAudio::Play(const std::string& player, const std::string& clip) {
@@ -94,9 +92,9 @@ void SdlAudio::Play(const std::string& player, const std::string& clip) {
   if (it == channels_.end()) {
     const int channel = static_cast<int>(channels_.size());
     it = channels_.emplace(player, channel).first;
-    if (open_ && channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel + 8);
+    if (device_ && channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(channel + 8);
   }
-  if (!open_) return;
+  if (!device_) return;
   Mix_Chunk* chunk = Clip(clip);
   if (!chunk) return;
   Mix_HaltChannel(it->second);
@@ -105,12 +103,12 @@ void SdlAudio::Play(const std::string& player, const std::string& clip) {
 
 void SdlAudio::PauseAll() {
   paused_ = true;
-  if (open_) Mix_Pause(-1);
+  if (device_) Mix_Pause(-1);
 }
 
 void SdlAudio::ResumeAll() {
   paused_ = false;
-  if (open_) Mix_Resume(-1);
+  if (device_) Mix_Resume(-1);
 }
 
 }  // namespace wr::render

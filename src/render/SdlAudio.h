@@ -8,8 +8,7 @@
 #include <string>
 
 #include "platform/Audio.h"
-
-struct Mix_Chunk;
+#include "render/SdlHandles.h"
 
 namespace wr::render {
 
@@ -25,7 +24,7 @@ public:
   void ResumeAll() override;
   bool Paused() const override { return paused_; }
 
-  bool deviceOpen() const { return open_; }
+  bool deviceOpen() const { return static_cast<bool>(device_); }
   // The channel a player plays on (tests); -1 before its first clip.
   int ChannelOf(const std::string& player) const;
 
@@ -33,10 +32,10 @@ private:
   Mix_Chunk* Clip(const std::string& clip);
 
   std::string soundsDir_;
-  bool open_ = false;
+  LibrarySession device_;  // the audio subsystem and the mixer, closed after the clips
   bool paused_ = false;
   std::map<std::string, int> channels_;
-  std::map<std::string, Mix_Chunk*> clips_;
+  std::map<std::string, ChunkPtr> clips_;  // null when it cannot be loaded
 };
 
 }  // namespace wr::render

@@ -18,27 +18,21 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontDir)
     platform::Log::Error(std::string("TTF_Init: ") + TTF_GetError());
     return;
   }
+  ttf_ = LibrarySession(TTF_Quit);
   ok_ = Font(36, false) != nullptr && Font(36, true) != nullptr;
 }
 
-TextRenderer::~TextRenderer() {
-  for (auto& [key, block] : blocks_)
-    if (block.texture) SDL_DestroyTexture(block.texture);
-  for (auto& [key, font] : fonts_)
-    if (font) TTF_CloseFont(font);
-  TTF_Quit();
-}
+TextRenderer::~TextRenderer() = default;
 
 TTF_Font* TextRenderer::Font(int size, bool bold) {
   size = std::clamp(size, kMinFontSize, kMaxFontSize);
   const int key = size * 2 + (bold ? 1 : 0);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  if (it != fonts_.end()) return it->second.get();
   const std::string path = fontDir_ + (bold ? "/Vazirmatn-Bold.ttf" : "/Vazirmatn-Regular.ttf");
-  TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+  FontPtr font(TTF_OpenFont(path.c_str(), size));
   if (!font) platform::Log::Error("cannot open the font " + path + ": " + TTF_GetError());
-  fonts_[key] = font;
-  return font;
+  return (fonts_[key] = std::move(font)).get();
 }
 
 int TextRenderer::RunWidth(TTF_Font* font, const std::string& utf8, bool rtl, bool arabic) {
@@ -96,7 +90,7 @@ std::vector<std::u32string> TextRenderer::Wrap(TTF_Font* font, const std::u32str
 
 TextBlock TextRenderer::Render(const std::vector<std::u32string>& lines, TTF_Font* font, const TextStyle& style) {
   struct Piece {
-    SDL_Surface* surface;
+    SurfacePtr surface;
     int x;
   };
   std::vector<std::vector<Piece>> rendered(lines.size());
@@ -106,10 +100,11 @@ TextBlock TextRenderer::Render(const std::vector<std::u32string>& lines, TTF_Fon
     for (auto& run : VisualRuns(lines[i], style.rightToLeft)) {
       TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
       TTF_SetFontScriptName(font, run.arabicScript ? "Arab" : "Latn");
-      SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), ink);
+      SurfacePtr s(TTF_RenderUTF8_Blended(font, run.utf8.c_str(), ink));
       if (!s) continue;
-      rendered[i].push_back({s, widths[i]});
-      widths[i] += s->w;
+      const int w = s->w;
+      rendered[i].push_back({std::move(s), widths[i]});
+      widths[i] += w;
     }
   }
   TextBlock block;
@@ -117,27 +112,24 @@ TextBlock TextRenderer::Render(const std::vector<std::u32string>& lines, TTF_Fon
   block.width = lines.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
   block.height = lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * lineSkip + fontHeight;
   if (block.width > 0 && block.height > 0) {
-    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, block.width, block.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SurfacePtr all(SDL_CreateRGBSurfaceWithFormat(0, block.width, block.height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (all) {
       // Transparent ink underneath keeps the glyph edges in the ink's colour when blended.
-      SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, ink.r, ink.g, ink.b, 0));
+      SDL_FillRect(all.get(), nullptr, SDL_MapRGBA(all->format, ink.r, ink.g, ink.b, 0));
       for (std::size_t i = 0; i < lines.size(); ++i) {
         int offset = 0;
         if (style.align == platform::TextAlign::Center) offset = (block.width - widths[i]) / 2;
         if (style.align == platform::TextAlign::Right) offset = block.width - widths[i];
         for (auto& p : rendered[i]) {
-          SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
+          SDL_SetSurfaceBlendMode(p.surface.get(), SDL_BLENDMODE_BLEND);
           SDL_Rect dst{offset + p.x, static_cast<int>(i) * lineSkip, p.surface->w, p.surface->h};
-          SDL_BlitSurface(p.surface, nullptr, all, &dst);
+          SDL_BlitSurface(p.surface.get(), nullptr, all.get(), &dst);
         }
       }
-      block.texture = SDL_CreateTextureFromSurface(renderer_, all);
-      if (block.texture) SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
-      SDL_FreeSurface(all);
+      block.texture.reset(SDL_CreateTextureFromSurface(renderer_, all.get()));
+      if (block.texture) SDL_SetTextureBlendMode(block.texture.get(), SDL_BLENDMODE_BLEND);
     }
   }
-  for (auto& line : rendered)
-    for (auto& p : line) SDL_FreeSurface(p.surface);
   return block;
 }
 
@@ -178,7 +170,7 @@ const TextBlock& TextRenderer::Layout(const std::string& text, const TextStyle& 
   }
   if (font && !decoded.empty()) block = Render(lines, font, style);
   block.lastUsed = frame_;
-  return blocks_.emplace(std::move(key), block).first->second;
+  return blocks_.emplace(std::move(key), std::move(block)).first->second;
 }
 
 void TextRenderer::EndFrame() {
@@ -186,7 +178,6 @@ void TextRenderer::EndFrame() {
   if (frame_ % 120 != 0 || blocks_.size() < 64) return;
   for (auto it = blocks_.begin(); it != blocks_.end();) {
     if (frame_ - it->second.lastUsed > 300) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = blocks_.erase(it);
     } else {
       ++it;

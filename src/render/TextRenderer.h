@@ -17,6 +17,7 @@
 
 #include "platform/Palette.h"
 #include "platform/Widgets.h"
+#include "render/SdlHandles.h"
 
 namespace wr::render {
 
@@ -29,7 +30,7 @@ struct TextStyle {
 };
 
 struct TextBlock {
-  SDL_Texture* texture = nullptr;  // null for an empty text
+  TexturePtr texture;  // null for an empty text
   int width = 0, height = 0;
   std::uint64_t lastUsed = 0;
 };
@@ -63,7 +64,8 @@ private:
   SDL_Renderer* renderer_;
   std::string fontDir_;
   bool ok_ = false;
-  std::map<int, TTF_Font*> fonts_;  // key: size * 2 + bold
+  LibrarySession ttf_;            // ends after the fonts are closed
+  std::map<int, FontPtr> fonts_;  // key: size * 2 + bold; null when it cannot be opened
   std::unordered_map<std::string, TextBlock> blocks_;
   std::uint64_t frame_ = 0, made_ = 0;
 };

@@ -20,14 +20,8 @@ std::string AssetsDir() {
 bool DisplayAvailable() { return !std::getenv("WR_NO_XVFB") && std::getenv("DISPLAY"); }
 
 Image::Image(const std::string& pngPath) {
-  if (SDL_Surface* s = IMG_Load(pngPath.c_str())) {
-    surface_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-  }
-}
-
-Image::~Image() {
-  if (surface_) SDL_FreeSurface(surface_);
+  if (SurfacePtr s{IMG_Load(pngPath.c_str())})
+    surface_.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
 int Image::width() const { return surface_ ? surface_->w : 0; }

@@ -11,6 +11,7 @@
 
 #include "platform/GameObject.h"
 #include "render/FrontEnd.h"
+#include "render/SdlHandles.h"
 #include "support/CanvasObjects.h"
 #include "support/EngineHarness.h"
 
@@ -28,7 +29,6 @@ bool DisplayAvailable();
 class Image {
 public:
   explicit Image(const std::string& pngPath);
-  ~Image();
   bool ok() const { return surface_ != nullptr; }
   int width() const;
   int height() const;
@@ -39,7 +39,7 @@ public:
   RectF InkBox(RectF region, platform::Rgba from, int tolerance = 60) const;
 
 private:
-  SDL_Surface* surface_ = nullptr;
+  SurfacePtr surface_;
 };
 
 struct Window {

@@ -29,9 +29,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, ec);
   for (int id = 0; id < count; ++id) {
     const std::string path = (folder / ("avatar_" + std::to_string(id) + ".png")).string();
-    SDL_Surface* picture = wr::render::MakeAvatarSurface(id, kSize);
-    const bool saved = picture && IMG_SavePNG(picture, path.c_str()) == 0;
-    if (picture) SDL_FreeSurface(picture);
+    const wr::render::SurfacePtr picture = wr::render::MakeAvatarSurface(id, kSize);
+    const bool saved = picture && IMG_SavePNG(picture.get(), path.c_str()) == 0;
     if (!saved) {
       std::fprintf(stderr, "wr_avatar_pictures: cannot write %s: %s\n", path.c_str(), IMG_GetError());
       return 1;
