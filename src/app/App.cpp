@@ -203,7 +203,8 @@ int App::Run() {
     render::FrontEndOptions options;
     options.assetsDir = assets;
     options.palette = ChoosePalette(settings_.palette);
-    options.animTime = scenes::kAnimTime;  // panels ease within the menus' transition time
+    // Panels ease within the menus' transition time.
+    options.animTime = std::chrono::duration<double>(scenes::kAnimTime);
     options.screenshotKeyPath = settings_.screenshot.empty() ? "wordrace.png" : settings_.screenshot;
     frontEnd = std::make_unique<render::FrontEnd>(engine, inputRef, options);
     if (!frontEnd->ok()) {

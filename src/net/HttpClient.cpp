@@ -78,7 +78,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 struct HttpClient::Impl {
   HttpClientOptions options;
   HttpHeaders headers;
-  std::atomic<int> timeoutMs{kDefaultTimeoutMs};
+  std::atomic<std::chrono::milliseconds> timeout{kDefaultTimeout};
   std::atomic<int> retryLimit{kDefaultRetryLimit};
   std::atomic<std::size_t> sent{0};
   std::atomic<int> unfinished{0};  // handed to Send, completion not yet queued
@@ -87,7 +87,7 @@ struct HttpClient::Impl {
   struct Job {
     HttpRequest request;
     HttpCompletion completion;
-    int timeoutMs;
+    std::chrono::milliseconds timeout;
     int retryLimit;
   };
   std::mutex jobsMutex;
@@ -204,7 +204,7 @@ CURLcode HttpClient::Impl::PerformOnce(CURLM* multi, CURL* h, const Job& job, co
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(job.timeoutMs));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(job.timeout.count()));
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
@@ -264,10 +264,10 @@ HttpClient::~HttpClient() {
   for (auto& t : impl_->workers) t.join();
 }
 
-void HttpClient::SetTimeoutMs(int milliseconds) {
-  impl_->timeoutMs = milliseconds > 0 ? milliseconds : kDefaultTimeoutMs;
+void HttpClient::SetTimeout(std::chrono::milliseconds timeout) {
+  impl_->timeout = timeout > std::chrono::milliseconds::zero() ? timeout : kDefaultTimeout;
 }
-int HttpClient::timeoutMs() const { return impl_->timeoutMs; }
+std::chrono::milliseconds HttpClient::timeout() const { return impl_->timeout; }
 void HttpClient::SetRetryLimit(int retries) { impl_->retryLimit = std::clamp(retries, 0, kMaxRetryLimit); }
 int HttpClient::retryLimit() const { return impl_->retryLimit; }
 const HttpHeaders& HttpClient::defaultHeaders() const { return impl_->headers; }
@@ -281,8 +281,7 @@ void HttpClient::Send(HttpRequest request, HttpCompletion completion) {
       for (int i = 0; i < impl_->options.workers; ++i)
         impl_->workers.emplace_back([impl = impl_.get()] { impl->Work(); });
     }
-    impl_->jobs.push_back(
-        {std::move(request), std::move(completion), impl_->timeoutMs.load(), impl_->retryLimit.load()});
+    impl_->jobs.push_back({std::move(request), std::move(completion), impl_->timeout.load(), impl_->retryLimit.load()});
   }
   impl_->jobsReady.notify_one();
 }

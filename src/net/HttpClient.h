@@ -20,7 +20,7 @@ struct HttpClientOptions {
 
 class HttpClient {
 public:
-  static constexpr int kDefaultTimeoutMs = 5000;
+  static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
   static constexpr int kDefaultRetryLimit = 2;
   static constexpr int kMaxRetryLimit = 10;
 
@@ -35,8 +35,8 @@ public:
 
   // The whole-request time-out, applied to requests sent from now on. Zero or less keeps
   // the default: a request without any limit could hang for ever.
-  void SetTimeoutMs(int milliseconds);
-  int timeoutMs() const;
+  void SetTimeout(std::chrono::milliseconds timeout);
+  std::chrono::milliseconds timeout() const;
   // How often a request that never reached the server is tried again (0..kMaxRetryLimit).
   void SetRetryLimit(int retries);
   int retryLimit() const;

@@ -71,7 +71,7 @@ void NetHandler::SetHttpeClient() {
   }
   auto next = std::make_shared<HttpClient>(HttpClientOptions{options_.caFile, options_.workers},
                                            header.value_or(HttpHeaders{}));
-  next->SetTimeoutMs(HttpClient::kDefaultTimeoutMs);
+  next->SetTimeout(HttpClient::kDefaultTimeout);
   next->SetRetryLimit(HttpClient::kDefaultRetryLimit);
   if (client) retired_.push_back(std::move(client));  // its requests still reach their handlers
   client = std::move(next);
@@ -137,7 +137,8 @@ void NetHandler::LaunchAnswer(const HttpResponse& answer) {
       const bool maintenance = platform::BoolAt(response, "maintenance");
       if (!maintenance && !platform::BoolAt(response, "outdated")) {
         if (client) client->SetRetryLimit(platform::Int32At(response, "httpRetryLimit"));
-        if (client) client->SetTimeoutMs(platform::Int32At(response, "httpTimeout"));
+        // Milliseconds on the wire.
+        if (client) client->SetTimeout(std::chrono::milliseconds(platform::Int32At(response, "httpTimeout")));
         if (prefs.HasKey(names::pref::Token))
           GetUserInfo();
         else

@@ -125,7 +125,7 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
   if (o.animator) {
     const auto& a = *o.animator;
     const double now = engine_.time().realTime;
-    const double span = std::max(1e-3, options_.animTime);
+    const double span = std::max(1e-3, options_.animTime.count());
     const bool open = a.GetBool("Open"), exit = a.GetBool("Exit");
     float scale = 1, alpha = 1;
     if (exit && (!open || a.ChangedAt("Exit") >= a.ChangedAt("Open"))) {

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +32,8 @@ struct FrontEndOptions {
   platform::PaletteName palette = platform::PaletteName::Normal;
   bool hidden = false;  // no visible window (tests, screenshots)
   bool softwareRenderer = false;
-  double animTime = 0.25;         // seconds a panel takes to ease in or out
-  std::string screenshotKeyPath;  // F12 writes the frame here when set
+  std::chrono::duration<double> animTime{0.25};  // how long a panel takes to ease in or out
+  std::string screenshotKeyPath;                 // F12 writes the frame here when set
   std::string title = "wordrace";
 };
 

@@ -19,7 +19,7 @@ struct SceneContext {
   int httpWorkers = 2;        // worker threads of the HTTP client
 };
 
-// Seconds of every panel and scene transition of the menus.
+// Seconds of every panel and scene transition of the menus (the screens' AnimTime).
 inline constexpr float kAnimTime = 0.3f;
 
 // Registers the templates ("Gamemanager", "socket") and every scene.

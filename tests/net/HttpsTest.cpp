@@ -249,7 +249,7 @@ TEST_F(Https, TimeOutAndRetryLimitComeFromTheLaunchAnswer) {
   auto& n = Make();
   w.Start();
   ASSERT_TRUE(PumpUntil([&] { return w.loading()->panels.generalError == 1; }));
-  EXPECT_EQ(n.client->timeoutMs(), 300);
+  EXPECT_EQ(n.client->timeout(), 300ms);
   EXPECT_EQ(n.client->retryLimit(), 1);
   // A GET that timed out is tried once more, then reported as no answer.
   EXPECT_EQ(server.Lines(), (std::vector<std::string>{"POST /api/launch", "GET /api/account", "GET /api/account"}));
@@ -266,7 +266,7 @@ TEST_F(Https, AGuestRegistrationResetsTheLimits) {
   auto& n = Make();
   w.Start();
   ASSERT_TRUE(PumpUntil([&] { return w.h.engine().ActiveSceneName() == names::scene::MainMenu; }));
-  EXPECT_EQ(n.client->timeoutMs(), 5000);
+  EXPECT_EQ(n.client->timeout(), 5000ms);
   EXPECT_EQ(n.client->retryLimit(), 2);
   EXPECT_EQ(w.loading(), nullptr);
   EXPECT_EQ(w.profile().Id, "u-17");
@@ -351,7 +351,7 @@ TEST_F(Client, AfterATimeOutOnlyAGetIsTriedAgain) {
   server.Script("GET /slow", slow);
   server.Script("POST /slow", slow);
   net::HttpClient client({caFile, 1});
-  client.SetTimeoutMs(250);
+  client.SetTimeout(250ms);
   client.SetRetryLimit(1);
   EXPECT_EQ(Run(client, {"POST", server.BaseAddress() + "slow", "{}", "application/json"}).status, net::kNoAnswer);
   EXPECT_EQ(server.Lines(), std::vector<std::string>{"POST /slow"});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "NetFixture.h"
@@ -17,6 +18,7 @@
 using namespace wr;
 using namespace wr::nettest;
 namespace keys = wr::names::pref;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -56,7 +58,7 @@ TEST_F(NetHandlerTest, LaunchIsSentOneSecondAfterStartUp) {
   w.h.Frame();  // start-up runs on this frame
   EXPECT_EQ(w.h.engine().Find(names::object::socket), nullptr);
   ASSERT_NE(n->client, nullptr);
-  EXPECT_EQ(n->client->timeoutMs(), 5000);
+  EXPECT_EQ(n->client->timeout(), 5000ms);
   EXPECT_EQ(n->client->retryLimit(), 2);
   EXPECT_TRUE(n->client->defaultHeaders().empty());
   EXPECT_TRUE(w.h.engine().screen().keepAwake);
@@ -131,7 +133,7 @@ constexpr char kProfile[] =
 
 TEST_F(NetHandlerTest, RegistrationStoresTheTokenRebuildsTheClientAndLoadsTheProfile) {
   n->SetHttpeClient();
-  n->client->SetTimeoutMs(900);
+  n->client->SetTimeout(900ms);
   n->RegisterGuest();
   ASSERT_EQ(w.Lines(), std::vector<std::string>{"POST api/register"});
   EXPECT_EQ(w.sent[0].request.body, "");
@@ -140,7 +142,7 @@ TEST_F(NetHandlerTest, RegistrationStoresTheTokenRebuildsTheClientAndLoadsThePro
   EXPECT_EQ(prefs().GetString(keys::Token), "tok-abc-123");
   EXPECT_EQ(w.profile().Token, "tok-abc-123");
   EXPECT_EQ(n->client->defaultHeaders().at("Authorization"), "Bearer tok-abc-123");
-  EXPECT_EQ(n->client->timeoutMs(), 5000);
+  EXPECT_EQ(n->client->timeout(), 5000ms);
   EXPECT_EQ(n->client->retryLimit(), 2);
   EXPECT_EQ(w.Lines().back(), "GET api/account");
 }

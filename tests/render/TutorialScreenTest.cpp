@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "RenderScene.h"
@@ -62,7 +63,7 @@ public:
   static render::FrontEndOptions Options(PaletteName palette) {
     render::FrontEndOptions o;
     o.palette = palette;
-    o.animTime = scenes::kAnimTime;
+    o.animTime = std::chrono::duration<double>(scenes::kAnimTime);
     return o;
   }
 
