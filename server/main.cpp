@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     wrs::MatchServiceOptions mo;
     mo.dictionaryPath = (flags.dictionary ? *flags.dictionary : root / "assets/words/dictionary.txt").string();
     mo.answersPath = (flags.answers ? *flags.answers : root / "server/data/answers.txt").string();
-    mo.botWaitSeconds = flags.botWait;
+    mo.botWait = wrs::MatchServiceOptions::Seconds(flags.botWait);
     mo.seed = flags.seed;
     std::unique_ptr<wrs::MatchService> match = wrs::MakeMatchService(store, mo);
 

@@ -1,6 +1,7 @@
 // The server's STOMP reader, and one session fed whatever frames come: nothing may crash,
 // hang or leak, and a refused frame always ends in ERROR and a close.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -72,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto timers = std::make_shared<wrs::ManualTimerQueue>();
   wrs::MatchServiceOptions options;
   options.seed = 1;
-  options.botWaitSeconds = 1;
-  options.botMinRowSeconds = options.botMaxRowSeconds = 1;
+  options.botWait = std::chrono::seconds(1);
+  options.botMinRow = options.botMaxRow = std::chrono::seconds(1);
   auto service = wrs::MakeMatchService(store, options, lexicon, timers);
   auto peer = std::make_shared<Peer>();
   auto session = service->OpenSession("u", peer);

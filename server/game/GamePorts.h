@@ -3,6 +3,7 @@
 // (server/game). The core owns sockets, TLS, HTTP and SQLite; the game side owns STOMP,
 // matchmaking, words, scoring, bots and deciding matches.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,14 +111,15 @@ public:
 };
 
 struct MatchServiceOptions {
-  std::string dictionaryPath;     // one word a line (assets/words/dictionary.txt)
-  std::string answersPath;        // curated answers (server/data/answers.txt)
-  double botWaitSeconds = 8.0;    // matchmaking wait before a bot joins
-  std::uint64_t seed = 0;         // 0: random
-  double botMinRowSeconds = 7.0;  // a bot's pause before each row: uniform in [min, max]
-  double botMaxRowSeconds = 18.0;
-  double graceSeconds = 1.0;  // the server's clock runs this much past the match end
-  int botAvatarCount = 12;    // bots wear avatars 0 .. count-1
+  using Seconds = std::chrono::duration<double>;
+  std::string dictionaryPath;  // one word a line (assets/words/dictionary.txt)
+  std::string answersPath;     // curated answers (server/data/answers.txt)
+  Seconds botWait{8.0};        // matchmaking wait before a bot joins
+  std::uint64_t seed = 0;      // 0: random
+  Seconds botMinRow{7.0};      // a bot's pause before each row: uniform in [min, max]
+  Seconds botMaxRow{18.0};
+  Seconds grace{1.0};       // the server's clock runs this much past the match end
+  int botAvatarCount = 12;  // bots wear avatars 0 .. count-1
 };
 
 // Made by server/game; runs its own timers on an internal thread. Loads both word lists

@@ -108,7 +108,7 @@ void MatchHall::Enqueue(const std::string& id, PlayerState& p, int league) {
   queues_[league].push_back(id);
   std::weak_ptr<MatchHall> w = weak_from_this();
   const auto ticket = p.waitTicket;
-  p.waitTimer = timers_->After(options_.botWaitSeconds, [w, id, ticket] {
+  p.waitTimer = timers_->After(options_.botWait.count(), [w, id, ticket] {
     if (auto h = w.lock()) h->BotJoins(id, ticket);
   });
 }
@@ -217,7 +217,7 @@ void MatchHall::Form(std::vector<std::string> humans, int matchType, bool withBo
     m->answer = answers[d(rng_)];
   }
   m->createdMs = timers_->WallMillis();
-  m->endsAt = timers_->Now() + duration + options_.graceSeconds;
+  m->endsAt = timers_->Now() + duration + options_.grace.count();
   for (std::size_t i = 0; i < humans.size(); ++i) {
     Side s;
     s.playerId = humans[i];
@@ -228,7 +228,7 @@ void MatchHall::Form(std::vector<std::string> humans, int matchType, bool withBo
   if (withBot) m->sides.push_back(NewBotSide(*lexicon_, std::clamp(matchType, 0, 2), options_.botAvatarCount, rng_));
   matches_[matchId] = m;
   std::weak_ptr<MatchHall> w = weak_from_this();
-  m->endTimer = timers_->After(duration + options_.graceSeconds, [w, matchId] {
+  m->endTimer = timers_->After(duration + options_.grace.count(), [w, matchId] {
     if (auto h = w.lock()) h->TimeUp(matchId);
   });
   for (std::size_t i = 0; i < m->sides.size(); ++i)
@@ -477,8 +477,8 @@ void MatchHall::TimeUp(const std::string& matchId) {
 }
 
 void MatchHall::ScheduleBot(const std::shared_ptr<Match>& m, std::size_t sideIndex) {
-  std::uniform_real_distribution<double> d(options_.botMinRowSeconds,
-                                           std::max(options_.botMinRowSeconds, options_.botMaxRowSeconds));
+  std::uniform_real_distribution<double> d(options_.botMinRow.count(),
+                                           std::max(options_.botMinRow, options_.botMaxRow).count());
   std::weak_ptr<MatchHall> w = weak_from_this();
   m->sides[sideIndex].botTimer = timers_->After(d(rng_), [w, m, sideIndex] {
     if (auto h = w.lock()) h->BotMove(m, sideIndex);

@@ -12,6 +12,7 @@ namespace wrs::test {
 namespace {
 
 using nlohmann::json;
+using namespace std::chrono_literals;
 
 const std::string kAnswer = "ستاره";
 const std::vector<std::string> kMiss = {"باران", "پرنده", "آسمان", "مدرسه", "شیرین", "انگور",
@@ -32,8 +33,8 @@ protected:
     for (const char* id : {"alice", "bob", "carol"}) store_.AddPlayer(id, 500);
     MatchServiceOptions o;
     o.seed = 11;
-    o.botWaitSeconds = 8;
-    o.botMinRowSeconds = o.botMaxRowSeconds = 10;
+    o.botWait = 8s;
+    o.botMinRow = o.botMaxRow = 10s;
     service_ = MakeMatchService(store_, o, lexicon_, timers_);
   }
 

@@ -22,9 +22,9 @@ TEST(ThreadedMatches, SessionsOnManyThreadsAllFinish) {
   FakeStore store;
   MatchServiceOptions o;
   o.seed = 5;
-  o.botWaitSeconds = 0.05;
-  o.botMinRowSeconds = 0.001;
-  o.botMaxRowSeconds = 0.01;
+  o.botWait = 50ms;
+  o.botMinRow = 1ms;
+  o.botMaxRow = 10ms;
   auto service = MakeMatchService(store, o, lexicon, std::make_shared<ThreadTimerQueue>(), true);
 
   constexpr int kPlayers = 12;
