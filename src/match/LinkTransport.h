@@ -3,6 +3,7 @@
 // sent from any thread, a Ping that reports whether its Pong came in time, and a close.
 // WebSocketClient is the real one; tests put a scripted one in its place.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +28,8 @@ public:
   virtual bool IsConnecting() const = 0;
   // Queues one whole text message; false (and nothing queued) when the link is not open.
   virtual bool Send(std::string text) = 0;
-  // Sends a Ping and waits up to `seconds` for its Pong.
-  virtual bool Ping(double seconds) = 0;
+  // Sends a Ping and waits up to `wait` for its Pong.
+  virtual bool Ping(std::chrono::milliseconds wait) = 0;
   // Normal closure; returns when the link's threads have ended. The close handler runs
   // on the calling thread if the link was open.
   virtual void Close() = 0;

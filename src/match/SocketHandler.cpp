@@ -31,7 +31,7 @@ SocketHandler::SocketHandler(LinkOptions options)
     : SocketHandler(options, [options](LinkHandlers handlers) -> std::unique_ptr<LinkTransport> {
         WebSocketClient::Options o;
         o.caFile = options.caFile;
-        o.connectTimeoutSeconds = options.connectTimeoutSeconds;
+        o.connectTimeout = options.connectTimeout;
         o.retryBackoffMin = options.retryBackoffMin;
         o.retryBackoffMax = options.retryBackoffMax;
         return std::make_unique<WebSocketClient>(std::move(o), std::move(handlers));
@@ -131,7 +131,7 @@ void SocketHandler::HandleReceivedMessage(const std::string& message) {
 
 platform::Sequence SocketHandler::KeepAlive() {
   for (;;) {
-    co_await platform::WaitRealSeconds(options_.keepAliveSeconds);
+    co_await platform::WaitRealSeconds(std::chrono::duration<double>(options_.keepAlive).count());
     if (!paused_) StartPingCheck();
   }
 }
@@ -142,7 +142,7 @@ void SocketHandler::StartPingCheck() {
 }
 
 void SocketHandler::checkPingstatus() {
-  if (websocket && websocket->Ping(options_.pongWaitSeconds)) {
+  if (websocket && websocket->Ping(options_.pongWait)) {
     ConnectionLive = true;
     connectionLostNumber = 0;
   } else {

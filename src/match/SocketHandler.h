@@ -83,7 +83,7 @@ public:
   bool present();
 
   // ---- Liveness ----
-  // One check: a Ping, then up to pongWaitSeconds for its Pong.
+  // One check: a Ping, then up to pongWait for its Pong.
   void checkPingstatus();
 
   // ---- Inbound ----

@@ -34,10 +34,6 @@ namespace {
 
 using Stream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
-std::chrono::nanoseconds Seconds(double s) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(std::max(0.0, s)));
-}
-
 // "host:port", "[v6]:port" or a bare host (port 443).
 void SplitHostPort(const std::string& hostPort, std::string& host, std::string& port) {
   if (!hostPort.empty() && hostPort.front() == '[') {
@@ -133,7 +129,7 @@ struct WebSocketClient::Impl {
   std::uint64_t pingSeq = 0;
   std::uint64_t pongSeq = 0;
   SteadyClock::time_point retryAt{};
-  double backoff = 0;
+  std::chrono::milliseconds backoff{0};
 };
 
 // ---- Session: runs on the I/O thread ----
@@ -214,7 +210,7 @@ void WebSocketClient::Impl::Session::StartClose() {
   // not hold the owner's thread for long.
   websocket::stream_base::timeout timeouts{};
   timeouts.handshake_timeout =
-      std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(impl.options.closeTimeoutSeconds));
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(impl.options.closeTimeout);
   timeouts.idle_timeout = websocket::stream_base::none();
   timeouts.keep_alive_pings = false;
   ws.set_option(timeouts);
@@ -295,7 +291,7 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
   if (failure.empty()) {
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout =
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(options.connectTimeoutSeconds));
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(options.connectTimeout);
     timeouts.idle_timeout = websocket::stream_base::none();
     timeouts.keep_alive_pings = false;
     s->ws.set_option(timeouts);
@@ -330,14 +326,14 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
         });
       });
     });
-    raw->ioc.run_for(Seconds(options.connectTimeoutSeconds));
+    raw->ioc.run_for(options.connectTimeout);
     if (!outcome) {
       // The deadline passed: cancel what is under way and let it finish with an error.
       raw->resolver.cancel();
       raw->CloseSocket();
       raw->ioc.restart();
       raw->ioc.poll();
-      outcome = "connect timed out after " + std::to_string(options.connectTimeoutSeconds) + " s";
+      outcome = "connect timed out after " + std::to_string(options.connectTimeout.count()) + " ms";
     }
     failure = *outcome;
   }
@@ -351,8 +347,9 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
     {
       std::lock_guard lock(m);
       state = State::Closed;
-      backoff = backoff <= 0 ? options.retryBackoffMin : std::min(backoff * 2, options.retryBackoffMax);
-      retryAt = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(Seconds(backoff));
+      backoff = backoff <= std::chrono::milliseconds::zero() ? options.retryBackoffMin
+                                                             : std::min(backoff * 2, options.retryBackoffMax);
+      retryAt = SteadyClock::now() + backoff;
       cv.notify_all();
     }
     if (handlers.onError) handlers.onError(failure);
@@ -363,7 +360,7 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
   raw->ioc.restart();
   {
     std::lock_guard lock(m);
-    backoff = 0;
+    backoff = std::chrono::milliseconds::zero();
     retryAt = {};
     session = std::move(s);
     state = State::Open;
@@ -394,7 +391,7 @@ void WebSocketClient::Impl::Close(bool notify) {
     if (raw->thread.joinable() && !raw->threadDone) {
       net::post(raw->ioc, [raw] { raw->BeginClose(); });
       // Bounded: if the peer never finishes the closing handshake, stop the loop.
-      const auto limit = Seconds(options.closeTimeoutSeconds + 1);
+      const auto limit = options.closeTimeout + std::chrono::seconds(1);
       if (!cv.wait_for(lock, limit, [raw] { return raw->threadDone; })) raw->ioc.stop();
     }
     s = std::move(session);
@@ -440,14 +437,13 @@ bool WebSocketClient::Send(std::string text) {
   return true;
 }
 
-bool WebSocketClient::Ping(double seconds) {
+bool WebSocketClient::Ping(std::chrono::milliseconds wait) {
   std::unique_lock lock(impl_->m);
   if (impl_->state != Impl::State::Open || !impl_->session) return false;
   const std::uint64_t seq = ++impl_->pingSeq;
   Impl::Session* raw = impl_->session.get();
   net::post(raw->ioc, [raw, seq] { raw->Queue({true, std::to_string(seq)}); });
-  impl_->cv.wait_for(lock, Seconds(seconds),
-                     [&] { return impl_->pongSeq >= seq || impl_->state != Impl::State::Open; });
+  impl_->cv.wait_for(lock, wait, [&] { return impl_->pongSeq >= seq || impl_->state != Impl::State::Open; });
   return impl_->pongSeq >= seq;
 }
 

@@ -13,6 +13,7 @@
 // Pace: after a failed connect, a further Connect within the back-off pause returns false
 // at once without trying; the pause doubles with each failure and a success resets it.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,10 +25,10 @@ class WebSocketClient final : public LinkTransport {
 public:
   struct Options {
     std::string caFile;  // empty: the system trust store
-    double connectTimeoutSeconds = 3;
-    double retryBackoffMin = 0.5;
-    double retryBackoffMax = 8;
-    double closeTimeoutSeconds = 1;  // for the closing handshake
+    std::chrono::milliseconds connectTimeout{3000};
+    std::chrono::milliseconds retryBackoffMin{500};
+    std::chrono::milliseconds retryBackoffMax{8000};
+    std::chrono::milliseconds closeTimeout{1000};  // for the closing handshake
     std::size_t maxMessageBytes = 1 << 20;
   };
 
@@ -40,7 +41,7 @@ public:
   bool IsOpen() const override;
   bool IsConnecting() const override;
   bool Send(std::string text) override;
-  bool Ping(double seconds) override;
+  bool Ping(std::chrono::milliseconds wait) override;
   void Close() override;
 
 private:

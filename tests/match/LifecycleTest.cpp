@@ -18,6 +18,7 @@
 namespace wr::match {
 namespace {
 
+using namespace std::chrono_literals;
 using wr::testing::ScriptedTransports;
 using wr::testing::TransportScript;
 
@@ -114,7 +115,7 @@ TEST_F(Lifecycle, KeepAliveChecksEverySixRealSecondsAndCountsFailures) {
   EXPECT_EQ(transport.pings, 0);
   RunAndJoin(0.2);
   EXPECT_EQ(transport.pings, 1);
-  EXPECT_DOUBLE_EQ(transport.lastPingWait, 5.0);
+  EXPECT_EQ(transport.lastPingWait.load(), 5s);
   EXPECT_TRUE(link->ConnectionLive);
   EXPECT_EQ(link->connectionLostNumber, 0);
 

@@ -52,10 +52,10 @@ protected:
     LinkOptions o;
     o.host = hostPort;
     o.caFile = caFile;
-    o.connectTimeoutSeconds = 3;
-    o.retryBackoffMin = 0;
-    o.retryBackoffMax = 0;
-    o.pongWaitSeconds = 1;
+    o.connectTimeout = 3s;
+    o.retryBackoffMin = 0ms;
+    o.retryBackoffMax = 0ms;
+    o.pongWait = 1s;
     return o;
   }
   SocketHandler& Start(const LinkOptions& options) {
@@ -213,7 +213,7 @@ TEST_F(Link, PauseSendsAbsentResumeSendsPresent) {
 TEST_F(Link, DestroyWhileACheckWaitsJoinsEverything) {
   TestWsServer server(Serving(ca.Issue("localhost")));
   LinkOptions o = Options(server.HostPort());
-  o.pongWaitSeconds = 5;
+  o.pongWait = 5s;
   Start(o);
   StopAnsweringPings(server);
   h.RunFor(6.1, 0.1);  // a check is now waiting for its Pong on its own thread
@@ -281,9 +281,9 @@ TEST_F(Link, SilentServerTimesOutAndBackOffPacesTheRetries) {
   silent.speakTls = false;
   TestWsServer server(silent);
   LinkOptions o = Options(server.HostPort());
-  o.connectTimeoutSeconds = 0.3;
-  o.retryBackoffMin = 30;  // far longer than the test
-  o.retryBackoffMax = 60;
+  o.connectTimeout = 300ms;
+  o.retryBackoffMin = 30s;  // far longer than the test
+  o.retryBackoffMax = 60s;
   Start(o);
   EXPECT_FALSE(link->IsOpen());
   EXPECT_TRUE(log.Contains("Error! connect timed out"));

@@ -26,9 +26,9 @@ bool ScriptedTransport::Send(std::string text) {
   return true;
 }
 
-bool ScriptedTransport::Ping(double seconds) {
+bool ScriptedTransport::Ping(std::chrono::milliseconds wait) {
   ++script_.pings;
-  script_.lastPingWait = seconds;
+  script_.lastPingWait = wait;
   return script_.open && script_.answerPings;
 }
 

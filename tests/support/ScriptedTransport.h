@@ -5,6 +5,7 @@
 // over it, so a test can still read it once the engine has destroyed the link.
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct TransportScript {
   std::atomic<int> connects{0};
   std::atomic<int> closes{0};
   std::atomic<int> pings{0};
-  std::atomic<double> lastPingWait{0};
+  std::atomic<std::chrono::milliseconds> lastPingWait{};
   std::string lastHost, lastTarget;
   std::vector<std::string> sent;
 };
@@ -37,7 +38,7 @@ public:
   bool IsOpen() const override { return script_.open; }
   bool IsConnecting() const override { return false; }
   bool Send(std::string text) override;
-  bool Ping(double seconds) override;
+  bool Ping(std::chrono::milliseconds wait) override;
   void Close() override;
 
 private:
