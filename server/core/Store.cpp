@@ -281,7 +281,7 @@ Store::Registered Store::RegisterGuest() {
     std::uint64_t tagBits = 0;
     for (int i = 8; i < 16; ++i) tagBits = (tagBits << 8) | static_cast<unsigned char>(raw[i]);
     auto tag = static_cast<std::int64_t>(tagBits >> 1);  // positive, 63 bits
-    std::string name = "مهمان" + std::to_string(1000 + tagBits % 9000);
+    std::string name = "مهمان " + std::to_string(1000 + tagBits % 9000);
     db::Stmt ins(*db_,
                  "INSERT OR IGNORE INTO players(id, name, tag, gold, created_at) "
                  "VALUES(?, ?, ?, 0, ?)");

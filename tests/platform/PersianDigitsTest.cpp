@@ -15,7 +15,7 @@ TEST(PersianDigits, NumbersAPlayerReads) {
       {"gold", "1250", "۱۲۵۰"},
       {"every digit", "0123456789", "۰۱۲۳۴۵۶۷۸۹"},
       {"in Persian text", "سطح 12", "سطح ۱۲"},
-      {"a guest's name from the server", "مهمان1234", "مهمان۱۲۳۴"},
+      {"a guest's name from the server", "مهمان 1234", "مهمان ۱۲۳۴"},
       {"a \"0.##\" score", "66.67", "۶۶٫۶۷"},
       {"a whole score", "-3", "-۳"},
       {"a negative score", "-0.5", "-۰٫۵"},

@@ -102,6 +102,7 @@ TEST_F(ApiTest, RegisterGivesATokenAndAGuestProfile) {
   for (const char* key : {"id", "name", "gold", "tag", "level", "mwin", "mloss", "xp"})
     EXPECT_TRUE(j.contains(key)) << key;
   EXPECT_TRUE(j["id"].is_string());
+  EXPECT_TRUE(std::regex_match(j["name"].get<std::string>(), std::regex("مهمان [0-9]{4}"))) << j["name"];
   EXPECT_TRUE(j["tag"].is_number_integer());
   EXPECT_EQ(j["gold"], 500);
   EXPECT_EQ(j["level"], 1);
