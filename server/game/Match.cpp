@@ -1,6 +1,8 @@
 #include "game/Match.h"
 
 #include <cstdio>
+#include <iterator>
+#include <span>
 
 namespace wrs {
 
@@ -24,9 +26,10 @@ bool Match::AnyRows() const {
 }
 
 std::optional<std::vector<Outcome>> Match::Decide(bool timeUp) const {
-  std::vector<SideProgress> progress;
-  for (const auto& s : sides) progress.push_back({s.RowsUsed(), s.foundAt});
-  return DecideOutcome(progress, timeUp);
+  SideProgress progress[2];  // asked after every row: no allocation
+  if (sides.size() > std::size(progress)) return std::nullopt;
+  for (std::size_t i = 0; i < sides.size(); ++i) progress[i] = {sides[i].RowsUsed(), sides[i].foundAt};
+  return DecideOutcome(std::span<const SideProgress>(progress, sides.size()), timeUp);
 }
 
 MatchOutcome Match::Conclude(const std::vector<Outcome>& outcomes) {

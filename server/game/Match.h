@@ -1,10 +1,12 @@
 #pragma once
 // One match as the match service keeps it: its answer, clock and sides with their rows.
-// Plain data with the operations that need nothing but the match itself.
+// Plain data with the operations that need nothing but the match itself. Its play is
+// guarded by its own lock, so matches never wait on each other.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,12 +19,15 @@
 
 namespace wrs {
 
+class PlayerPresence;
+
 inline constexpr int kSinglePlayer = 3;  // the MatchType of single-player
 inline constexpr int kHintTypes = 3;
 
 struct Side {
   std::string playerId;  // a bot's id starts with "bot-"
   bool bot = false;
+  std::weak_ptr<PlayerPresence> presence;  // a human's sessions and current match
   PlayerCard card;
   std::vector<Score> rows;
   std::vector<Word> guesses;
@@ -42,14 +47,20 @@ struct Side {
 };
 
 struct Match {
+  // Set when the match is formed, then only read.
   std::string id;
   int type = 0;
   Word answer{};
   std::int64_t createdMs = 0;  // wall clock, sent as createdDate
   double endsAt = 0;           // monotonic seconds, grace included
-  std::vector<Side> sides;     // in the order the match was made
+
+  // Guards what follows, and the sides' rows, hints, timers and outcomes. Taken after
+  // the hall's lock and before any player's.
+  std::mutex mu;
+  std::vector<Side> sides;  // in the order the match was made (identities fixed)
   bool decided = false;
   std::uint64_t endTimer = 0;
+  std::mt19937_64 rng;  // hints and bot pauses
 
   Side* SideOf(const std::string& playerId);
   bool AnyRows() const;

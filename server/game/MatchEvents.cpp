@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 
@@ -32,13 +33,52 @@ Json PlayerJson(const Side& s, bool withMatrix) {
   return p;
 }
 
+// The frequent events are small and of fixed shape: written straight into one string,
+// with the text of our own words and letters (always valid UTF-8) as JSON strings.
+void AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void AppendInt(std::string& out, long long n) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, r.ptr);
+}
+
+void AppendEntity(std::string& out, const Score& s) {
+  out += '[';
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i) out += ',';
+    AppendInt(out, s[i]);
+  }
+  out += ']';
+}
+
 }  // namespace
 
-std::string Started() { return Dump(Json{{"event", "started"}}); }
+std::string Started() { return R"({"event":"started"})"; }
 
-std::string Canceled() { return Dump(Json{{"event", "canceled"}}); }
+std::string Canceled() { return R"({"event":"canceled"})"; }
 
-std::string GameError(const char* type) { return Dump(Json{{"entity", "match"}, {"type", type}}); }
+std::string GameError(const char* type) {
+  std::string out = R"({"entity":"match","type":)";
+  AppendString(out, type);
+  out += '}';
+  return out;
+}
 
 std::string ProvideMatch(const Match& match) {
   const bool anyRows = match.AnyRows();
@@ -53,31 +93,57 @@ std::string ProvideMatch(const Match& match) {
 }
 
 std::string Submitted(bool me, const Score& score, bool done, std::optional<std::string> answer) {
-  Json j{{"event", "submitted"}, {"me", me}, {"entity", EntityJson(score)}};
-  if (done) j["done"] = true;
-  if (answer) j["answer"] = *answer;
-  return Dump(j);
+  std::string out;
+  out.reserve(96);
+  out += me ? R"({"event":"submitted","me":true,"entity":)" : R"({"event":"submitted","me":false,"entity":)";
+  AppendEntity(out, score);
+  if (done) out += R"(,"done":true)";
+  if (answer) {
+    out += R"(,"answer":)";
+    AppendString(out, *answer);
+  }
+  out += '}';
+  return out;
 }
 
-std::string Validated(const Score& score) { return Dump(Json{{"event", "validated"}, {"entity", EntityJson(score)}}); }
+std::string Validated(const Score& score) {
+  std::string out = R"({"event":"validated","entity":)";
+  AppendEntity(out, score);
+  out += '}';
+  return out;
+}
 
 std::string Result(const char* event, bool current, const std::string& answer, const std::optional<XpChange>& xp) {
-  Json j{{"event", event}, {"current", current}, {"answer", answer}};
+  std::string out = R"({"event":)";
+  AppendString(out, event);
+  out += current ? R"(,"current":true,"answer":)" : R"(,"current":false,"answer":)";
+  AppendString(out, answer);
   if (xp) {
-    j["lvl1"] = xp->levelBefore;
-    j["lvl2"] = xp->levelAfter;
-    j["xp1"] = xp->xpBefore;
-    j["xp2"] = xp->xpAfter;
+    const std::pair<const char*, int> fields[] = {
+        {R"(,"lvl1":)", xp->levelBefore}, {R"(,"lvl2":)", xp->levelAfter}, {R"(,"xp1":)", xp->xpBefore},
+        {R"(,"xp2":)", xp->xpAfter}};
+    for (const auto& [name, value] : fields) {
+      out += name;
+      AppendInt(out, value);
+    }
   }
-  return Dump(j);
+  out += '}';
+  return out;
 }
 
 std::string Hinted(const Hint& hint) {
-  Json h = Json::array();
-  h.push_back(std::to_string(hint.type));
-  for (const auto& l : hint.letters) h.push_back(l);
-  if (hint.index) h.push_back(*hint.index);
-  return Dump(Json{{"event", "hinted"}, {"hint", h}});
+  std::string out = R"({"event":"hinted","hint":[)";
+  AppendString(out, std::to_string(hint.type));
+  for (const auto& l : hint.letters) {
+    out += ',';
+    AppendString(out, l);
+  }
+  if (hint.index) {
+    out += ',';
+    AppendInt(out, *hint.index);
+  }
+  out += "]}";
+  return out;
 }
 
 std::string IsoMillis(std::int64_t ms) {

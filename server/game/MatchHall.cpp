@@ -25,19 +25,24 @@ MatchHall::MatchHall(GameStore& store, const MatchServiceOptions& options, std::
       post_(std::move(post)),
       rng_(options.seed ? options.seed : std::random_device{}()) {}
 
-void MatchHall::Attach(const std::shared_ptr<PlayerSession>& s) {
+MatchHall::PlayerState& MatchHall::Player(const std::string& id) {
+  auto& p = players_[id];
+  if (!p.presence) p.presence = std::make_shared<PlayerPresence>();
+  return p;
+}
+
+std::shared_ptr<PlayerPresence> MatchHall::Attach(const std::shared_ptr<PlayerSession>& s) {
   std::lock_guard lock(mu_);
-  auto& p = players_[s->PlayerId()];
-  if (std::find(p.sessions.begin(), p.sessions.end(), s) == p.sessions.end()) p.sessions.push_back(s);
+  auto& p = Player(s->PlayerId());
+  p.presence->Add(s);
+  return p.presence;
 }
 
 void MatchHall::Detach(const PlayerSession* s) {
   std::lock_guard lock(mu_);
   auto it = players_.find(s->PlayerId());
   if (it == players_.end()) return;
-  auto& p = it->second;
-  std::erase_if(p.sessions, [&](const auto& x) { return x.get() == s; });
-  if (p.sessions.empty()) LeaveQueue(it->first, p);
+  if (it->second.presence->Remove(s)) LeaveQueue(it->first, it->second);
 }
 
 // ---- frames out ----
@@ -47,49 +52,8 @@ void MatchHall::ErrorTo(TouchedSessions& t, const std::shared_ptr<PlayerSession>
   t.Add(s);
 }
 
-void MatchHall::ErrorToPlayer(TouchedSessions& t, const std::string& id, const char* type) {
-  auto it = players_.find(id);
-  if (it == players_.end()) return;
-  for (auto& s : it->second.sessions) ErrorTo(t, s, type);
-}
-
-void MatchHall::Emit(TouchedSessions& t, const std::string& id, const std::string& body) {
-  auto it = players_.find(id);
-  if (it == players_.end()) return;
-  for (auto& s : it->second.sessions) {
-    s->Deliver(Queue::Match, body);
-    t.Add(s);
-  }
-}
-
-// ---- players and their current match ----
-
-std::shared_ptr<Match> MatchHall::CurrentMatch(const std::string& id) {
-  auto it = players_.find(id);
-  if (it == players_.end() || it->second.current.empty()) return nullptr;
-  auto m = matches_.find(it->second.current);
-  return m == matches_.end() ? nullptr : m->second;
-}
-
-bool MatchHall::IsCurrent(const std::string& playerId, const std::string& matchId) const {
-  auto p = players_.find(playerId);
-  return p != players_.end() && p->second.current == matchId;
-}
-
-void MatchHall::SetCurrent(const std::string& id, const std::string& matchId) {
-  auto& p = players_[id];
-  const auto old = p.current;
-  p.current = matchId;
-  if (!old.empty() && old != matchId) MaybeForget(old);
-}
-
-// A decided match is dropped once it is nobody's current match any more.
-void MatchHall::MaybeForget(const std::string& matchId) {
-  auto it = matches_.find(matchId);
-  if (it == matches_.end() || !it->second->decided) return;
-  for (const auto& s : it->second->sides)
-    if (!s.bot && IsCurrent(s.playerId, matchId)) return;
-  matches_.erase(it);
+void MatchHall::EmitTo(TouchedSessions& t, const Side& side, const std::string& body) {
+  if (auto p = side.presence.lock()) p->Emit(t, Queue::Match, body);
 }
 
 // ---- matchmaking ----
@@ -123,7 +87,6 @@ void MatchHall::StartNow(const std::shared_ptr<PlayerSession>& from, int matchTy
   TouchedSessions t;
   const auto& id = from->PlayerId();
   if (matchType < 0 || matchType > kSinglePlayer) {
-    std::lock_guard lock(mu_);
     ErrorTo(t, from, "bad_request");
     return;
   }
@@ -139,24 +102,24 @@ void MatchHall::StartNow(const std::shared_ptr<PlayerSession>& from, int matchTy
     ErrorTo(t, from, "no_gold");
     return;
   }
-  auto& p = players_[id];
+  auto& p = Player(id);
   if (p.forming) return;  // a match is being made for this player right now
   LeaveQueue(id, p);
   std::vector<std::string> humans{id};
   if (matchType != kSinglePlayer) {
     auto& q = queues_[matchType];
     auto rival = std::find_if(q.begin(), q.end(),
-                              [&](const std::string& other) { return other != id && !players_[other].absent; });
+                              [&](const std::string& other) { return other != id && !Player(other).absent; });
     if (rival == q.end()) {
       Enqueue(id, p, matchType);
       return;
     }
     const std::string other = *rival;
-    LeaveQueue(other, players_[other]);
+    LeaveQueue(other, Player(other));
     humans.push_back(other);
     std::swap(humans[0], humans[1]);  // the one who waited first comes first
   }
-  for (const auto& h : humans) players_[h].forming = true;
+  for (const auto& h : humans) Player(h).forming = true;
   lock.unlock();
   Form(std::move(humans), matchType, false);
 }
@@ -193,14 +156,14 @@ void MatchHall::Form(std::vector<std::string> humans, int matchType, bool withBo
 
   TouchedSessions t;
   std::lock_guard lock(mu_);
-  for (const auto& h : humans) players_[h].forming = false;
+  for (const auto& h : humans) Player(h).forming = false;
   if (!created) {
     // Whoever lacks the fee hears so; a rival who had it goes back to waiting.
     for (std::size_t i = 0; i < humans.size(); ++i) {
-      auto& p = players_[humans[i]];
+      auto& p = Player(humans[i]);
       const bool lacks = !cards[i] || cards[i]->gold < fee;
-      if (lacks || matchType == kSinglePlayer || p.sessions.empty()) {
-        ErrorToPlayer(t, humans[i], lacks ? "no_gold" : "not_created");
+      if (lacks || matchType == kSinglePlayer || !p.presence->Online()) {
+        p.presence->Emit(t, Queue::Error, events::GameError(lacks ? "no_gold" : "not_created"));
       } else {
         Enqueue(humans[i], p, matchType);
       }
@@ -216,52 +179,55 @@ void MatchHall::Form(std::vector<std::string> humans, int matchType, bool withBo
     std::uniform_int_distribution<std::size_t> d(0, answers.size() - 1);
     m->answer = answers[d(rng_)];
   }
+  m->rng.seed(rng_());
   m->createdMs = timers_->WallMillis();
   m->endsAt = timers_->Now() + duration + options_.grace.count();
+  // Its timers may fire at once: they wait until the match is set up and current.
+  std::lock_guard matchLock(m->mu);
   for (std::size_t i = 0; i < humans.size(); ++i) {
     Side s;
     s.playerId = humans[i];
+    s.presence = Player(humans[i]).presence;
     s.card = cards[i] ? *cards[i] : PlayerCard{humans[i], humans[i]};
     s.card.id = humans[i];
     m->sides.push_back(std::move(s));
   }
   if (withBot) m->sides.push_back(NewBotSide(*lexicon_, std::clamp(matchType, 0, 2), options_.botAvatarCount, rng_));
-  matches_[matchId] = m;
   std::weak_ptr<MatchHall> w = weak_from_this();
-  m->endTimer = timers_->After(duration + options_.grace.count(), [w, matchId] {
-    if (auto h = w.lock()) h->TimeUp(matchId);
+  m->endTimer = timers_->After(duration + options_.grace.count(), [w, m] {
+    if (auto h = w.lock()) h->TimeUp(m);
   });
   for (std::size_t i = 0; i < m->sides.size(); ++i)
-    if (m->sides[i].bot) ScheduleBot(m, i);
-  for (const auto& h : humans) {
-    SetCurrent(h, matchId);
-    Emit(t, h, events::Started());
-  }
+    if (m->sides[i].bot) ScheduleBotLocked(m, i);
+  const std::string started = events::Started();
+  for (const auto& h : humans) Player(h).presence->SetCurrent(t, m, started);
 }
 
 void MatchHall::Cancel(const std::shared_ptr<PlayerSession>& from) {
   TouchedSessions t;
   std::lock_guard lock(mu_);
-  auto& p = players_[from->PlayerId()];
+  auto& p = Player(from->PlayerId());
   if (p.waitingLeague < 0) {
     // Too late once a match is being made or is running: the match goes on.
     if (p.forming) return;
-    auto m = CurrentMatch(from->PlayerId());
-    if (m && !m->decided) return;
+    if (auto m = p.presence->Current()) {
+      std::lock_guard matchLock(m->mu);
+      if (!m->decided) return;
+    }
   }
   LeaveQueue(from->PlayerId(), p);
-  Emit(t, from->PlayerId(), events::Canceled());
+  p.presence->Emit(t, Queue::Match, events::Canceled());
 }
 
 void MatchHall::Absent(const std::shared_ptr<PlayerSession>& from, bool away) {
   TouchedSessions t;
   std::lock_guard lock(mu_);
-  auto& p = players_[from->PlayerId()];
+  auto& p = Player(from->PlayerId());
   p.absent = away;
   if (away && p.waitingLeague >= 0) {
     // A paused phone is not paired; its matchmaking panel closes.
     LeaveQueue(from->PlayerId(), p);
-    Emit(t, from->PlayerId(), events::Canceled());
+    p.presence->Emit(t, Queue::Match, events::Canceled());
   }
 }
 
@@ -269,18 +235,19 @@ void MatchHall::Absent(const std::shared_ptr<PlayerSession>& from, bool away) {
 
 void MatchHall::Fetch(const std::shared_ptr<PlayerSession>& from) {
   TouchedSessions t;
-  std::lock_guard lock(mu_);
-  auto m = CurrentMatch(from->PlayerId());
+  auto m = from->Presence()->Current();
   if (!m) {
     ErrorTo(t, from, "no_match");
     return;
   }
+  // Under the match's lock, so no row of it reaches this session out of order.
+  std::lock_guard lock(m->mu);
   from->Deliver(Queue::Match, events::ProvideMatch(*m));
   t.Add(from);
 }
 
-std::optional<MatchHall::Finish> MatchHall::PlayRow(TouchedSessions& t, const std::shared_ptr<Match>& m, Side& side,
-                                                    const Word& guess) {
+std::optional<MatchHall::Finish> MatchHall::PlayRowLocked(TouchedSessions& t, const std::shared_ptr<Match>& m,
+                                                          Side& side, const Word& guess) {
   const Score score = side.AddRow(guess, m->answer);
   const bool found = AllCorrect(score);
   if (found) side.foundAt = side.RowsUsed();
@@ -288,7 +255,7 @@ std::optional<MatchHall::Finish> MatchHall::PlayRow(TouchedSessions& t, const st
   // would take them for its own rival's.
   for (const auto& other : m->sides) {
     if (&other == &side || other.bot) continue;
-    if (IsCurrent(other.playerId, m->id)) Emit(t, other.playerId, events::Submitted(false, score));
+    if (auto p = other.presence.lock()) p->EmitIfCurrent(t, m.get(), events::Submitted(false, score));
   }
   const auto outcome = m->Decide(false);
   if (!side.bot) {
@@ -297,16 +264,19 @@ std::optional<MatchHall::Finish> MatchHall::PlayRow(TouchedSessions& t, const st
     const bool done = !outcome && found;
     std::optional<std::string> answer;
     if (!outcome && !found && side.RowsUsed() >= kRows) answer = WordText(m->answer);
-    Emit(t, side.playerId, events::Submitted(true, score, done, std::move(answer)));
+    EmitTo(t, side, events::Submitted(true, score, done, std::move(answer)));
   }
-  if (outcome) return Conclude(m, *outcome);
+  if (outcome) return ConcludeLocked(m, *outcome);
   return std::nullopt;
 }
 
-MatchHall::Finish MatchHall::Conclude(const std::shared_ptr<Match>& m, const std::vector<Outcome>& outcomes) {
+MatchHall::Finish MatchHall::ConcludeLocked(const std::shared_ptr<Match>& m, const std::vector<Outcome>& outcomes) {
   timers_->Cancel(m->endTimer);
   for (const auto& s : m->sides) timers_->Cancel(s.botTimer);
-  return Finish{m, m->Conclude(outcomes)};
+  Finish f{m, m->Conclude(outcomes), {}, m->sides.size() == 1};
+  for (const auto& s : m->sides)
+    if (!s.bot) f.told.push_back({s.presence, s.outcome});
+  return f;
 }
 
 void MatchHall::Complete(std::optional<Finish> f) {
@@ -319,43 +289,43 @@ void MatchHall::CompleteNow(const Finish& f) {
     xp = store_.FinishMatch(f.outcome);
   } catch (const std::exception&) { xp.clear(); }
   TouchedSessions t;
-  std::lock_guard lock(mu_);
-  const auto& m = *f.match;
-  const std::string answer = WordText(m.answer);
-  std::size_t human = 0;
-  for (const auto& s : m.sides) {
-    if (s.bot) continue;
-    const XpChange change = human < xp.size() ? xp[human] : XpChange{};
-    ++human;
+  const std::string answer = WordText(f.match->answer);
+  for (std::size_t i = 0; i < f.told.size(); ++i) {
+    const auto& told = f.told[i];
+    const XpChange change = i < xp.size() ? xp[i] : XpChange{};
     // A single-player loss goes out as "draw": the client shows its final loss panel for
     // it, while "defeat" would offer to play on.
-    const bool soloLoss = m.sides.size() == 1 && s.outcome == Outcome::Defeat;
-    const char* event = soloLoss ? "draw" : OutcomeName(s.outcome);
-    const auto levels = s.outcome == Outcome::Victory ? std::optional<XpChange>(change) : std::nullopt;
-    Emit(t, s.playerId, events::Result(event, IsCurrent(s.playerId, m.id), answer, levels));
+    const bool soloLoss = f.single && told.outcome == Outcome::Defeat;
+    const char* event = soloLoss ? "draw" : OutcomeName(told.outcome);
+    const auto levels = told.outcome == Outcome::Victory ? std::optional<XpChange>(change) : std::nullopt;
+    if (auto p = told.presence.lock())
+      p->EmitTelling(t, f.match.get(), [&](bool current) { return events::Result(event, current, answer, levels); });
   }
-  MaybeForget(m.id);
 }
 
 void MatchHall::Submit(const std::shared_ptr<PlayerSession>& from, const std::string& text) {
   std::optional<Finish> finish;
   {
     TouchedSessions t;  // the row goes out before the result is written
-    std::lock_guard lock(mu_);
-    finish = SubmitLocked(t, from, text);
+    const auto guess = ParseWord(text);
+    if (!guess || !lexicon_->Contains(*guess)) {
+      ErrorTo(t, from, "wrong_word");
+      return;
+    }
+    auto m = from->Presence()->Current();
+    if (!m) {
+      ErrorTo(t, from, "no_match");
+      return;
+    }
+    std::lock_guard lock(m->mu);
+    finish = SubmitLocked(t, from, m, *guess);
   }
   Complete(std::move(finish));
 }
 
 std::optional<MatchHall::Finish> MatchHall::SubmitLocked(TouchedSessions& t, const std::shared_ptr<PlayerSession>& from,
-                                                         const std::string& text) {
-  const auto guess = ParseWord(text);
-  if (!guess || !lexicon_->Contains(*guess)) {
-    ErrorTo(t, from, "wrong_word");
-    return std::nullopt;
-  }
-  auto m = CurrentMatch(from->PlayerId());
-  Side* side = m ? m->SideOf(from->PlayerId()) : nullptr;
+                                                         const std::shared_ptr<Match>& m, const Word& guess) {
+  Side* side = m->SideOf(from->PlayerId());
   if (!side) {
     ErrorTo(t, from, "no_match");
     return std::nullopt;
@@ -366,14 +336,14 @@ std::optional<MatchHall::Finish> MatchHall::SubmitLocked(TouchedSessions& t, con
   }
   std::optional<Finish> finish;
   if (!m->decided && timers_->Now() >= m->endsAt) {
-    if (auto o = m->Decide(true)) finish = Conclude(m, *o);
+    if (auto o = m->Decide(true)) finish = ConcludeLocked(m, *o);
   }
   if (m->decided) {
     // A row sent before its sender heard of the decision: scored for the record only.
-    const Score score = side->AddRow(*guess, m->answer);
-    Emit(t, from->PlayerId(), events::Submitted(true, score));
+    const Score score = side->AddRow(guess, m->answer);
+    EmitTo(t, *side, events::Submitted(true, score));
   } else {
-    finish = PlayRow(t, m, *side, *guess);
+    finish = PlayRowLocked(t, m, *side, guess);
   }
   return finish;
 }
@@ -383,13 +353,17 @@ void MatchHall::Validate(const std::shared_ptr<PlayerSession>& from, const std::
   TouchedSessions t;
   const auto guess = ParseWord(word);
   const auto claimed = ParseWord(answer);
-  std::lock_guard lock(mu_);
   if (!guess || !lexicon_->Contains(*guess)) {
     ErrorTo(t, from, "wrong_word");
     return;
   }
-  auto m = CurrentMatch(from->PlayerId());
-  Side* side = m ? m->SideOf(from->PlayerId()) : nullptr;
+  auto m = from->Presence()->Current();
+  if (!m) {
+    ErrorTo(t, from, "no_match");
+    return;
+  }
+  std::lock_guard lock(m->mu);
+  Side* side = m->SideOf(from->PlayerId());
   if (!side) {
     ErrorTo(t, from, "no_match");
     return;
@@ -408,7 +382,7 @@ void MatchHall::Validate(const std::shared_ptr<PlayerSession>& from, const std::
   }
   const Score score = side->AddRow(*guess, m->answer);
   if (AllCorrect(score)) side->foundLater = true;
-  Emit(t, from->PlayerId(), events::Validated(score));
+  EmitTo(t, *side, events::Validated(score));
 }
 
 void MatchHall::Hint(const std::shared_ptr<PlayerSession>& from, int type) {
@@ -416,13 +390,17 @@ void MatchHall::Hint(const std::shared_ptr<PlayerSession>& from, int type) {
   std::shared_ptr<Match> m;
   {
     TouchedSessions t;
-    std::lock_guard lock(mu_);
     if (type < 0 || type >= kHintTypes) {
       ErrorTo(t, from, "bad_request");
       return;
     }
-    m = CurrentMatch(id);
-    Side* side = m ? m->SideOf(id) : nullptr;
+    m = from->Presence()->Current();
+    if (!m) {
+      ErrorTo(t, from, "no_match");
+      return;
+    }
+    std::lock_guard lock(m->mu);
+    Side* side = m->SideOf(id);
     if (!side) {
       ErrorTo(t, from, "no_match");
       return;
@@ -453,7 +431,7 @@ void MatchHall::ChargeHintNow(const std::shared_ptr<PlayerSession>& from, int ty
     charged = store_.ChargeHint(m->id, id, type, price);
   } catch (const std::exception&) { charged = false; }
   TouchedSessions t;
-  std::lock_guard lock(mu_);
+  std::lock_guard lock(m->mu);
   Side* side = m->SideOf(id);
   const auto k = static_cast<std::size_t>(type);
   side->hintPending[k] = false;
@@ -462,25 +440,24 @@ void MatchHall::ChargeHintNow(const std::shared_ptr<PlayerSession>& from, int ty
     return;
   }
   side->hintUsed[k] = true;
-  Emit(t, id, events::Hinted(PickHint(*m, *side, type, rng_)));
+  EmitTo(t, *side, events::Hinted(PickHint(*m, *side, type, m->rng)));
 }
 
-void MatchHall::TimeUp(const std::string& matchId) {
+void MatchHall::TimeUp(const std::shared_ptr<Match>& m) {
   std::optional<Finish> finish;
   {
-    std::lock_guard lock(mu_);
-    auto it = matches_.find(matchId);
-    if (it == matches_.end() || it->second->decided) return;
-    if (auto o = it->second->Decide(true)) finish = Conclude(it->second, *o);
+    std::lock_guard lock(m->mu);
+    if (m->decided) return;
+    if (auto o = m->Decide(true)) finish = ConcludeLocked(m, *o);
   }
   Complete(std::move(finish));
 }
 
-void MatchHall::ScheduleBot(const std::shared_ptr<Match>& m, std::size_t sideIndex) {
+void MatchHall::ScheduleBotLocked(const std::shared_ptr<Match>& m, std::size_t sideIndex) {
   std::uniform_real_distribution<double> d(options_.botMinRow.count(),
                                            std::max(options_.botMinRow, options_.botMaxRow).count());
   std::weak_ptr<MatchHall> w = weak_from_this();
-  m->sides[sideIndex].botTimer = timers_->After(d(rng_), [w, m, sideIndex] {
+  m->sides[sideIndex].botTimer = timers_->After(d(m->rng), [w, m, sideIndex] {
     if (auto h = w.lock()) h->BotMove(m, sideIndex);
   });
 }
@@ -488,7 +465,7 @@ void MatchHall::ScheduleBot(const std::shared_ptr<Match>& m, std::size_t sideInd
 void MatchHall::BotMove(const std::shared_ptr<Match>& m, std::size_t sideIndex) {
   BotPlayer* brain = nullptr;
   {
-    std::lock_guard lock(mu_);
+    std::lock_guard lock(m->mu);
     auto& s = m->sides[sideIndex];
     if (m->decided || !s.CanPlay()) return;
     brain = s.brain.get();
@@ -498,12 +475,12 @@ void MatchHall::BotMove(const std::shared_ptr<Match>& m, std::size_t sideIndex) 
   std::optional<Finish> finish;
   {
     TouchedSessions t;
-    std::lock_guard lock(mu_);
+    std::lock_guard lock(m->mu);
     auto& s = m->sides[sideIndex];
     if (m->decided) return;
     brain->Learn(guess, ScoreGuess(guess, m->answer));
-    finish = PlayRow(t, m, s, guess);
-    if (!finish && s.CanPlay()) ScheduleBot(m, sideIndex);
+    finish = PlayRowLocked(t, m, s, guess);
+    if (!finish && s.CanPlay()) ScheduleBotLocked(m, sideIndex);
   }
   Complete(std::move(finish));
 }

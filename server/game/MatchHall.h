@@ -1,8 +1,12 @@
 #pragma once
-// Where players meet and matches are played: the league queues, every live match, and
-// each player's sessions and current match. All of it behind one mutex, never held during
-// a storage call (those run through `post`, on the store thread in the server) nor while
-// frames go out (see TouchedSessions).
+// Where players meet and matches are played. Three kinds of lock, always taken in this
+// order and none held during a storage call (those run through `post`, on the store
+// thread in the server) nor while frames go out (see TouchedSessions):
+//  - the hall's: the league queues and each player's place in them;
+//  - each match's own (Match::mu): its rows, hints, timers and decision;
+//  - each player's (PlayerPresence): their sessions and current match.
+// Rows, fetches, hints and results take no lock of the hall, so sessions of different
+// matches never wait on each other.
 
 #include <deque>
 #include <functional>
@@ -16,6 +20,7 @@
 
 #include "game/GamePorts.h"
 #include "game/Match.h"
+#include "game/PlayerPresence.h"
 #include "game/Timers.h"
 #include "game/TouchedSessions.h"
 #include "game/Words.h"
@@ -32,11 +37,12 @@ public:
   MatchHall(GameStore& store, const MatchServiceOptions& options, std::shared_ptr<const Lexicon> lexicon,
             std::shared_ptr<TimerQueue> timers, Post post);
 
-  // A session joins its player once connected, and leaves when it closes or fails.
-  void Attach(const std::shared_ptr<PlayerSession>& s);
+  // A session joins its player once connected and keeps the presence returned for its
+  // requests; it leaves when it closes or fails.
+  std::shared_ptr<PlayerPresence> Attach(const std::shared_ptr<PlayerSession>& s);
   void Detach(const PlayerSession* s);
 
-  // Requests of a session, one per SEND destination.
+  // Requests of an attached session, one per SEND destination.
   void Start(const std::shared_ptr<PlayerSession>& from, int matchType);
   void Cancel(const std::shared_ptr<PlayerSession>& from);
   void Absent(const std::shared_ptr<PlayerSession>& from, bool away);
@@ -46,9 +52,9 @@ public:
   void Hint(const std::shared_ptr<PlayerSession>& from, int type);
 
 private:
+  // A player's place in matchmaking (under the hall's lock).
   struct PlayerState {
-    std::vector<std::shared_ptr<PlayerSession>> sessions;
-    std::string current;  // the id of the last match formed for this player
+    std::shared_ptr<PlayerPresence> presence;
     int waitingLeague = -1;
     std::uint64_t waitTicket = 0;
     std::uint64_t waitTimer = 0;
@@ -56,11 +62,19 @@ private:
     bool absent = false;
   };
 
-  // A decided match on its way to the store.
+  // A decided match on its way to the store, with whom to tell what.
   struct Finish {
+    struct Told {
+      std::weak_ptr<PlayerPresence> presence;
+      Outcome outcome;
+    };
     std::shared_ptr<Match> match;
     MatchOutcome outcome;
+    std::vector<Told> told;  // the humans, in the order of outcome.sides
+    bool single = false;
   };
+
+  PlayerState& Player(const std::string& id);  // caller holds mu_
 
   // Matchmaking.
   void StartNow(const std::shared_ptr<PlayerSession>& from, int matchType);
@@ -69,28 +83,23 @@ private:
   void LeaveQueue(const std::string& id, PlayerState& p);
   void Enqueue(const std::string& id, PlayerState& p, int league);
 
-  // Play.
+  // Play; the functions named Locked run under the match's lock.
   std::optional<Finish> SubmitLocked(TouchedSessions& t, const std::shared_ptr<PlayerSession>& from,
-                                     const std::string& word);
-  std::optional<Finish> PlayRow(TouchedSessions& t, const std::shared_ptr<Match>& m, Side& side, const Word& guess);
-  Finish Conclude(const std::shared_ptr<Match>& m, const std::vector<Outcome>& outcomes);
+                                     const std::shared_ptr<Match>& m,
+                                     const Word& guess);
+  std::optional<Finish> PlayRowLocked(TouchedSessions& t, const std::shared_ptr<Match>& m, Side& side,
+                                      const Word& guess);
+  Finish ConcludeLocked(const std::shared_ptr<Match>& m, const std::vector<Outcome>& outcomes);
   void Complete(std::optional<Finish> f);
   void CompleteNow(const Finish& f);
   void ChargeHintNow(const std::shared_ptr<PlayerSession>& from, int type, const std::shared_ptr<Match>& m);
-  void TimeUp(const std::string& matchId);
+  void TimeUp(const std::shared_ptr<Match>& m);
   void BotMove(const std::shared_ptr<Match>& m, std::size_t sideIndex);
-  void ScheduleBot(const std::shared_ptr<Match>& m, std::size_t sideIndex);
+  void ScheduleBotLocked(const std::shared_ptr<Match>& m, std::size_t sideIndex);
 
-  // Players and their current match.
-  std::shared_ptr<Match> CurrentMatch(const std::string& id);
-  bool IsCurrent(const std::string& playerId, const std::string& matchId) const;
-  void SetCurrent(const std::string& id, const std::string& matchId);
-  void MaybeForget(const std::string& matchId);
-
-  // Frames out; each session touched is flushed by `t` after the lock is released.
+  // Frames out; each session touched is flushed by `t` after the locks are released.
   static void ErrorTo(TouchedSessions& t, const std::shared_ptr<PlayerSession>& s, const char* type);
-  void ErrorToPlayer(TouchedSessions& t, const std::string& id, const char* type);
-  void Emit(TouchedSessions& t, const std::string& id, const std::string& body);
+  static void EmitTo(TouchedSessions& t, const Side& side, const std::string& body);
 
   GameStore& store_;
   const MatchServiceOptions options_;
@@ -98,10 +107,9 @@ private:
   const std::shared_ptr<TimerQueue> timers_;
   const Post post_;
 
-  std::mutex mu_;
+  std::mutex mu_;  // the hall's lock: guards what follows
   std::mt19937_64 rng_;
   std::unordered_map<std::string, PlayerState> players_;
-  std::unordered_map<std::string, std::shared_ptr<Match>> matches_;
   std::deque<std::string> queues_[3];  // waiting player ids per league
   std::uint64_t tickets_ = 0;
 };

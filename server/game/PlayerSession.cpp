@@ -1,45 +1,31 @@
 #include "game/PlayerSession.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <charconv>
 
 #include "game/MatchHall.h"
+#include "game/RequestBody.h"
 
 namespace wrs {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr std::size_t kMaxSubscriptions = 8;  // the client makes three
 constexpr std::size_t kMaxHeld = 32;          // events held for a queue not subscribed yet
 
-// Deepest bracket nesting of a JSON text; bodies of ours are flat.
-int Nesting(std::string_view s) {
-  int depth = 0, most = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      most = std::max(most, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return most;
+std::string_view Decimal(char (&buf)[24], std::uint64_t n, std::string_view prefix = {}) {
+  prefix.copy(buf, prefix.size());
+  const auto r = std::to_chars(buf + prefix.size(), buf + sizeof buf, n);
+  return {buf, static_cast<std::size_t>(r.ptr - buf)};
 }
 
 }  // namespace
 
 PlayerSession::PlayerSession(std::weak_ptr<MatchHall> hall, std::string playerId, std::shared_ptr<StompPeer> peer)
-    : hall_(std::move(hall)), playerId_(std::move(playerId)), peer_(std::move(peer)) {}
+    : hall_(std::move(hall)),
+      playerId_(std::move(playerId)),
+      matchQueue_("/user/" + playerId_ + "/queue/match"),
+      errorQueue_("/user/" + playerId_ + "/queue/error"),
+      peer_(std::move(peer)) {}
 
 void PlayerSession::Deliver(Queue q, const std::string& body) {
   std::lock_guard lock(mu_);
@@ -53,14 +39,14 @@ void PlayerSession::Deliver(Queue q, const std::string& body) {
   QueueMessage(q, sub, body);
 }
 
-void PlayerSession::QueueMessage(Queue q, const std::string& sub, const std::string& body) {
-  const std::string dest = "/user/" + playerId_ + (q == Queue::Match ? "/queue/match" : "/queue/error");
+void PlayerSession::QueueMessage(Queue q, const std::string& sub, std::string_view body) {
+  char id[24], length[24];
   outbox_.push_back({WriteStompFrame("MESSAGE",
                                      {{"subscription", sub},
-                                      {"message-id", "m-" + std::to_string(++messages_)},
-                                      {"destination", dest},
+                                      {"message-id", Decimal(id, ++messages_, "m-")},
+                                      {"destination", q == Queue::Match ? matchQueue_ : errorQueue_},
                                       {"content-type", "application/json"},
-                                      {"content-length", std::to_string(body.size())}},
+                                      {"content-length", Decimal(length, body.size())}},
                                      body),
                      false});
 }
@@ -70,15 +56,15 @@ void PlayerSession::Flush() {
   if (flushing_) return;
   flushing_ = true;
   while (!outbox_.empty()) {
-    std::deque<Out> batch;
-    batch.swap(outbox_);
+    sending_.swap(outbox_);  // both keep their room: no allocation once warm
     lock.unlock();
-    for (auto& o : batch) {
+    for (auto& o : sending_) {
       if (o.close)
         peer_->Close();
       else
         peer_->SendText(std::move(o.text));
     }
+    sending_.clear();
     lock.lock();
   }
   flushing_ = false;
@@ -89,7 +75,7 @@ void PlayerSession::Send(std::string frame) {
   if (!closed_) outbox_.push_back({std::move(frame), false});
 }
 
-void PlayerSession::Fail(const std::string& reason) {
+void PlayerSession::Fail(std::string_view reason) {
   Hangup(WriteStompFrame("ERROR", {{"message", reason}, {"content-type", "text/plain"}}, reason));
 }
 
@@ -126,7 +112,7 @@ void PlayerSession::OnText(std::string_view text) {
   if (parsed.kind == StompParse::Kind::Error) return Fail(parsed.error);
   const auto& f = parsed.frame;
   // STOMP 1.2: only SEND (of the client's frames) may carry a body.
-  if (f.command != "SEND" && !f.body.empty()) return Fail(f.command + " must not have a body");
+  if (f.command != "SEND" && !f.body.empty()) return Fail(std::string(f.command) + " must not have a body");
   const bool isConnect = f.command == "CONNECT" || f.command == "STOMP";
   if (!connected_) {
     if (!isConnect) return Fail("not connected");
@@ -143,7 +129,7 @@ void PlayerSession::OnText(std::string_view text) {
     const auto* r = f.Find("receipt");
     return Hangup(r ? WriteStompFrame("RECEIPT", {{"receipt-id", *r}}) : std::string());
   } else {
-    return Fail("unsupported command " + f.command);
+    return Fail("unsupported command " + std::string(f.command));
   }
   if (failed_) return;
   if (const auto* r = f.Find("receipt")) Send(WriteStompFrame("RECEIPT", {{"receipt-id", *r}}));
@@ -179,7 +165,7 @@ void PlayerSession::HandleConnect(const StompFrame& f) {
   if (!h) return Fail("server shutting down");
   connected_ = true;
   Send(WriteStompFrame("CONNECTED", {{"version", "1.2"}, {"user-name", playerId_}, {"heart-beat", "0,0"}}));
-  h->Attach(shared_from_this());
+  presence_ = h->Attach(shared_from_this());
 }
 
 bool PlayerSession::HandleSubscribe(const StompFrame& f) {
@@ -188,21 +174,19 @@ bool PlayerSession::HandleSubscribe(const StompFrame& f) {
   if (!id || id->empty()) return Fail("SUBSCRIBE without id"), false;
   if (!dest) return Fail("SUBSCRIBE without destination"), false;
   if (const auto* ack = f.Find("ack"); ack && *ack != "auto") return Fail("only ack mode auto is supported"), false;
-  if (subs_.count(*id)) return Fail("subscription id already in use"), false;
+  if (subs_.contains(*id)) return Fail("subscription id already in use"), false;
   if (subs_.size() >= kMaxSubscriptions) return Fail("too many subscriptions"), false;
-  const std::string matchQueue = "/user/" + playerId_ + "/queue/match";
-  const std::string errorQueue = "/user/" + playerId_ + "/queue/error";
-  if (*dest != matchQueue && *dest != errorQueue && *dest != "/queue/match")
-    return Fail("cannot subscribe to " + *dest), false;
-  subs_[*id] = *dest;
+  if (*dest != matchQueue_ && *dest != errorQueue_ && *dest != "/queue/match")
+    return Fail("cannot subscribe to " + std::string(*dest)), false;
+  subs_.emplace(*id, *dest);
   std::lock_guard lock(mu_);
   auto release = [&](Queue q, std::string& sub, std::vector<std::string>& held) {
     sub = *id;
     for (const auto& body : held) QueueMessage(q, sub, body);
     held.clear();
   };
-  if (*dest == matchQueue) release(Queue::Match, matchSub_, heldMatch_);
-  if (*dest == errorQueue) release(Queue::Error, errorSub_, heldError_);
+  if (*dest == matchQueue_) release(Queue::Match, matchSub_, heldMatch_);
+  if (*dest == errorQueue_) release(Queue::Error, errorSub_, heldError_);
   return true;
 }
 
@@ -222,46 +206,41 @@ bool PlayerSession::HandleSend(const StompFrame& f) {
   const auto* dest = f.Find("destination");
   if (!dest) return Fail("SEND without destination"), false;
   if (const auto* ct = f.Find("content-type");
-      ct && ct->rfind("application/json", 0) != 0 && ct->rfind("text/plain", 0) != 0)
+      ct && !ct->starts_with("application/json") && !ct->starts_with("text/plain"))
     return Fail("unsupported content-type"), false;
   auto h = hall_.lock();
   if (!h) return Fail("server shutting down"), false;
   auto self = shared_from_this();
 
   // Bodies of the destinations that take one: a flat JSON object with the named fields.
-  auto object = [&](Json& out) {
-    if (Nesting(f.body) > 4) return false;
-    out = Json::parse(f.body, nullptr, false);
-    return out.is_object();
-  };
-  auto badBody = [&] { return Fail("invalid body for " + *dest), false; };
-  Json body;
+  using Kind = BodyField::Kind;
+  std::optional<RequestBody> body;
+  auto read = [&] { return (body = ReadRequestBody(f.body)).has_value(); };
+  auto badBody = [&] { return Fail("invalid body for " + std::string(*dest)), false; };
+  // Out-of-range numbers become -1, which the hall refuses with bad_request.
+  auto small = [](std::int64_t n) { return n < -1 || n > 99 ? -1 : static_cast<int>(n); };
   if (*dest == "/topic/matcher/start") {
-    if (!object(body) || !body.contains("matchType") || !body["matchType"].is_number_integer()) return badBody();
-    const auto mt = body["matchType"].get<std::int64_t>();
-    h->Start(self, mt < -1 || mt > 99 ? -1 : static_cast<int>(mt));
+    if (!read() || body->matchType.kind != Kind::Integer) return badBody();
+    h->Start(self, small(body->matchType.number));
   } else if (*dest == "/topic/matcher/cancel") {
     h->Cancel(self);
   } else if (*dest == "/topic/match/fetch") {
     h->Fetch(self);
   } else if (*dest == "/topic/match/submit") {
-    if (!object(body) || !body.contains("word") || !body["word"].is_string()) return badBody();
-    h->Submit(self, body["word"].get<std::string>());
+    if (!read() || body->word.kind != Kind::String) return badBody();
+    h->Submit(self, body->word.text);
   } else if (*dest == "/topic/match/validate") {
-    if (!object(body) || !body.contains("word") || !body["word"].is_string() || !body.contains("answer") ||
-        !body["answer"].is_string())
-      return badBody();
-    h->Validate(self, body["word"].get<std::string>(), body["answer"].get<std::string>());
+    if (!read() || body->word.kind != Kind::String || body->answer.kind != Kind::String) return badBody();
+    h->Validate(self, body->word.text, body->answer.text);
   } else if (*dest == "/topic/match/hint") {
-    if (!object(body) || !body.contains("type") || !body["type"].is_number_integer()) return badBody();
-    const auto type = body["type"].get<std::int64_t>();
-    h->Hint(self, type < -1 || type > 99 ? -1 : static_cast<int>(type));
+    if (!read() || body->type.kind != Kind::Integer) return badBody();
+    h->Hint(self, small(body->type.number));
   } else if (*dest == "/topic/matcher/absent") {
     h->Absent(self, true);
   } else if (*dest == "/topic/rooms/present") {
     h->Absent(self, false);
   } else {
-    return Fail("unknown destination " + *dest), false;
+    return Fail("unknown destination " + std::string(*dest)), false;
   }
   return true;
 }

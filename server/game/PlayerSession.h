@@ -5,7 +5,7 @@
 // by whichever thread finds the outbox idle, with no lock held, so they never reorder.
 
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +19,7 @@
 namespace wrs {
 
 class MatchHall;
+class PlayerPresence;
 
 // The two queues a player subscribes to: events of the match, and errors of the game.
 enum class Queue { Match, Error };
@@ -38,6 +39,8 @@ public:
   void Flush();
 
   const std::string& PlayerId() const { return playerId_; }
+  // The player's sessions and current match; set once connected, before any request.
+  const std::shared_ptr<PlayerPresence>& Presence() const { return presence_; }
 
 private:
   struct Out {
@@ -45,9 +48,9 @@ private:
     bool close = false;
   };
 
-  void QueueMessage(Queue q, const std::string& sub, const std::string& body);  // caller holds mu_
+  void QueueMessage(Queue q, const std::string& sub, std::string_view body);  // caller holds mu_
   void Send(std::string frame);
-  void Fail(const std::string& reason);
+  void Fail(std::string_view reason);
   // Queues `last` (when not empty) and then the close, and takes no frame after it.
   void Hangup(std::string last);
   void HandleConnect(const StompFrame& f);
@@ -57,16 +60,19 @@ private:
 
   std::weak_ptr<MatchHall> hall_;
   const std::string playerId_;
+  const std::string matchQueue_, errorQueue_;  // the destinations of the player's queues
   const std::shared_ptr<StompPeer> peer_;
+  std::shared_ptr<PlayerPresence> presence_;
 
   // Touched only by OnText and OnClosed, which the core never runs concurrently.
   bool connected_ = false;
   bool failed_ = false;
-  std::map<std::string, std::string> subs_;  // id -> destination
+  std::map<std::string, std::string, std::less<>> subs_;  // id -> destination
 
   std::mutex mu_;  // guards what follows; the hall delivers from other threads
   std::string matchSub_, errorSub_;
-  std::deque<Out> outbox_;
+  std::vector<Out> outbox_;
+  std::vector<Out> sending_;  // only the thread that flushes uses it
   std::vector<std::string> heldMatch_, heldError_;  // bodies waiting for a subscription
   bool flushing_ = false;
   bool closed_ = false;

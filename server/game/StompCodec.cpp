@@ -22,36 +22,48 @@ StompParse Fail(std::string reason) {
 }
 
 // Takes one line ending in LF or CR LF from `rest`. False when no LF comes before a NUL
-// or the end, or when a CR stands anywhere but right before the LF.
+// or the end, or when a CR stands anywhere but right before the LF. Looks no further
+// than the line, so reading a frame stays linear in its size.
 bool TakeLine(std::string_view& rest, std::string_view& line) {
   const auto lf = rest.find('\n');
-  const auto nul = rest.find('\0');
-  if (lf == std::string_view::npos || (nul != std::string_view::npos && nul < lf)) return false;
+  if (lf == std::string_view::npos) return false;
   line = rest.substr(0, lf);
+  if (line.find('\0') != std::string_view::npos) return false;
   rest.remove_prefix(lf + 1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line.find('\r') == std::string_view::npos;
 }
 
-// STOMP 1.2 header unescaping; false on an undefined escape or a raw colon.
-bool Unescape(std::string_view in, std::string& out) {
-  out.clear();
+// STOMP 1.2 header unescaping; false on an undefined escape or a raw colon. Text without
+// escapes is used as it stands; the rest goes into the frame's own storage.
+bool Unescape(std::string_view in, std::size_t frameSize, StompFrame& f, std::string_view& out) {
+  const auto special = in.find_first_of(":\\");
+  if (special == std::string_view::npos) {
+    out = in;
+    return true;
+  }
+  if (in[special] == ':') return false;
+  if (!f.unescaped) f.unescaped = std::make_unique_for_overwrite<char[]>(frameSize);
+  char* const begin = f.unescaped.get() + f.unescapedUsed;
+  char* o = begin;
   for (std::size_t i = 0; i < in.size(); ++i) {
     const char c = in[i];
     if (c == ':') return false;
     if (c != '\\') {
-      out += c;
+      *o++ = c;
       continue;
     }
     if (++i == in.size()) return false;
     switch (in[i]) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 'c': out += ':'; break;
-      case '\\': out += '\\'; break;
+      case 'n': *o++ = '\n'; break;
+      case 'r': *o++ = '\r'; break;
+      case 'c': *o++ = ':'; break;
+      case '\\': *o++ = '\\'; break;
       default: return false;
     }
   }
+  out = std::string_view(begin, static_cast<std::size_t>(o - begin));
+  f.unescapedUsed += out.size();
   return true;
 }
 
@@ -79,7 +91,7 @@ void Escape(std::string_view in, std::string& out) {
 
 }  // namespace
 
-const std::string* StompFrame::Find(std::string_view name) const {
+const std::string_view* StompFrame::Find(std::string_view name) const {
   for (const auto& [k, v] : headers)
     if (k == name) return &v;
   return nullptr;
@@ -111,7 +123,7 @@ StompParse ParseClientFrame(std::string_view text) {
 
   StompParse p;
   p.kind = StompParse::Kind::Frame;
-  p.frame.command = std::string(line);
+  p.frame.command = line;
   const bool escaped = line != "CONNECT" && line != "STOMP";
 
   for (;;) {
@@ -120,27 +132,22 @@ StompParse ParseClientFrame(std::string_view text) {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) return Fail("header without colon");
     if (colon == 0) return Fail("header without name");
-    std::string name, value;
-    if (escaped) {
-      if (!Unescape(line.substr(0, colon), name) || !Unescape(line.substr(colon + 1), value))
-        return Fail("invalid header escape");
-    } else {
-      name = std::string(line.substr(0, colon));
-      value = std::string(line.substr(colon + 1));
-    }
-    p.frame.headers.emplace_back(std::move(name), std::move(value));
+    std::string_view name = line.substr(0, colon), value = line.substr(colon + 1);
+    if (escaped && (!Unescape(name, text.size(), p.frame, name) || !Unescape(value, text.size(), p.frame, value)))
+      return Fail("invalid header escape");
+    p.frame.headers.emplace_back(name, value);
   }
 
   if (const auto* len = p.frame.Find("content-length")) {
     std::size_t n = 0;
     if (!ParseLength(*len, n)) return Fail("invalid content-length");
     if (rest.size() < n + 1 || rest[n] != '\0') return Fail("body does not match content-length");
-    p.frame.body = std::string(rest.substr(0, n));
+    p.frame.body = rest.substr(0, n);
     rest.remove_prefix(n + 1);
   } else {
     const auto nul = rest.find('\0');
     if (nul == std::string_view::npos) return Fail("missing NUL terminator");
-    p.frame.body = std::string(rest.substr(0, nul));
+    p.frame.body = rest.substr(0, nul);
     rest.remove_prefix(nul + 1);
   }
 
@@ -159,8 +166,10 @@ StompParse ParseClientFrame(std::string_view text) {
 
 std::string WriteStompFrame(std::string_view command, const StompHeaders& headers, std::string_view body) {
   const bool escaped = command != "CONNECTED";
+  std::size_t size = command.size() + body.size() + 3;
+  for (const auto& [k, v] : headers) size += k.size() + v.size() + 2;
   std::string out;
-  out.reserve(command.size() + body.size() + 64 * headers.size() + 4);
+  out.reserve(size);  // exact unless something is escaped
   out += command;
   out += '\n';
   for (const auto& [k, v] : headers) {

@@ -3,8 +3,9 @@
 // under its lock; this list sends them once the lock is gone (its destructor runs after
 // the lock guard declared below it), so no network write ever waits on the hall.
 
+#include <boost/container/small_vector.hpp>
+
 #include <memory>
-#include <vector>
 
 namespace wrs {
 
@@ -20,7 +21,7 @@ public:
   void Add(const std::shared_ptr<PlayerSession>& session);
 
 private:
-  std::vector<std::shared_ptr<PlayerSession>> list_;
+  boost::container::small_vector<std::shared_ptr<PlayerSession>, 4> list_;  // a match has two players
 };
 
 }  // namespace wrs

@@ -62,7 +62,8 @@ TEST(StompCodec, ReadsWhatTheClientWrites) {
     EXPECT_EQ(p.frame.headers, c.headers);
     EXPECT_EQ(p.frame.body, c.body);
   }
-  const auto rep = ParseClientFrame(Z("SEND\ndestination:/1\ndestination:/2\n\n"));
+  const std::string repeated = Z("SEND\ndestination:/1\ndestination:/2\n\n");
+  const auto rep = ParseClientFrame(repeated);
   EXPECT_EQ(*rep.frame.Find("destination"), "/1") << "STOMP 1.2: the first value counts";
   EXPECT_EQ(rep.frame.Find("receipt"), nullptr);
 }
@@ -122,7 +123,8 @@ TEST(StompCodec, WritesServerFrames) {
   EXPECT_EQ(WriteStompFrame("CONNECTED", {{"user-name", "a:b"}}), Z("CONNECTED\nuser-name:a:b\n\n"))
       << "CONNECTED is not escaped";
   // What the writer escapes, the reader reads back.
-  const auto back = ParseClientFrame(WriteStompFrame("SEND", {{"destination", "x:y\\z\r\n"}}, "b"));
+  const std::string written = WriteStompFrame("SEND", {{"destination", "x:y\\z\r\n"}}, "b");
+  const auto back = ParseClientFrame(written);
   ASSERT_EQ(back.kind, StompParse::Kind::Frame) << back.error;
   EXPECT_EQ(*back.frame.Find("destination"), "x:y\\z\r\n");
 }
