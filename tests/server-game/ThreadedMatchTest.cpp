@@ -1,10 +1,13 @@
 // Many sessions on several threads against the real timer thread: every match ends and
-// every frame of a session arrives whole and in order. Run under ThreadSanitizer in CI.
+// every frame of a session arrives whole and in order; and a match whose lock is held
+// holds up no other. Run under ThreadSanitizer in CI.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <thread>
 
 #include "GameFakes.h"
@@ -68,6 +71,93 @@ TEST(ThreadedMatches, SessionsOnManyThreadsAllFinish) {
   }
   phones.clear();
   service.reset();
+}
+
+// Virtual time whose clock reading parks one chosen thread until released. The hall reads
+// the clock while it holds a match's lock, so a parked submit holds that lock.
+class ParkingTimers final : public TimerQueue {
+public:
+  double Now() override {
+    {
+      std::unique_lock lock(mu_);
+      if (std::this_thread::get_id() == parkThread_) {
+        parked_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [&] { return released_; });
+      }
+    }
+    return inner_.Now();
+  }
+  std::int64_t WallMillis() override { return inner_.WallMillis(); }
+  std::uint64_t After(double seconds, Callback fn) override { return inner_.After(seconds, std::move(fn)); }
+  void Cancel(std::uint64_t id) override { inner_.Cancel(id); }
+  void Stop() override { inner_.Stop(); }
+
+  void Park(std::thread::id id) {
+    std::lock_guard lock(mu_);
+    parkThread_ = id;
+  }
+  bool WaitParked() {
+    std::unique_lock lock(mu_);
+    return cv_.wait_for(lock, 10s, [&] { return parked_; });
+  }
+  void Release() {
+    std::lock_guard lock(mu_);
+    released_ = true;
+    cv_.notify_all();
+  }
+
+private:
+  ManualTimerQueue inner_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::thread::id parkThread_;
+  bool parked_ = false, released_ = false;
+};
+
+TEST(ThreadedMatches, OtherMatchesGoOnWhileOneMatchIsBusy) {
+  const std::vector<std::string> words = {"ستاره", "باران", "پرنده", "آسمان"};
+  auto lexicon = std::make_shared<const Lexicon>(Lexicon::FromTexts(words, {"ستاره"}));
+  FakeStore store;
+  for (const char* id : {"alice", "bob", "carol"}) store.AddPlayer(id, 1000);
+  auto timers = std::make_shared<ParkingTimers>();
+  MatchServiceOptions o;
+  o.seed = 3;
+  auto service = MakeMatchService(store, o, lexicon, timers);
+  Phone alice(*service, "alice"), bob(*service, "bob"), carol(*service, "carol");
+  for (Phone* p : {&alice, &bob}) {
+    p->Connect();
+    p->Start(3);
+  }
+
+  // Alice's row stops inside her match's lock.
+  std::promise<void> parkedSet;
+  std::thread held([&] {
+    timers->Park(std::this_thread::get_id());
+    parkedSet.set_value();
+    alice.Submit("باران");
+  });
+  parkedSet.get_future().wait();
+  ASSERT_TRUE(timers->WaitParked());
+
+  // Meanwhile Bob plays rows of his match, and Carol forms a match and plays in it.
+  auto others = std::async(std::launch::async, [&] {
+    bob.Submit("پرنده");
+    bob.Submit("آسمان");
+    bob.Fetch();
+    carol.Connect();
+    carol.Start(3);
+    carol.Submit("باران");
+  });
+  const bool wentOn = others.wait_for(10s) == std::future_status::ready;
+  timers->Release();
+  held.join();
+  others.wait();
+  ASSERT_TRUE(wentOn) << "another match waited on a busy one";
+
+  EXPECT_EQ(bob.EventNames(), (std::vector<std::string>{"started", "submitted", "submitted", "provideMatch"}));
+  EXPECT_EQ(carol.EventNames(), (std::vector<std::string>{"started", "submitted"}));
+  EXPECT_EQ(alice.EventNames(), (std::vector<std::string>{"started", "submitted"})) << "the held row completes";
 }
 
 TEST(ThreadedMatches, TimerQueueRunsInOrderAndCancels) {
