@@ -47,7 +47,35 @@ Db::Db(const std::string& path) {
   sqlite3_busy_timeout(db_, 5000);
 }
 
-Db::~Db() { sqlite3_close(db_); }
+Db::~Db() {
+  for (auto& [sql, c] : statements_) sqlite3_finalize(c.stmt);
+  sqlite3_close(db_);
+}
+
+sqlite3_stmt* Db::Borrow(const char* sql, bool& cached) {
+  auto it = statements_.find(std::string_view(sql));
+  if (it != statements_.end() && !it->second.inUse) {
+    it->second.inUse = true;
+    cached = true;
+    return it->second.stmt;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    Fail(db_, "prepare");
+  }
+  // The same SQL twice at once (a statement still open while it runs again): the second
+  // is not kept.
+  cached = it == statements_.end();
+  if (cached) statements_.emplace(sql, Cached{stmt, true});
+  return stmt;
+}
+
+void Db::Return(const char* sql, sqlite3_stmt* stmt) {
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  statements_.find(std::string_view(sql))->second.inUse = false;
+}
 
 void Db::Exec(const char* sql) {
   char* err = nullptr;
@@ -60,11 +88,14 @@ void Db::Exec(const char* sql) {
 
 std::int64_t Db::Changes() const { return sqlite3_changes(db_); }
 
-Stmt::Stmt(Db& db, const char* sql) : db_(db) {
-  if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail(db.handle(), "prepare");
-}
+Stmt::Stmt(Db& db, const char* sql) : db_(db), sql_(sql), stmt_(db.Borrow(sql, cached_)) {}
 
-Stmt::~Stmt() { sqlite3_finalize(stmt_); }
+Stmt::~Stmt() {
+  if (cached_)
+    db_.Return(sql_, stmt_);
+  else
+    sqlite3_finalize(stmt_);
+}
 
 Stmt& Stmt::Bind(int index, std::int64_t value) {
   if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) Fail(db_.handle(), "bind");

@@ -1,12 +1,15 @@
 #pragma once
 // A thin RAII layer over sqlite3: one connection, prepared statements with bound
-// parameters only, and a scoped transaction that rolls back unless committed.
+// parameters only, and a scoped transaction that rolls back unless committed. A
+// connection keeps its statements prepared for reuse: compiling SQL costs more than
+// running these small statements.
 
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,7 +33,22 @@ public:
   std::int64_t Changes() const;
 
 private:
+  friend class Stmt;
+  struct Cached {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // The statement kept for this SQL, or a new one (kept too when none is); `cached` says
+  // whether it goes back with Return rather than being finalized.
+  sqlite3_stmt* Borrow(const char* sql, bool& cached);
+  void Return(const char* sql, sqlite3_stmt* stmt);
+
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> statements_;
 };
 
 class Stmt {
@@ -60,6 +78,8 @@ public:
 
 private:
   Db& db_;
+  const char* sql_;
+  bool cached_ = false;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
