@@ -4,8 +4,9 @@
 #include <sys/resource.h>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -71,8 +72,8 @@ struct Shared {
 
 using Slot = std::unique_ptr<ConnectionTable::Slot>;
 
-// One WebSocket connection carrying one STOMP session. Everything runs on the
-// connection's strand; other threads reach it through WsPeer, which posts.
+// One WebSocket connection carrying one STOMP session. Everything runs on the thread of
+// the connection's I/O context; other threads reach it through WsPeer, which posts.
 class WsSession : public std::enable_shared_from_this<WsSession> {
 public:
   WsSession(TlsStream&& stream, Slot slot, Shared& shared, std::string playerId)
@@ -112,6 +113,8 @@ public:
   // then on are not delivered, even when their read completes first.
   void MarkCloseAsked() { closeAsked_ = true; }
 
+  std::atomic<int> posted{0};  // frames the peer posted from other threads, not sent yet
+
 private:
   void OnAccept(beast::error_code ec);
 
@@ -130,11 +133,13 @@ private:
       DoRead();
       return;
     }
-    std::string text = beast::buffers_to_string(buffer_.data());
-    buffer_.consume(buffer_.size());
     // After a close was asked for (by the session or for a protocol fault) nothing more
-    // reaches the session; reading goes on only to complete the closing handshake.
-    if (session_ && !finished_ && !closing_ && !closeAsked_) session_->OnText(text);
+    // reaches the session; reading goes on only to complete the closing handshake. The
+    // session reads the message where it lies.
+    const auto data = buffer_.cdata();
+    if (session_ && !finished_ && !closing_ && !closeAsked_)
+      session_->OnText(std::string_view(static_cast<const char*>(data.data()), data.size()));
+    buffer_.consume(buffer_.size());
     DoRead();
   }
 
@@ -197,12 +202,23 @@ public:
   WsPeer(const std::shared_ptr<WsSession>& s, std::shared_ptr<Gate> gate)
       : session_(s), executor_(s->Executor()), gate_(std::move(gate)) {}
 
+  // On the connection's own thread (an answer to the frame being read) the frame is
+  // queued at once, unless frames posted from other threads are still on their way:
+  // they go first, so frames never reorder.
   void SendText(std::string frame) override {
     auto s = session_.lock();
     if (!s) return;
+    if (s->posted.load(std::memory_order_acquire) == 0 && OnOwnThread()) {
+      s->Send(std::move(frame));
+      return;
+    }
     std::lock_guard lock(gate_->mu);
     if (!gate_->open) return;
-    net::post(executor_, [s = std::move(s), f = std::move(frame)]() mutable { s->Send(std::move(f)); });
+    s->posted.fetch_add(1, std::memory_order_relaxed);
+    net::post(executor_, [s = std::move(s), f = std::move(frame)]() mutable {
+      s->Send(std::move(f));
+      s->posted.fetch_sub(1, std::memory_order_release);
+    });
   }
 
   void Close() override {
@@ -215,6 +231,11 @@ public:
   }
 
 private:
+  bool OnOwnThread() const {
+    const auto* ex = executor_.target<net::io_context::executor_type>();
+    return ex && ex->running_in_this_thread();
+  }
+
   std::weak_ptr<WsSession> session_;
   net::any_io_executor executor_;
   std::shared_ptr<Gate> gate_;
@@ -243,13 +264,15 @@ public:
   HttpSession(tcp::socket&& socket, ssl::context& ctx, Slot slot, Shared& shared)
       : stream_(std::move(socket), ctx), timer_(stream_.get_executor()), slot_(std::move(slot)), shared_(shared) {}
 
+  // Idle from the moment it is admitted, so it can make room for a newer one even before
+  // its own thread takes it up.
   void Run() {
+    WaitOnPeer();
     net::dispatch(stream_.get_executor(), beast::bind_front_handler(&HttpSession::Start, shared_from_this()));
   }
 
 private:
   void Start() {
-    WaitOnPeer();
     ExpiresAfter(kHandshakeTimeout);
     stream_.async_handshake(beast::bind_front_handler(&HttpSession::OnHandshake, shared_from_this()));
   }
@@ -401,21 +424,36 @@ struct Server::Impl {
     shared.connections = &connections;
   }
 
+  // One I/O context per thread, each connection on one of them: a connection's handlers
+  // never meet another thread's, and the threads share no scheduler lock.
+  static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int threads) {
+    int n = threads;
+    if (n <= 0) n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<std::unique_ptr<net::io_context>> out;
+    for (int i = 0; i < n; ++i) out.push_back(std::make_unique<net::io_context>(1));
+    return out;
+  }
+
+  using WorkGuard = net::executor_work_guard<net::io_context::executor_type>;
+
   ServerOptions options;
   ConnectionTable connections;
   Shared shared;
   ssl::context ctx{ssl::context::tls_server};
-  std::optional<net::io_context> ioc{std::in_place};
-  std::optional<tcp::acceptor> acceptor{std::in_place, *ioc};
+  std::vector<std::unique_ptr<net::io_context>> contexts = MakeContexts(options.threads);
+  std::vector<WorkGuard> work;  // each context runs until Stop, with or without connections
+  std::size_t nextContext = 0;  // where the next connection goes (accepts run on the first)
+  std::optional<tcp::acceptor> acceptor{std::in_place, *contexts.front()};
   std::optional<net::thread_pool> apiPool{std::in_place, 2};
   std::vector<std::thread> threads;
-  std::optional<net::steady_timer> acceptRetry{std::in_place, *ioc};
+  std::optional<net::steady_timer> acceptRetry{std::in_place, *contexts.front()};
   std::chrono::milliseconds acceptPause{0};
   std::atomic<unsigned short> port{0};
   bool stopped = false;
 
   void Accept() {
-    acceptor->async_accept(net::make_strand(*ioc), [this](beast::error_code ec, tcp::socket socket) {
+    auto& target = *contexts[nextContext++ % contexts.size()];
+    acceptor->async_accept(target.get_executor(), [this](beast::error_code ec, tcp::socket socket) {
       if (ec == net::error::operation_aborted || !acceptor->is_open()) return;
       if (ec) return AcceptLater();
       acceptPause = {};
@@ -479,9 +517,10 @@ void Server::Start() {
   impl_->port = acc.local_endpoint().port();
   impl_->Accept();
 
-  int n = impl_->options.threads;
-  if (n <= 0) n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-  for (int i = 0; i < n; ++i) impl_->threads.emplace_back([this] { impl_->ioc->run(); });
+  for (auto& c : impl_->contexts) {
+    impl_->work.emplace_back(c->get_executor());
+    impl_->threads.emplace_back([ioc = c.get()] { ioc->run(); });
+  }
 }
 
 unsigned short Server::Port() const { return impl_->port; }
@@ -493,7 +532,7 @@ void Server::Stop() {
     std::lock_guard lock(impl_->shared.gate->mu);
     impl_->shared.gate->open = false;
   }
-  impl_->ioc->stop();
+  for (auto& c : impl_->contexts) c->stop();
   for (auto& t : impl_->threads)
     if (t.joinable()) t.join();
   impl_->threads.clear();
@@ -506,7 +545,8 @@ void Server::Stop() {
   impl_->acceptRetry.reset();
   // Destroying the context destroys every connection still open: each live session gets
   // its OnClosed here, before Stop returns.
-  impl_->ioc.reset();
+  impl_->work.clear();
+  impl_->contexts.clear();
 }
 
 }  // namespace wrs

@@ -77,15 +77,19 @@ bool ParseLength(std::string_view s, std::size_t& n) {
   return true;
 }
 
+// Copies runs without special characters whole.
 void Escape(std::string_view in, std::string& out) {
-  for (char c : in) {
-    switch (c) {
+  for (;;) {
+    const auto special = in.find_first_of("\\\n\r:");
+    out.append(in.substr(0, special));
+    if (special == std::string_view::npos) return;
+    switch (in[special]) {
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
-      case ':': out += "\\c"; break;
-      default: out += c;
+      default: out += "\\c"; break;
     }
+    in.remove_prefix(special + 1);
   }
 }
 
