@@ -1,10 +1,17 @@
-// Load on the development server: starts wordrace-server on a loopback port with a fresh
-// data folder, registers N guests over HTTPS, opens N TLS WebSocket STOMP sessions, and has
-// each play single-player matches. Prints the p50/p99/max time from a submit frame to its
-// "submitted" event and the server's resident memory from /proc. Bounded in sessions and
-// time; it stops the server and itself.
+// Load on the development server over real TLS WebSockets, and the same load on a minimal
+// Node peer (bench/server/stomp_peer.cjs on the ws library) to compare with. It starts
+// the target on a loopback port, registers N guests over HTTPS, opens N TLS WebSocket
+// STOMP sessions, and has each play single-player matches: start, fetch, then rows.
 //
-//   bench_server_load [SERVER] [--sessions N] [--seconds S] [--words FILE] [--client-threads N]
+// Paced (the default of a single run), a row every 150 to 450 ms: prints the time from a
+// submit frame to its "submitted" event, and the target's resident memory. Closed loop
+// (--closed), every request sent as soon as its answer came: prints replies (answers to
+// SEND frames) per second, the target's CPU time per reply and its context switches per
+// reply. Bounded in sessions and time; it stops the target and itself.
+//
+//   bench_server_load                      the whole comparison (see RunSuite)
+//   bench_server_load [--node] [--closed] [--sessions N] [--seconds S] [--think MIN-MAX]
+//                     [--server-cpus N] [--runs R] [--client-threads N] [--server PATH]
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -16,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -48,26 +57,43 @@ namespace {
 struct Options {
   std::string server;
   std::string words;
+  bool node = false;    // the Node peer instead of our server
+  bool closed = false;  // closed loop instead of paced rows
   int sessions = 1000;
-  double seconds = 30;
-  int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 5u, 15u)) - 3;  // client I/O threads
+  double seconds = 20;
+  int thinkMin = 150, thinkMax = 450;  // paced: ms before each row
+  int serverCpus = 0;                  // the target on CPUs 0..N-1, the client on the others; 0: anywhere
+  int runs = 1;
+  int threads = 0;  // client I/O threads; 0: by the CPUs left to the client
+};
+
+struct Target {
+  pid_t pid = -1;
+  unsigned short port = 0;
+  std::string ca;
 };
 
 struct Stats {
   std::mutex mu;
-  std::vector<double> latencyMs;
+  std::vector<double> latencyMs;  // submit -> submitted, in the measured window
   std::string firstError;
   std::atomic<int> connected{0}, failed{0}, matches{0};
-  // Set by main once every session is open (or the connect phase is over).
+  std::atomic<std::uint64_t> replies{0};
+  std::atomic<bool> measuring{false};
+  // Set by the driver once every session is open (or the connect phase is over).
   std::atomic<Clock::rep> stopAt{Clock::time_point::max().time_since_epoch().count()};
   Clock::time_point StopAt() const { return Clock::time_point(Clock::duration(stopAt.load())); }
   bool Started() const { return stopAt.load() != Clock::time_point::max().time_since_epoch().count(); }
 };
 
-struct ServerProcess {
-  pid_t pid = -1;
-  unsigned short port = 0;
-  std::string ca;
+struct RunResult {
+  int connected = 0, failed = 0, matches = 0;
+  std::string firstError;
+  double connectSeconds = 0;
+  double repliesPerSecond = 0, cpuUsPerReply = 0, switchesPerReply = 0, cpuCores = 0;
+  double p50 = 0, p99 = 0, worst = 0;
+  std::size_t submits = 0;
+  double rssAllMiB = 0, rssMaxMiB = 0, hwmMiB = 0;
 };
 
 std::string FindServer(const char* argv0) {
@@ -89,8 +115,31 @@ std::string FindWords() {
   return "server/data/answers.txt";
 }
 
-// Starts the server and reads its first lines for the port and the CA file.
-ServerProcess Spawn(const std::string& path, const fs::path& data) {
+std::string SourceFile(const char* relative) {
+#ifdef WRS_SOURCE_DIR
+  if (fs::exists(fs::path(WRS_SOURCE_DIR) / relative)) return (fs::path(WRS_SOURCE_DIR) / relative).string();
+#endif
+  return relative;
+}
+
+std::string WsModule() {
+#ifdef WRS_SOURCE_DIR
+  const fs::path p = fs::path(WRS_SOURCE_DIR) / "build-node" / "server-peer" / "node_modules" / "ws";
+  if (fs::exists(p / "package.json")) return p.string();
+#endif
+  return {};
+}
+
+void PinTo(int first, int last) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int c = first; c <= last; ++c) CPU_SET(c, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+// Starts a program with its output on a pipe and reads lines until it names its port (and,
+// for our server, its CA). Pinned to CPUs 0..cpus-1 when cpus > 0.
+Target Spawn(const std::vector<std::string>& argv, int cpus) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = fork();
@@ -99,14 +148,15 @@ ServerProcess Spawn(const std::string& path, const fs::path& data) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    const std::string d = data.string();
-    // Every session registers a guest from this one address: no registration limit.
-    execl(path.c_str(), path.c_str(), "--port", "0", "--data", d.c_str(), "--bot-wait", "1000", "--guest-limit", "0",
-          static_cast<char*>(nullptr));
+    if (cpus > 0) PinTo(0, cpus - 1);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
     _exit(127);
   }
   close(out[1]);
-  ServerProcess s;
+  Target s;
   s.pid = pid;
   std::string text;
   const auto deadline = Clock::now() + std::chrono::seconds(20);
@@ -127,12 +177,49 @@ ServerProcess Spawn(const std::string& path, const fs::path& data) {
     }
   }
   close(out[0]);
-  if (s.port == 0 || s.ca.empty()) {
+  if (s.port == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    throw std::runtime_error("the server did not report its port and CA");
+    throw std::runtime_error(argv[0] + " did not report its port");
   }
   return s;
+}
+
+Target SpawnServer(const std::string& path, const fs::path& data, int cpus) {
+  // Every session registers a guest from this one address: no registration limit; and
+  // room for every session under the connection limit.
+  auto t = Spawn({path, "--port", "0", "--data", data.string(), "--bot-wait", "1000", "--guest-limit", "0",
+                  "--max-connections", "30000", "--dictionary", SourceFile("assets/words/dictionary.txt"), "--answers",
+                  SourceFile("server/data/answers.txt")},
+                 cpus);
+  if (t.ca.empty()) throw std::runtime_error("the server did not name its CA");
+  return t;
+}
+
+// The Node peer serves the certificate our server made in `data`.
+Target SpawnNode(const fs::path& data, int cpus) {
+  const auto ws = WsModule();
+  if (ws.empty()) throw std::runtime_error("the ws module is missing: run scripts/setup");
+  auto t = Spawn({"node", SourceFile("bench/server/stomp_peer.cjs"), ws, (data / "server.pem").string(),
+                  (data / "server.key").string()},
+                 cpus);
+  t.ca = (data / "ca.pem").string();
+  return t;
+}
+
+void Stop(Target& t) {
+  if (t.pid <= 0) return;
+  kill(t.pid, SIGTERM);
+  for (int i = 0; i < 200; ++i) {
+    if (waitpid(t.pid, nullptr, WNOHANG) == t.pid) {
+      t.pid = -1;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(t.pid, SIGKILL);
+  waitpid(t.pid, nullptr, 0);
+  t.pid = -1;
 }
 
 long RssKiB(pid_t pid, const char* field) {
@@ -141,6 +228,36 @@ long RssKiB(pid_t pid, const char* field) {
   while (std::getline(in, line))
     if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
   return -1;
+}
+
+// User and system CPU time of a process, all its threads, in microseconds.
+double CpuMicros(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string f;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::stoull(f);
+    if (i == 15) stime = std::stoull(f);
+  }
+  return static_cast<double>(utime + stime) * 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Context switches of every thread of a process: waits on locks and on the network.
+long Switches(pid_t pid) {
+  long total = 0;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "status");
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        total += std::stol(line.substr(line.find(':') + 1));
+  }
+  return total;
 }
 
 std::string Frame(const std::string& command, const std::vector<std::pair<std::string, std::string>>& headers,
@@ -168,6 +285,15 @@ Inbound Parse(const std::string& text) {
   return in;
 }
 
+// The event name of a match-queue body, or empty for anything else (an error of the game).
+std::string_view EventName(std::string_view body) {
+  constexpr std::string_view key = "\"event\":\"";
+  const auto at = body.find(key);
+  if (at == std::string_view::npos) return {};
+  const auto from = at + key.size();
+  return body.substr(from, body.find('"', from) - from);
+}
+
 template <typename Stream>
 asio::awaitable<void> Connect(Stream& s, const tcp::endpoint& ep) {
   auto& tcpLayer = beast::get_lowest_layer(s);
@@ -179,7 +305,7 @@ asio::awaitable<void> Connect(Stream& s, const tcp::endpoint& ep) {
   tcpLayer.expires_never();
 }
 
-asio::awaitable<void> Session(asio::ssl::context& tls, tcp::endpoint ep, int index,
+asio::awaitable<void> Session(asio::ssl::context& tls, tcp::endpoint ep, int index, const Options& o,
                               const std::vector<std::string>& words, Stats& stats) {
   auto ex = co_await asio::this_coro::executor;
   std::mt19937 rng(static_cast<unsigned>(index) * 7919u + 1u);
@@ -213,31 +339,29 @@ asio::awaitable<void> Session(asio::ssl::context& tls, tcp::endpoint ep, int ind
     auto send = [&](std::string f) -> asio::awaitable<void> {
       co_await ws.async_write(asio::buffer(f), use_awaitable);
     };
-    auto next = [&]() -> asio::awaitable<Inbound> {
+    auto next = [&]() -> asio::awaitable<std::string> {
       buf.clear();
       co_await ws.async_read(buf, use_awaitable);
-      co_return Parse(beast::buffers_to_string(buf.data()));
+      co_return beast::buffers_to_string(buf.data());
     };
-    // The next event on the match queue (errors of the game count as failures).
-    auto event = [&]() -> asio::awaitable<nlohmann::json> {
+    // The body of the next event on the match queue (errors of the game count as failures).
+    auto event = [&]() -> asio::awaitable<std::string> {
       for (;;) {
-        auto in = co_await next();
+        const auto in = Parse(co_await next());
         if (in.command == "ERROR") throw std::runtime_error("ERROR frame: " + in.body);
         if (in.command != "MESSAGE") continue;
-        auto j = nlohmann::json::parse(in.body);
-        if (!j.contains("event")) throw std::runtime_error("error queue: " + in.body);
-        co_return j;
+        if (EventName(in.body).empty()) throw std::runtime_error("error queue: " + in.body);
+        co_return in.body;
       }
     };
 
     stage = "stomp";
+    // (Frames are made before co_await: GCC cannot keep braced lists alive across one.)
     const std::string connectFrame = Frame("CONNECT", {{"accept-version", "1.2"}, {"host", ""}});
     co_await send(connectFrame);
     std::string user;
     for (;;) {
-      buf.clear();
-      co_await ws.async_read(buf, use_awaitable);
-      const auto text = beast::buffers_to_string(buf.data());
+      const auto text = co_await next();
       if (text.rfind("CONNECTED\n", 0) != 0) continue;
       const auto at = text.find("\nuser-name:");
       if (at == std::string::npos) throw std::runtime_error("CONNECTED without user-name");
@@ -253,7 +377,7 @@ asio::awaitable<void> Session(asio::ssl::context& tls, tcp::endpoint ep, int ind
       const std::string id = "s" + std::to_string(++sub);
       const std::string subscribe = Frame("SUBSCRIBE", {{"id", id}, {"receipt", id}, {"destination", dest}});
       co_await send(subscribe);
-      if ((co_await next()).command != "RECEIPT") throw std::runtime_error("no RECEIPT");
+      if (Parse(co_await next()).command != "RECEIPT") throw std::runtime_error("no RECEIPT");
     }
     stats.connected++;
 
@@ -267,37 +391,48 @@ asio::awaitable<void> Session(asio::ssl::context& tls, tcp::endpoint ep, int ind
 
     stage = "play";
     std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
-    std::uniform_int_distribution<int> think(150, 450);
+    std::uniform_int_distribution<int> think(o.thinkMin, std::max(o.thinkMin, o.thinkMax));
     std::vector<double> mine;
     int message = 0;
     auto sendTo = [&](const std::string& dest, const std::string& body) {
       return send(Frame("SEND", {{"message-id", std::to_string(++message)}, {"destination", dest}}, body));
     };
+    // Sends one request and waits for the event that answers it.
+    auto request = [&](std::string dest, std::string body, std::string answer) -> asio::awaitable<std::string> {
+      co_await sendTo(dest, body);
+      for (;;) {
+        auto e = co_await event();
+        if (EventName(e) != answer) continue;
+        if (stats.measuring) stats.replies++;
+        co_return e;
+      }
+    };
+    const std::string startDest = "/topic/matcher/start", startBody = "{\"matchType\":3}", started = "started";
+    const std::string fetchDest = "/topic/match/fetch", provide = "provideMatch";
+    const std::string submitDest = "/topic/match/submit", submitted = "submitted";
     while (Clock::now() < stopAt) {
-      co_await sendTo("/topic/matcher/start", "{\"matchType\":3}");
-      while ((co_await event())["event"] != "started") {}
-      co_await sendTo("/topic/match/fetch", "");
-      while ((co_await event())["event"] != "provideMatch") {}
-      bool over = false;
-      for (int row = 0; row < 10 && !over && Clock::now() < stopAt; ++row) {
-        timer.expires_after(std::chrono::milliseconds(think(rng)));
-        co_await timer.async_wait(use_awaitable);
+      co_await request(startDest, startBody, started);
+      co_await request(fetchDest, std::string(), provide);
+      for (int row = 0; row < 10 && Clock::now() < stopAt; ++row) {
+        if (!o.closed) {
+          timer.expires_after(std::chrono::milliseconds(think(rng)));
+          co_await timer.async_wait(use_awaitable);
+        }
         const std::string body = "{\"word\":\"" + words[pick(rng)] + "\"}";
         const auto t0 = Clock::now();
-        co_await sendTo("/topic/match/submit", body);
-        for (;;) {
-          auto e = co_await event();
-          const auto name = e["event"].get<std::string>();
-          if (name == "submitted" && e["me"] == true) {
-            mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-            const auto& ent = e["entity"];
-            const bool found = std::all_of(ent.begin(), ent.end(), [](const auto& c) { return c == 2; });
-            over = found || row == 9;
-            if (!over) break;
-          } else if (name == "victory" || name == "defeat" || name == "draw") {
-            stats.matches++;
-            break;
+        const bool measured = stats.measuring;
+        const auto e = co_await request(submitDest, body, submitted);
+        if (measured && stats.measuring)
+          mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const bool found = e.find("\"entity\":[2,2,2,2,2]") != std::string::npos;
+        if (found || row == 9) {
+          for (;;) {
+            const auto result = co_await event();
+            const auto name = EventName(result);
+            if (name == "victory" || name == "defeat" || name == "draw") break;
           }
+          stats.matches++;
+          break;
         }
       }
     }
@@ -326,28 +461,256 @@ double Percentile(std::vector<double>& v, double p) {
 
 }  // namespace
 
+namespace {
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// A folder with our server's CA, certificate and key, made by starting it once.
+void MakeCertificates(const Options& o, const fs::path& data) {
+  if (fs::exists(data / "server.pem")) return;
+  auto t = SpawnServer(o.server, data, 0);
+  Stop(t);
+}
+
+// Where the server keeps its data: in memory when the machine has /dev/shm, so that a
+// run measures the server rather than how long the disk takes to flush a commit.
+fs::path Scratch() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
+// One run against a fresh target: our server in a fresh data folder, or the Node peer.
+RunResult RunOnce(const Options& o, const std::vector<std::string>& words, const fs::path& certs) {
+  const fs::path data = Scratch() / ("wrs-bench-" + std::to_string(getpid()) + "-run");
+  fs::remove_all(data);
+  fs::create_directories(data);
+  Target target = o.node ? SpawnNode(certs, o.serverCpus) : SpawnServer(o.server, data, o.serverCpus);
+  const double idle = static_cast<double>(RssKiB(target.pid, "VmRSS:")) / 1024.0;
+  std::printf("  %s pid %d on 127.0.0.1:%u; idle RSS %.1f MiB\n", o.node ? "node peer" : "server", target.pid,
+              target.port, idle);
+  std::fflush(stdout);
+
+  asio::ssl::context tls(asio::ssl::context::tls_client);
+  tls.set_verify_mode(asio::ssl::verify_peer);
+  tls.load_verify_file(target.ca);
+  const tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), target.port);
+
+  Stats stats;
+  asio::io_context ioc;
+  const auto start = Clock::now();
+  const auto connectBy = start + std::chrono::seconds(30) + std::chrono::milliseconds(10) * o.sessions;
+  auto worker = asio::make_work_guard(ioc);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < o.threads; ++i) threads.emplace_back([&] { ioc.run(); });
+
+  // Stagger the starts a little so the TLS handshakes do not all land at once.
+  for (int i = 0; i < o.sessions; ++i) {
+    asio::co_spawn(ioc, Session(tls, ep, i, o, words, stats), asio::detached);
+    if (i % 50 == 49) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Wait for the connect phase; measure memory with every session open.
+  while (Clock::now() < connectBy && stats.connected + stats.failed < o.sessions)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  RunResult r;
+  r.connectSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  r.rssAllMiB = static_cast<double>(RssKiB(target.pid, "VmRSS:")) / 1024.0;
+  // A second of warm-up, then the measured window, then a last second for the sessions to stop.
+  const auto window = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+  const auto loadStart = Clock::now();
+  stats.stopAt = (loadStart + std::chrono::seconds(1) + window + std::chrono::seconds(1)).time_since_epoch().count();
+  double rssMax = r.rssAllMiB;
+  auto sample = [&](Clock::time_point until) {
+    while (Clock::now() < until) {
+      rssMax = std::max(rssMax, static_cast<double>(RssKiB(target.pid, "VmRSS:")) / 1024.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  };
+  sample(loadStart + std::chrono::seconds(1));
+  const double cpu0 = CpuMicros(target.pid);
+  const long switches0 = Switches(target.pid);
+  const auto t0 = Clock::now();
+  stats.measuring = true;
+  sample(t0 + window);
+  stats.measuring = false;
+  const double cpu1 = CpuMicros(target.pid);
+  const long switches1 = Switches(target.pid);
+  const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+  const double replies = static_cast<double>(stats.replies.load());
+
+  // Play until the sessions end, or a hard deadline.
+  const auto hardStop = loadStart + window + std::chrono::seconds(30);
+  worker.reset();
+  std::atomic<bool> done{false};
+  std::thread waiter([&] {
+    for (auto& t : threads) t.join();
+    done = true;
+  });
+  sample(loadStart);
+  while (!done && Clock::now() < hardStop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (!done) ioc.stop();
+  waiter.join();
+  r.hwmMiB = static_cast<double>(RssKiB(target.pid, "VmHWM:")) / 1024.0;
+  r.rssMaxMiB = rssMax;
+  Stop(target);
+  std::error_code ec;
+  fs::remove_all(data, ec);
+
+  r.connected = stats.connected;
+  r.failed = stats.failed;
+  r.matches = stats.matches;
+  r.firstError = stats.firstError;
+  r.repliesPerSecond = replies / elapsed;
+  r.cpuCores = (cpu1 - cpu0) / 1e6 / elapsed;
+  r.cpuUsPerReply = replies > 0 ? (cpu1 - cpu0) / replies : 0;
+  r.switchesPerReply = replies > 0 ? static_cast<double>(switches1 - switches0) / replies : 0;
+  auto lat = stats.latencyMs;
+  r.submits = lat.size();
+  r.p50 = Percentile(lat, 0.50);
+  r.p99 = Percentile(lat, 0.99);
+  r.worst = lat.empty() ? 0.0 : lat.back();
+  return r;
+}
+
+void Print(const Options& o, const RunResult& r) {
+  std::printf("  sessions: %d asked, %d connected in %.1f s, %d failed%s%s\n", o.sessions, r.connected,
+              r.connectSeconds, r.failed, r.firstError.empty() ? "" : "; first failure: ", r.firstError.c_str());
+  std::printf("  matches finished: %d; submits measured: %zu\n", r.matches, r.submits);
+  std::printf("  replies: %.0f per second; target CPU %.2f cores, %.1f us per reply, %.2f context switches per reply\n",
+              r.repliesPerSecond, r.cpuCores, r.cpuUsPerReply, r.switchesPerReply);
+  std::printf("  submit -> submitted: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", r.p50, r.p99, r.worst);
+  std::printf("  target RSS with %d sessions open: %.1f MiB; highest seen %.1f MiB; peak (VmHWM) %.1f MiB\n",
+              r.connected, r.rssAllMiB, r.rssMaxMiB, r.hwmMiB);
+  std::fflush(stdout);
+}
+
+std::string Describe(const Options& o) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "%s, %s, %d sessions, %.0f s%s", o.node ? "node ws peer" : "wordrace-server",
+                o.closed ? "closed loop" : "paced", o.sessions, o.seconds,
+                o.serverCpus > 0 ? (", target on " + std::to_string(o.serverCpus) + " CPUs").c_str() : "");
+  if (!o.closed) {
+    const std::string pace = "; a row every " + std::to_string(o.thinkMin) + "-" + std::to_string(o.thinkMax) + " ms";
+    return buf + pace;
+  }
+  return buf;
+}
+
+bool Ok(const RunResult& r) { return r.connected > 0 && r.failed == 0; }
+
+// Runs `o` o.runs times and prints each run and the medians.
+std::vector<RunResult> Runs(const Options& o, const std::vector<std::string>& words, const fs::path& certs) {
+  std::vector<RunResult> out;
+  for (int i = 0; i < o.runs; ++i) {
+    std::printf("%s, run %d of %d\n", Describe(o).c_str(), i + 1, o.runs);
+    out.push_back(RunOnce(o, words, certs));
+    Print(o, out.back());
+  }
+  return out;
+}
+
+double MedianOf(const std::vector<RunResult>& rs, double RunResult::*field) {
+  std::vector<double> v;
+  for (const auto& r : rs) v.push_back(r.*field);
+  return Median(v);
+}
+
+// The comparison: ours and the Node peer in a closed loop, alternating, with the medians
+// and their ratios; then our server under paced load at 10,000 sessions.
+int RunSuite(Options o, const std::vector<std::string>& words, const fs::path& certs) {
+  std::printf("machine: %u CPUs; load average at start: ", std::thread::hardware_concurrency());
+  {
+    std::ifstream in("/proc/loadavg");
+    std::string l;
+    std::getline(in, l);
+    std::printf("%s\n", l.c_str());
+  }
+  o.closed = true;
+  o.sessions = 1000;
+  o.seconds = 8;
+  o.serverCpus = std::min(4, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+  std::vector<RunResult> ours, node;
+  const int runs = 3;
+  bool ok = true;
+  for (int i = 0; i < runs; ++i) {
+    for (bool n : {false, true}) {
+      Options one = o;
+      one.node = n;
+      std::printf("%s, run %d of %d\n", Describe(one).c_str(), i + 1, runs);
+      const auto r = RunOnce(one, words, certs);
+      Print(one, r);
+      ok = ok && Ok(r);
+      (n ? node : ours).push_back(r);
+    }
+  }
+  const double oursRate = MedianOf(ours, &RunResult::repliesPerSecond);
+  const double nodeRate = MedianOf(node, &RunResult::repliesPerSecond);
+  const double oursCpu = MedianOf(ours, &RunResult::cpuUsPerReply);
+  const double nodeCpu = MedianOf(node, &RunResult::cpuUsPerReply);
+  std::printf(
+      "closed loop, medians of %d runs: wordrace-server %.0f replies/s at %.1f us CPU per reply "
+      "(p99 %.2f ms); node ws peer %.0f replies/s at %.1f us CPU per reply (p99 %.2f ms)\n",
+      runs, oursRate, oursCpu, MedianOf(ours, &RunResult::p99), nodeRate, nodeCpu, MedianOf(node, &RunResult::p99));
+  std::printf("closed loop: %.2fx the peer's replies per second, %.2fx its CPU per reply\n",
+              nodeRate > 0 ? oursRate / nodeRate : 0, nodeCpu > 0 ? oursCpu / nodeCpu : 0);
+
+  Options paced = o;
+  paced.closed = false;
+  paced.node = false;
+  paced.sessions = 10000;
+  paced.seconds = 20;
+  paced.thinkMin = 1000;
+  paced.thinkMax = 3000;
+  paced.serverCpus = 0;
+  std::printf("%s\n", Describe(paced).c_str());
+  const auto r = RunOnce(paced, words, certs);
+  Print(paced, r);
+  ok = ok && Ok(r);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   Options o;
+  const bool suite = argc == 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
     if (a == "--sessions")
-      o.sessions = std::clamp(std::atoi(value().c_str()), 1, 5000);
+      o.sessions = std::clamp(std::atoi(value().c_str()), 1, 15000);
     else if (a == "--seconds")
       o.seconds = std::clamp(std::atof(value().c_str()), 1.0, 600.0);
     else if (a == "--words")
       o.words = value();
     else if (a == "--client-threads")
       o.threads = std::clamp(std::atoi(value().c_str()), 1, 64);
-    else if (a.rfind("--", 0) == 0)
-      std::cerr << "bench_server_load: ignoring " << a << "\n";
+    else if (a == "--node")
+      o.node = true;
+    else if (a == "--closed")
+      o.closed = true;
+    else if (a == "--server-cpus")
+      o.serverCpus = std::clamp(std::atoi(value().c_str()), 0, 64);
+    else if (a == "--runs")
+      o.runs = std::clamp(std::atoi(value().c_str()), 1, 20);
+    else if (a == "--think") {
+      const auto v = value();
+      o.thinkMin = std::atoi(v.c_str());
+      o.thinkMax = v.find('-') == std::string::npos ? o.thinkMin : std::atoi(v.c_str() + v.find('-') + 1);
+    } else if (a == "--server")
+      o.server = value();
     else
-      o.server = a;
+      std::cerr << "bench_server_load: ignoring " << a << "\n";
   }
   if (o.server.empty()) o.server = FindServer(argv[0]);
   if (o.words.empty()) o.words = FindWords();
   if (o.server.empty() || !fs::exists(o.server)) {
-    std::cerr << "bench_server_load: wordrace-server not found; give its path\n";
+    std::cerr << "bench_server_load: wordrace-server not found; give its path with --server\n";
     return 2;
   }
   std::vector<std::string> words;
@@ -362,100 +725,35 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Two descriptors per session on this side and one on the server's.
+  // One descriptor per session on this side (two while it registers) and one on the target's.
   rlimit lim{};
   getrlimit(RLIMIT_NOFILE, &lim);
-  lim.rlim_cur =
-      std::min<rlim_t>(lim.rlim_max, std::max<rlim_t>(lim.rlim_cur, static_cast<rlim_t>(o.sessions) * 3 + 256));
+  lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, std::max<rlim_t>(lim.rlim_cur, 15000 * 2 + 256));
   setrlimit(RLIMIT_NOFILE, &lim);
   signal(SIGPIPE, SIG_IGN);
 
-  const fs::path data = fs::temp_directory_path() / ("wrs-bench-" + std::to_string(getpid()));
-  fs::create_directories(data);
-  ServerProcess server;
+  // The client keeps off the target's CPUs (when it has some of its own).
+  const int cpus = static_cast<int>(std::thread::hardware_concurrency());
+  const int pinned = suite ? std::min(4, cpus - 1) : o.serverCpus;
+  if (pinned > 0 && pinned < cpus) PinTo(pinned, cpus - 1);
+  if (o.threads == 0) o.threads = std::max(1, (pinned > 0 ? cpus - pinned : cpus) - 1);
+
+  const fs::path certs = Scratch() / ("wrs-bench-" + std::to_string(getpid()) + "-certs");
+  std::printf("server data in %s\n", Scratch().c_str());
+  int status = 0;
   try {
-    server = Spawn(o.server, data);
+    fs::create_directories(certs);
+    if (suite || o.node) MakeCertificates(o, certs);
+    if (suite) {
+      status = RunSuite(o, words, certs);
+    } else {
+      for (const auto& r : Runs(o, words, certs)) status |= Ok(r) ? 0 : 1;
+    }
   } catch (const std::exception& e) {
     std::cerr << "bench_server_load: " << e.what() << "\n";
-    fs::remove_all(data);
-    return 1;
-  }
-  std::printf("server pid %d on 127.0.0.1:%u; idle RSS %.1f MiB\n", server.pid, server.port,
-              static_cast<double>(RssKiB(server.pid, "VmRSS:")) / 1024.0);
-
-  asio::ssl::context tls(asio::ssl::context::tls_client);
-  tls.set_verify_mode(asio::ssl::verify_peer);
-  tls.load_verify_file(server.ca);
-  const tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), server.port);
-
-  Stats stats;
-  asio::io_context ioc;
-  const auto start = Clock::now();
-  const auto connectBy = start + std::chrono::seconds(60);
-  auto worker = asio::make_work_guard(ioc);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < o.threads; ++i) threads.emplace_back([&] { ioc.run(); });
-
-  // Stagger the starts a little so the TLS handshakes do not all land at once.
-  Clock::time_point loadStart{};
-  for (int i = 0; i < o.sessions; ++i) {
-    asio::co_spawn(ioc, Session(tls, ep, i, words, stats), asio::detached);
-    if (i % 50 == 49) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  // Wait for the connect phase; measure memory with every session open.
-  long rssAll = -1;
-  while (Clock::now() < connectBy && stats.connected + stats.failed < o.sessions)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  loadStart = Clock::now();
-  const double connectSeconds = std::chrono::duration<double>(loadStart - start).count();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  rssAll = RssKiB(server.pid, "VmRSS:");
-  stats.stopAt = (Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds)))
-                     .time_since_epoch()
-                     .count();
-  long rssMax = rssAll;
-  // Play until the sessions end them, or the hard deadline.
-  const auto hardStop =
-      loadStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds + 30));
-  worker.reset();
-  std::atomic<bool> done{false};
-  std::thread waiter([&] {
-    for (auto& t : threads) t.join();
-    done = true;
-  });
-  while (!done && Clock::now() < hardStop) {
-    rssMax = std::max(rssMax, RssKiB(server.pid, "VmRSS:"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  if (!done) ioc.stop();
-  waiter.join();
-  const long hwm = RssKiB(server.pid, "VmHWM:");
-
-  kill(server.pid, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(server.pid, nullptr, WNOHANG) == server.pid) {
-      server.pid = -1;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  if (server.pid > 0) {
-    kill(server.pid, SIGKILL);
-    waitpid(server.pid, nullptr, 0);
+    status = 1;
   }
   std::error_code ec;
-  fs::remove_all(data, ec);
-
-  auto lat = stats.latencyMs;
-  const double p50 = Percentile(lat, 0.50), p99 = Percentile(lat, 0.99);
-  const double worst = lat.empty() ? 0.0 : lat.back();
-  std::printf("sessions: %d asked, %d connected in %.1f s, %d failed%s%s\n", o.sessions, stats.connected.load(),
-              connectSeconds, stats.failed.load(),
-              stats.firstError.empty() ? "" : "; first failure: ", stats.firstError.c_str());
-  std::printf("matches finished: %d; submits measured: %zu\n", stats.matches.load(), lat.size());
-  std::printf("submit -> submitted: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", p50, p99, worst);
-  std::printf("server RSS with %d sessions open: %.1f MiB; highest seen %.1f MiB; peak (VmHWM) %.1f MiB\n",
-              stats.connected.load(), static_cast<double>(rssAll) / 1024.0, static_cast<double>(rssMax) / 1024.0,
-              static_cast<double>(hwm) / 1024.0);
-  return stats.connected > 0 && stats.failed == 0 ? 0 : 1;
+  fs::remove_all(certs, ec);
+  return status;
 }

@@ -119,9 +119,10 @@ std::string Result(const char* event, bool current, const std::string& answer, c
   out += current ? R"(,"current":true,"answer":)" : R"(,"current":false,"answer":)";
   AppendString(out, answer);
   if (xp) {
-    const std::pair<const char*, int> fields[] = {
-        {R"(,"lvl1":)", xp->levelBefore}, {R"(,"lvl2":)", xp->levelAfter}, {R"(,"xp1":)", xp->xpBefore},
-        {R"(,"xp2":)", xp->xpAfter}};
+    const std::pair<const char*, int> fields[] = {{R"(,"lvl1":)", xp->levelBefore},
+                                                  {R"(,"lvl2":)", xp->levelAfter},
+                                                  {R"(,"xp1":)", xp->xpBefore},
+                                                  {R"(,"xp2":)", xp->xpAfter}};
     for (const auto& [name, value] : fields) {
       out += name;
       AppendInt(out, value);

@@ -85,8 +85,7 @@ private:
 
   // Play; the functions named Locked run under the match's lock.
   std::optional<Finish> SubmitLocked(TouchedSessions& t, const std::shared_ptr<PlayerSession>& from,
-                                     const std::shared_ptr<Match>& m,
-                                     const Word& guess);
+                                     const std::shared_ptr<Match>& m, const Word& guess);
   std::optional<Finish> PlayRowLocked(TouchedSessions& t, const std::shared_ptr<Match>& m, Side& side,
                                       const Word& guess);
   Finish ConcludeLocked(const std::shared_ptr<Match>& m, const std::vector<Outcome>& outcomes);

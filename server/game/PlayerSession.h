@@ -72,7 +72,7 @@ private:
   std::mutex mu_;  // guards what follows; the hall delivers from other threads
   std::string matchSub_, errorSub_;
   std::vector<Out> outbox_;
-  std::vector<Out> sending_;  // only the thread that flushes uses it
+  std::vector<Out> sending_;                        // only the thread that flushes uses it
   std::vector<std::string> heldMatch_, heldError_;  // bodies waiting for a subscription
   bool flushing_ = false;
   bool closed_ = false;

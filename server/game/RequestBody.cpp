@@ -39,10 +39,14 @@ public:
   bool key(string_t& k) override {
     current_ = nullptr;
     if (depth_ != 1) return true;
-    if (k == "matchType") current_ = &out_.matchType;
-    else if (k == "word") current_ = &out_.word;
-    else if (k == "answer") current_ = &out_.answer;
-    else if (k == "type") current_ = &out_.type;
+    if (k == "matchType")
+      current_ = &out_.matchType;
+    else if (k == "word")
+      current_ = &out_.word;
+    else if (k == "answer")
+      current_ = &out_.answer;
+    else if (k == "type")
+      current_ = &out_.type;
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
