@@ -14,6 +14,12 @@ int At(const std::vector<int>& v, int i, int fallback = 0) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : fallback;
 }
 
+// The player's current match, as the session's presence has it.
+std::shared_ptr<Match> CurrentOf(const PlayerSession& s) {
+  const auto& presence = s.Presence();
+  return presence ? presence->Current() : nullptr;
+}
+
 }  // namespace
 
 MatchHall::MatchHall(GameStore& store, const MatchServiceOptions& options, std::shared_ptr<const Lexicon> lexicon,
@@ -235,7 +241,7 @@ void MatchHall::Absent(const std::shared_ptr<PlayerSession>& from, bool away) {
 
 void MatchHall::Fetch(const std::shared_ptr<PlayerSession>& from) {
   TouchedSessions t;
-  auto m = from->Presence()->Current();
+  auto m = CurrentOf(*from);
   if (!m) {
     ErrorTo(t, from, "no_match");
     return;
@@ -312,7 +318,7 @@ void MatchHall::Submit(const std::shared_ptr<PlayerSession>& from, const std::st
       ErrorTo(t, from, "wrong_word");
       return;
     }
-    auto m = from->Presence()->Current();
+    auto m = CurrentOf(*from);
     if (!m) {
       ErrorTo(t, from, "no_match");
       return;
@@ -357,7 +363,7 @@ void MatchHall::Validate(const std::shared_ptr<PlayerSession>& from, const std::
     ErrorTo(t, from, "wrong_word");
     return;
   }
-  auto m = from->Presence()->Current();
+  auto m = CurrentOf(*from);
   if (!m) {
     ErrorTo(t, from, "no_match");
     return;
@@ -394,7 +400,7 @@ void MatchHall::Hint(const std::shared_ptr<PlayerSession>& from, int type) {
       ErrorTo(t, from, "bad_request");
       return;
     }
-    m = from->Presence()->Current();
+    m = CurrentOf(*from);
     if (!m) {
       ErrorTo(t, from, "no_match");
       return;

@@ -88,8 +88,15 @@ void PlayerSession::Hangup(std::string last) {
     closed_ = true;
   }
   failed_ = true;
-  if (auto h = hall_.lock()) h->Detach(this);
+  Leave();
   Flush();
+}
+
+// The presence holds its sessions: a closed session lets go of it, even when the hall
+// is gone already and cannot detach it.
+void PlayerSession::Leave() {
+  if (auto h = hall_.lock()) h->Detach(this);
+  presence_.reset();
 }
 
 void PlayerSession::OnClosed() {
@@ -98,7 +105,7 @@ void PlayerSession::OnClosed() {
     closed_ = true;
     outbox_.clear();
   }
-  if (auto h = hall_.lock()) h->Detach(this);
+  Leave();
 }
 
 void PlayerSession::OnText(std::string_view text) {

@@ -39,7 +39,8 @@ public:
   void Flush();
 
   const std::string& PlayerId() const { return playerId_; }
-  // The player's sessions and current match; set once connected, before any request.
+  // The player's sessions and current match: set once connected, before any request, and
+  // let go when the session closes. Only its requests (on the OnText thread) read it.
   const std::shared_ptr<PlayerPresence>& Presence() const { return presence_; }
 
 private:
@@ -53,6 +54,7 @@ private:
   void Fail(std::string_view reason);
   // Queues `last` (when not empty) and then the close, and takes no frame after it.
   void Hangup(std::string last);
+  void Leave();  // detaches from the hall
   void HandleConnect(const StompFrame& f);
   bool HandleSubscribe(const StompFrame& f);
   bool HandleUnsubscribe(const StompFrame& f);
