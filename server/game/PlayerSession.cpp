@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kMaxSubscriptions = 8;  // the client makes three
 constexpr std::size_t kMaxHeld = 32;          // events held for a queue not subscribed yet
 
+// A short prefix and then n in decimal, written into buf (header values without a string).
 std::string_view Decimal(char (&buf)[24], std::uint64_t n, std::string_view prefix = {}) {
   prefix.copy(buf, prefix.size());
   const auto r = std::to_chars(buf + prefix.size(), buf + sizeof buf, n);
