@@ -74,6 +74,20 @@ bool DesktopDeviceBridge::SendIntent(const Intent& intent) {
   return OpenAddress(intent.data);
 }
 
+bool DesktopDeviceBridge::CopyText(const std::string& text) {
+  if (clipboard_.copy) return clipboard_.copy(text);
+  ownClipboard_ = text;
+  return true;
+}
+
+std::string DesktopDeviceBridge::ClipboardText() const { return clipboard_.read ? clipboard_.read() : ownClipboard_; }
+
+bool FakeDeviceBridge::CopyText(const std::string& text) {
+  if (!clipboardWorks) return false;
+  clipboard = text;
+  return true;
+}
+
 bool FakeDeviceBridge::OpenAddress(const std::string& url) {
   if (!IsWebAddress(url)) return false;
   opened.push_back(url);

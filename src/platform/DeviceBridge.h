@@ -34,6 +34,11 @@ public:
   virtual bool OpenAddress(const std::string& url) = 0;
   virtual bool SendIntent(const Intent& intent) = 0;
 
+  // Puts a text on the clipboard for the player to paste elsewhere; false when it could not.
+  virtual bool CopyText(const std::string& text) = 0;
+  // What the clipboard holds.
+  virtual std::string ClipboardText() const = 0;
+
 private:
   std::vector<DeepLinkListener> listeners_;
 };
@@ -42,7 +47,9 @@ private:
 bool IsWebAddress(const std::string& url);
 
 // The desktop: facts from settings, reachability from the network interfaces (or forced
-// by the automation driver), addresses opened by the system's opener without a shell.
+// by the automation driver), addresses opened by the system's opener without a shell, and
+// the window's clipboard once the window gives one (until then, and headless, a clipboard
+// of its own).
 class DesktopDeviceBridge final : public DeviceBridge {
 public:
   DesktopDeviceBridge(int versionCode, std::string startAddress, std::string opener = "xdg-open");
@@ -53,13 +60,24 @@ public:
   bool OpenAddress(const std::string& url) override;
   bool SendIntent(const Intent& intent) override;
 
+  bool CopyText(const std::string& text) override;
+  std::string ClipboardText() const override;
+
   void ForceNetwork(std::optional<bool> reachable) { forced_ = reachable; }
+
+  struct Clipboard {
+    std::function<bool(const std::string&)> copy;
+    std::function<std::string()> read;
+  };
+  void UseClipboard(Clipboard clipboard) { clipboard_ = std::move(clipboard); }
 
 private:
   int versionCode_;
   std::string startAddress_;
   std::string opener_;
   std::optional<bool> forced_;
+  Clipboard clipboard_;
+  std::string ownClipboard_;
 };
 
 // Test double: every fact settable, every address and intent recorded.
@@ -71,6 +89,8 @@ public:
   std::string StartAddress() const override { return startAddress; }
   bool OpenAddress(const std::string& url) override;
   bool SendIntent(const Intent& intent) override;
+  bool CopyText(const std::string& text) override;
+  std::string ClipboardText() const override { return clipboard; }
 
   int versionCode = 1;
   std::optional<int> sdkLevel = 33;
@@ -79,6 +99,8 @@ public:
   std::vector<std::string> opened;
   std::vector<Intent> intents;
   bool intentsTaken = true;  // false: no app takes an intent (it is still recorded)
+  std::string clipboard;
+  bool clipboardWorks = true;
 };
 
 }  // namespace wr::platform

@@ -137,6 +137,11 @@ GameObject* Engine::FindPath(std::string_view path) const {
   return nullptr;
 }
 
+void Engine::Animate(GameObject& object, TweenKind kind, double duration, double delay) {
+  object.tween = Tween{kind, time_.time + std::max(0.0, delay), std::max(0.0, duration)};
+  animatingUntil_ = std::max(animatingUntil_, object.tween->End());
+}
+
 void Engine::Register(Component* component) {
   components_.push_back(component);
   componentsDirty_ = true;

@@ -121,6 +121,13 @@ public:
   bool QuitRequested() const { return quitRequested_; }
   void SetRenderer(std::function<void(Engine&)> render) { render_ = std::move(render); }
 
+  // Starts a tween of `object` `delay` seconds from now, replacing the one it has.
+  void Animate(GameObject& object, TweenKind kind, double duration, double delay = 0);
+  // Game seconds at which the last tween started so far ends; a frame loop that draws
+  // only on change keeps drawing until then.
+  double AnimatingUntil() const { return animatingUntil_; }
+  bool Animating() const { return time_.time < animatingUntil_; }
+
   // Time.
   const FrameTime& time() const { return time_; }
   void SetTimeScale(double scale) { time_.timeScale = scale; }
@@ -173,6 +180,7 @@ private:
   ScreenState screen_;
   bool quitRequested_ = false;
   std::uint64_t order_ = 0;
+  double animatingUntil_ = 0;
 };
 
 }  // namespace wr::platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Tween.h"
 #include "platform/Widgets.h"
 
 namespace wr::platform {
@@ -67,6 +68,7 @@ public:
   std::optional<ButtonWidget> button;
   std::optional<TextInputWidget> input;
   std::optional<Animator> animator;
+  std::optional<Tween> tween;  // set through Engine::Animate
 
 private:
   friend class Engine;

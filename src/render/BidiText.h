@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace wr::render {
 
-std::u32string DecodeUtf8(std::string_view text);  // invalid bytes become U+FFFD
-std::string EncodeUtf8(std::u32string_view text);
-// Drops the last code point of a UTF-8 text (Backspace in a text field).
-void PopLastCodePoint(std::string& text);
-std::size_t CodePointCount(std::string_view text);
-
-bool IsArabicScript(char32_t c);
+using platform::CodePointCount;
+using platform::DecodeUtf8;
+using platform::EncodeUtf8;
+using platform::IsArabicScript;
+using platform::PopLastCodePoint;
 
 struct BidiRun {
   std::string utf8;

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/PersianDigits.h"
+#include "platform/PersianKeyboard.h"
 #include "render/BidiText.h"
 #include "render/Painter.h"
 #include "render/SdlAudio.h"
@@ -19,6 +20,12 @@ namespace wr::render {
 using platform::Color;
 using platform::GameObject;
 using platform::Rgba;
+
+// Key positions reach the game as SDL reports them: USB HID usage ids.
+static_assert(SDL_SCANCODE_A == platform::scancode::A && SDL_SCANCODE_Z == platform::scancode::Z &&
+              SDL_SCANCODE_BACKSPACE == platform::scancode::Backspace &&
+              SDL_SCANCODE_RETURN == platform::scancode::Return && SDL_SCANCODE_COMMA == platform::scancode::Comma &&
+              SDL_SCANCODE_KP_ENTER == platform::scancode::KeypadEnter);
 
 namespace {
 
@@ -82,7 +89,7 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
   SDL_SetTextureScaleMode(canvas_.get(), SDL_ScaleModeLinear);
   painter_ = std::make_unique<Painter>(renderer_.get(), options_.assetsDir, *palette_);
   text_ = std::make_unique<TextRenderer>(renderer_.get(), options_.assetsDir + "/fonts");
-  SDL_StopTextInput();  // on only while a text field has the focus
+  SDL_StopTextInput();  // on only while a text field has the focus or the board takes letters
   ok_ = text_->ok();
 }
 
@@ -104,6 +111,19 @@ void FrontEnd::SetPalette(platform::PaletteName name) {
 const char* FrontEnd::rendererName() const {
   SDL_RendererInfo info;
   return renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 ? info.name : "none";
+}
+
+bool FrontEnd::CopyText(const std::string& text) const {
+  if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+  platform::Log::Warn(std::string("cannot copy to the clipboard: ") + SDL_GetError());
+  return false;
+}
+
+std::string FrontEnd::ClipboardText() const {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
 }
 
 double FrontEnd::FrameInterval() const {
@@ -142,6 +162,13 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
     }
     if (scale != 1) out.xf = out.xf.ScaledAbout(scale, layout.x + layout.w / 2, layout.y + layout.h / 2);
     out.alpha *= alpha;
+  }
+  if (o.tween) {
+    const platform::TweenPose pose = platform::PoseAt(*o.tween, engine_.time().time);
+    const float cx = layout.x + layout.w / 2, cy = layout.y + layout.h / 2;
+    if (pose.moveX != 0 || pose.moveY != 0) out.xf = out.xf.Moved(pose.moveX, pose.moveY);
+    if (pose.scaleX != 1) out.xf = out.xf.ScaledAbout(pose.scaleX, cx, cy);
+    if (pose.scaleY != pose.scaleX && pose.scaleX != 0) out.xf = out.xf.SquashedAbout(pose.scaleY / pose.scaleX, cy);
   }
   return out.alpha > 0.002f;
 }
@@ -445,10 +472,16 @@ void FrontEnd::Focus(GameObject* input) {
       SDL_Rect area{x, y, x1 - x, y1 - y};
       SDL_SetTextInputRect(&area);
     }
-    SDL_StartTextInput();
-  } else {
-    SDL_StopTextInput();
   }
+  UpdateTextInput();
+}
+
+void FrontEnd::UpdateTextInput() {
+  // On while a text field has the focus or a screen takes typed letters (the board).
+  const bool wanted = focused_ != nullptr || engine_.input().LettersWanted();
+  if (wanted == textInput_) return;
+  textInput_ = wanted;
+  wanted ? SDL_StartTextInput() : SDL_StopTextInput();
 }
 
 void FrontEnd::PointerDown(float x, float y) {
@@ -501,7 +534,10 @@ void FrontEnd::PointerUp(float x, float y) {
 
 void FrontEnd::HandleText(const char* utf8) {
   GameObject* f = focusedInput();
-  if (!f || !f->input) return;
+  if (!f || !f->input) {
+    input_.TypeText(utf8);
+    return;
+  }
   auto& in = *f->input;
   for (char32_t c : DecodeUtf8(utf8)) {
     if (c < 0x20 || c == 0x7F || c == U'\uFFFD') continue;
@@ -525,7 +561,12 @@ void FrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
     Screenshot(options_.screenshotKeyPath);
     return;
   }
-  if (!f || !f->input) return;
+  if (!f || !f->input) {
+    const Uint16 mod = key.keysym.mod;
+    input_.PressKey(static_cast<int>(key.keysym.scancode),
+                    {(mod & KMOD_SHIFT) != 0, (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0}, key.repeat != 0);
+    return;
+  }
   if (k == SDLK_BACKSPACE) PopLastCodePoint(f->input->text);
   if (k == SDLK_RETURN || k == SDLK_KP_ENTER) Focus(nullptr);
   if (k == SDLK_v && (key.keysym.mod & KMOD_CTRL)) {
@@ -537,6 +578,7 @@ void FrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
 }
 
 bool FrontEnd::PumpEvents() {
+  UpdateTextInput();
   if (links_)
     for (auto& url : links_->Poll()) engine_.device().DeliverDeepLink(url);
   SDL_Event e;

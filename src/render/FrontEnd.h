@@ -2,7 +2,7 @@
 // The desktop front end: an SDL2 window in portrait showing a 720 x 1280 canvas scaled to
 // fit and letterboxed. Each frame draws the active objects of the active scene, then the
 // surviving objects, in tree and sibling order; SDL events become button clicks, scroll
-// drags, text entry, the back key and the pointer release.
+// drags, text entry, the back key, the pointer release and the keys the board reads.
 //
 // Use: engine.SetRenderer([&](platform::Engine&) { frontEnd.Render(); }); then loop
 // { if (!frontEnd.PumpEvents()) break; engine.Tick(); wait FrameInterval() }.
@@ -66,6 +66,9 @@ public:
   void SetPalette(platform::PaletteName name);
   // Seconds between frames that the scenes asked for (a target of 300 gives 1/300).
   double FrameInterval() const;
+  // The system clipboard.
+  bool CopyText(const std::string& text) const;
+  std::string ClipboardText() const;
   // Deep links that later starts hand over are delivered to the engine in PumpEvents.
   void ListenForLinks(SingleInstance* instance) { links_ = instance; }
 
@@ -115,6 +118,7 @@ private:
   void Focus(platform::GameObject* input);
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleText(const char* utf8);
+  void UpdateTextInput();
 
   platform::Engine& engine_;
   platform::LatchedInput& input_;
@@ -145,6 +149,7 @@ private:
   platform::GameObject* dragScroll_ = nullptr;
   bool dragging_ = false;
   platform::GameObject* focused_ = nullptr;
+  bool textInput_ = false;  // the system's text input is on
 };
 
 }  // namespace wr::render
