@@ -161,7 +161,9 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
       alpha = e;
     }
     if (scale != 1) out.xf = out.xf.ScaledAbout(scale, layout.x + layout.w / 2, layout.y + layout.h / 2);
-    out.alpha *= alpha;
+    // A panel fades as one picture: its box does not let what lies under it show through.
+    out.groupAlpha = alpha;
+    if (out.alpha * alpha <= 0.002f) return false;
   }
   if (o.tween) {
     const platform::TweenPose pose = platform::PoseAt(*o.tween, engine_.time().time);
@@ -178,10 +180,11 @@ void FrontEnd::Walk(const Node& root, Visit&& visit) const {
   auto rec = [&](auto& self, GameObject& o, const RectF& layout, const Node& parent) -> void {
     Node n;
     if (!Prepare(o, layout, parent, n)) return;
+    const bool group = n.groupAlpha < 1;
+    if (group) visit.BeginGroup();
     visit.Visit(o, n);
     const auto& kids = o.children();
-    if (kids.empty()) return;
-    if (o.scroll) {
+    if (o.scroll && !kids.empty()) {
       visit.PushClip(n.xf.Apply(n.layout));
       for (std::size_t i = 0; i < kids.size(); ++i) {
         RectF child = ResolveRect(kids[i]->rect, n.layout);
@@ -192,6 +195,7 @@ void FrontEnd::Walk(const Node& root, Visit&& visit) const {
     } else {
       for (auto& k : kids) self(self, *k, ResolveRect(k->rect, n.layout), n);
     }
+    if (group) visit.EndGroup(n.groupAlpha);
   };
   for (auto* roots : {&engine_.SceneRoots(), &engine_.SurvivingRoots()})
     for (auto& r : *roots) rec(rec, *r, ResolveRect(r->rect, root.layout), root);
@@ -210,6 +214,8 @@ std::optional<FrontEnd::Node> FrontEnd::Locate(const GameObject* target) const {
     }
     void PushClip(const RectF&) {}
     void PopClip() {}
+    void BeginGroup() {}
+    void EndGroup(float) {}
   } v{target, std::nullopt};
   if (target) Walk(Node{kCanvas, {}, 1}, v);
   return v.found;
@@ -233,6 +239,8 @@ FrontEnd::Hit FrontEnd::HitTest(float x, float y) const {
     }
     void PushClip(const RectF& r) { clips.push_back(Intersect(clips.back(), r)); }
     void PopClip() { clips.pop_back(); }
+    void BeginGroup() {}
+    void EndGroup(float) {}
   } v{x, y};
   Walk(Node{kCanvas, {}, 1}, v);
   Hit hit;
@@ -375,11 +383,43 @@ void FrontEnd::DrawCanvas() {
     void Visit(GameObject& o, const Node& n) { self->DrawNode(o, n); }
     void PushClip(const RectF& r) { self->painter_->PushClip(r); }
     void PopClip() { self->painter_->PopClip(); }
+    void BeginGroup() { self->BeginGroup(); }
+    void EndGroup(float alpha) { self->EndGroup(alpha); }
   } v{this};
   Walk(Node{kCanvas, {}, 1}, v);
   if (focused_ && !Locate(focused_)) Focus(nullptr);
   text_->EndFrame();
   drawnOnce_ = true;
+}
+
+// A fading group is drawn on a layer that starts as a copy of what lies under it, so the
+// layer is opaque, and is then laid over that with the group's opacity: the same as
+// fading the subtree as one picture, with blending the software renderer has.
+void FrontEnd::BeginGroup() {
+  SDL_Texture* under = groupDepth_ == 0 ? canvas_.get() : groups_[groupDepth_ - 1].get();
+  if (groupDepth_ == groups_.size())
+    groups_.emplace_back(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)));
+  SDL_Texture* layer = groups_[groupDepth_++].get();
+  if (!layer) return;  // no layer: the group is drawn straight, unfaded
+  SDL_SetRenderTarget(renderer_.get(), layer);
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(under, &mode);
+  SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_.get(), under, nullptr, nullptr);
+  SDL_SetTextureBlendMode(under, mode);
+  painter_->ApplyClip();
+}
+
+void FrontEnd::EndGroup(float alpha) {
+  SDL_Texture* layer = groups_[--groupDepth_].get();
+  if (!layer) return;
+  SDL_Texture* under = groupDepth_ == 0 ? canvas_.get() : groups_[groupDepth_ - 1].get();
+  SDL_SetRenderTarget(renderer_.get(), under);
+  painter_->ApplyClip();
+  SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(layer, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255)));
+  SDL_RenderCopy(renderer_.get(), layer, nullptr, nullptr);
 }
 
 void FrontEnd::Render() {

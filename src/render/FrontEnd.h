@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -92,6 +93,7 @@ private:
     RectF layout;  // before the subtree's animation transform
     Xform xf;
     float alpha = 1;
+    float groupAlpha = 1;  // below 1: the subtree is drawn whole, then faded as one
   };
   struct Hit {
     platform::GameObject* target = nullptr;
@@ -109,6 +111,8 @@ private:
   void DrawText(const platform::TextWidget& t, const std::string& content, platform::Rgba ink, const Node& n,
                 bool caret);
   Hit HitTest(float x, float y) const;
+  void BeginGroup();
+  void EndGroup(float alpha);
   std::optional<Node> Locate(const platform::GameObject* target) const;
   bool ScrollBy(platform::GameObject* scroll, float dx, float dy);
 
@@ -131,6 +135,8 @@ private:
   WindowPtr window_;
   RendererPtr renderer_;
   TexturePtr canvas_;
+  std::vector<TexturePtr> groups_;  // one canvas-sized layer per depth of fading groups, made as needed
+  std::size_t groupDepth_ = 0;
   std::unique_ptr<Painter> painter_;  // its textures go before the renderer
   std::unique_ptr<TextRenderer> text_;
   SingleInstance* links_ = nullptr;

@@ -61,11 +61,12 @@ public:
   void PushClip(const RectF& r);
   void PopClip();
   const RectF& clip() const { return clips_.back(); }
+  // Sets the clip again after the render target changed (a new target starts unclipped).
+  void ApplyClip();
 
 private:
   SDL_Texture* Disc(int radius);
   Picture FromSurface(SDL_Surface& s) const;
-  void ApplyClip();
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
