@@ -214,6 +214,8 @@ int App::Run() {
     } else {
       frontEnd->ListenForLinks(instance.get());
       engine.SetRenderer([fe = frontEnd.get()](platform::Engine&) { fe->Render(); });
+      deviceRef.UseClipboard({[fe = frontEnd.get()](const std::string& text) { return fe->CopyText(text); },
+                              [fe = frontEnd.get()] { return fe->ClipboardText(); }});
     }
   }
 #endif

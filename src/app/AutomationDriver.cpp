@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/PersianKeyboard.h"
 #include "platform/PreferenceStore.h"
 
 namespace wr::app {
@@ -262,6 +263,33 @@ void AutomationDriver::Run(const std::string& raw) {
     if (onClick) onClick();
     return;
   }
+  if (cmd == "key") {
+    auto w = SplitCommand(line, 3);
+    if (w.size() != 2) return Fail("key: expected key [shift+|ctrl+]NAME");
+    platform::KeyModifiers modifiers;
+    std::string name = w[1];
+    for (std::size_t plus; (plus = name.find('+')) != std::string::npos && plus + 1 < name.size();) {
+      const std::string modifier = name.substr(0, plus);
+      if (modifier == "shift")
+        modifiers.shift = true;
+      else if (modifier == "ctrl" || modifier == "alt")
+        modifiers.command = true;
+      else
+        return Fail("key: unknown modifier " + modifier);
+      name = name.substr(plus + 1);
+    }
+    const std::optional<int> code = platform::ScancodeNamed(name);
+    if (!code) return Fail("key: no key named " + name);
+    input_.PressKey(*code, modifiers);
+    return Ok("key " + w[1]);
+  }
+  if (cmd == "keytext") {
+    auto w = SplitCommand(line, 2);
+    if (w.size() != 2) return Fail("keytext: expected keytext TEXT");
+    input_.TypeText(w[1]);
+    return Ok("keytext " + w[1]);
+  }
+  if (cmd == "clipboard") { return Ok("clipboard = " + OneLine(engine_.device().ClipboardText())); }
   if (cmd == "back") {
     input_.PressBack();
     return Ok("back");

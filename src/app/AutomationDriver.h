@@ -6,6 +6,10 @@
 //   wait-inactive PATH [SECONDS]  until it is not (or is gone)
 //   tap PATH                      clicks the button at PATH (it must be active)
 //   back                          the device back key
+//   key [shift+|ctrl+]NAME        a physical key down at a position: A..Z, [ ] ; ' , Backspace,
+//                                 Return, Escape, Space or a scancode number
+//   keytext TEXT                  text typed by the system's keyboard layout
+//   clipboard                     prints what was copied last
 //   type PATH TEXT                sets the text of the input field at PATH
 //   network on|off                forces the device's network reachability
 //   deeplink URL                  delivers a deep link

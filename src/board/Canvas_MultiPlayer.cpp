@@ -37,6 +37,11 @@ bool Canvas_MultiPlayer::AnyResultShowing() const {
   return false;
 }
 
+bool Canvas_MultiPlayer::BoardCovered() const {
+  return !OpenPanelStack.empty() || AnyResultShowing() || Active(UI_Loading) || Active(UI_SceneChange) ||
+         Active(UI_MatchNotification);
+}
+
 void Canvas_MultiPlayer::DisableEnterAnim() {
   Show(UI_SceneChange, false);
   Show(EnterAnim, false);
@@ -95,7 +100,10 @@ void Canvas_MultiPlayer::OpenResult(GameObject* panel, const std::function<void(
   if (!panel) return;
   OpentPanelStackPush(panel);
   panel->SetActive(true);
-  if (Result* result = ResultOf(panel)) fill(*result);
+  if (Result* result = ResultOf(panel)) {
+    fill(*result);
+    if (!result->OpenClip.empty()) engine().audio().Play("Result", result->OpenClip);
+  }
   Animate(panel, true, engine().time().realTime);
 }
 
@@ -153,6 +161,8 @@ void Canvas_MultiPlayer::ShowLoading(bool shown) { Show(UI_Loading, shown); }
 void Canvas_MultiPlayer::OpenUI_WrongWord() {
   Show(UI_Loading, false);
   Show(UI_WrongWord, true);
+  if (UI_WrongWord) engine().Animate(*UI_WrongWord, platform::TweenKind::Pop, kNoticePopSeconds);
+  if (auto* board = engine().FindComponent<GameHandler>(names::object::GameHandler)) board->ShakeActiveRow();
   // Each opening hides the notice 5 s later; a second opening does not extend the first.
   Invoke("CloseUI_WrongWord", kWrongWordSeconds, [this] { CloseUI_WrongWord(); });
 }

@@ -29,6 +29,7 @@ class Canvas_MultiPlayer final : public platform::Component,
 public:
   static constexpr int kTargetFrameRate = 300;
   static constexpr double kWrongWordSeconds = 5.0;
+  static constexpr double kNoticePopSeconds = 0.25;
 
   platform::GameObject* UI_Shop = nullptr;
   platform::GameObject* UI_Header_Multiplayer = nullptr;
@@ -98,6 +99,10 @@ public:
   void MainMenuOpen();
   void OpenLoading();
   void DisableEnterAnim();
+
+  // Whether anything lies over the board: a panel, a result, a notice of another match,
+  // the busy overlay or the scene change.
+  bool BoardCovered() const;
 
   // For the match side, the HTTP client and the board.
   void ShowLoading(bool shown) override;

@@ -20,6 +20,7 @@ namespace wr::board {
 namespace {
 
 constexpr double kScrollStopSeconds = 1.5;
+constexpr double kShakeSeconds = 0.45;
 
 // The vertical scroll position that keeps the rows in play in view, by rows scored; none
 // from the tenth row on.
@@ -117,23 +118,20 @@ void GameHandler::SetWordsStatus(const std::vector<int>& codes) {
   if (!Tutorial()) ShowLoading(false);
   WordElement* row = ActiveRow();
   bool anyCorrect = false;
+  std::vector<std::pair<KeyboardKey*, int>> keyCodes;
   for (int i = 0; i < 5; ++i) {
     const int code = i < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(i)] : -1;
-    KeyboardKey* key = nullptr;
+    if (code < 0 || code > 2) continue;  // leaves its cell and key unchanged
+    anyCorrect = anyCorrect || code == 2;
+    if (row) row->RevealStatus(i, code, i * WordElement::kFlipStagger);
     if (i < static_cast<int>(KeySelected.size()) && KeySelected[static_cast<std::size_t>(i)].Object)
-      key = KeySelected[static_cast<std::size_t>(i)].Object->GetComponent<KeyboardKey>();
-    if (code == 2) {
-      anyCorrect = true;
-      if (row) row->SetImageCorrect(i);
-      if (key) key->CorrectBtn();
-    } else if (code == 1) {
-      if (row) row->SetImageIncluded(i);
-      if (key) key->IncludedBtn();
-    } else if (code == 0) {
-      if (row) row->SetImageWrong(i);
-      if (key) key->WrongBtn();
-    }
+      if (auto* key = KeySelected[static_cast<std::size_t>(i)].Object->GetComponent<KeyboardKey>())
+        keyCodes.emplace_back(key, code);
   }
+  if (!keyCodes.empty())
+    Invoke("ColourKeys", WordElement::kRevealSeconds, [keyCodes] {
+      for (auto [key, code] : keyCodes) ColourKey(*key, code);
+    });
   if (anyCorrect) Play(CorrectClip);
   KeySelected.clear();
   Words.clear();
@@ -142,11 +140,28 @@ void GameHandler::SetWordsStatus(const std::vector<int>& codes) {
   ScheduleScrollStop();
 }
 
+void GameHandler::ColourKey(KeyboardKey& key, int code) {
+  // Position after position: a key typed twice takes both codes in order.
+  if (code == 2)
+    key.CorrectBtn();
+  else if (code == 1)
+    key.IncludedBtn();
+  else if (code == 0)
+    key.WrongBtn();
+}
+
 void GameHandler::ResetRow() {
   if (WordElement* row = ActiveRow())
     for (int i = 0; i < 5; ++i) row->RemoveSellItem();
   KeySelected.clear();
   Words.clear();
+}
+
+void GameHandler::ShakeActiveRow() {
+  if (ActiveIndex >= 0 && ActiveIndex < static_cast<int>(WordList.size()) &&
+      WordList[static_cast<std::size_t>(ActiveIndex)])
+    engine().Animate(*WordList[static_cast<std::size_t>(ActiveIndex)], platform::TweenKind::Shake, kShakeSeconds);
+  Play(WrongWordClip);
 }
 
 void GameHandler::OnFrame() {

@@ -9,6 +9,9 @@
 // WordElement), KeyBoardRows (objects whose children are the KeyboardKeys), UI_Keyboard,
 // the clips and speed. The match link, the profile and the match screen are looked up
 // when the board is created; the tutorial has none of them.
+//
+// A scored row turns over cell by cell (WordElement); the keys it used take their looks
+// once the whole row has turned.
 
 #include <optional>
 #include <string>
@@ -46,12 +49,13 @@ public:
   board::Canvas_MultiPlayer* Canvas_MultiPlayer = nullptr;
   net::userInfo* userInfo = nullptr;
   board::UI_Keyboard* UI_Keyboard = nullptr;
-  std::string keySelectedClip = "tap";
-  std::string RemoveKeyClip = "tap";
-  std::string IncludedAbilityClip = "notify";
+  std::string keySelectedClip = "key";
+  std::string RemoveKeyClip = "remove";
+  std::string IncludedAbilityClip = "hint_included";
   std::string CorrectClip = "correct";
-  std::string WrongAbilityClip = "wrong";
+  std::string WrongAbilityClip = "hint_wrong";
   std::string SubmitClip = "submit";
+  std::string WrongWordClip = "invalid";    // the guess is not a word
   std::string AudioSource = "GameHandler";  // the board's audio player
   bool WatingMode = false;                  // waiting for the rival: no typing, removal, submit or hints
   bool HintTimeEnd = false;                 // 3 s or less on the clock: no hints
@@ -69,6 +73,8 @@ public:
   void SetWordsStatus(const std::vector<int>& codes) override;
   void ResetRow() override;
   void DisableChangepos() { ChangeFlag = false; }
+  // The guess was not a word: the active row shakes.
+  void ShakeActiveRow();
 
   // Hints: the keyboard's buttons, the requests (after confirmation) and the answers.
   void WrongBtn() { HintBtn(0); }
@@ -101,6 +107,7 @@ private:
   void HintReq(int type);
   bool HintSpent(int type) const;
   void ChargeHint(int type);
+  static void ColourKey(KeyboardKey& key, int code);
 };
 
 }  // namespace wr::board

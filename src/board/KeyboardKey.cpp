@@ -12,9 +12,17 @@ void KeyboardKey::KeySelected() {
     board->AddWord(keyWordstr, &gameObject());
 }
 
+platform::GameObject* KeyboardKey::Look() const {
+  for (platform::GameObject* look : {Button_General, Button_Correct, Button_Included, Button_Wrong})
+    if (look && look->activeSelf()) return look;
+  return nullptr;
+}
+
 void KeyboardKey::SetStatus(platform::GameObject* Active) {
+  const bool changed = Active && Active != Look();
   for (platform::GameObject* look : {Button_General, Button_Correct, Button_Included, Button_Wrong}) Show(look, false);
   Show(Active, true);
+  if (changed) engine().Animate(gameObject(), platform::TweenKind::Pop, kPopSeconds);
 }
 
 void KeyboardKey::GeneralBtn() { SetStatus(Button_General); }

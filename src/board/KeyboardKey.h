@@ -1,7 +1,7 @@
 #pragma once
 // One key of the on-screen keyboard: its letter, its four looks (unscored, correct,
 // included, wrong) and the LetterStatus it shows. A key's look never goes down: correct
-// stays correct, included can only become correct.
+// stays correct, included can only become correct. A key that changes its look pops.
 //
 // The scene sets KeyWOrd (the letter), KeyWord (the label) and the four look objects.
 
@@ -14,6 +14,8 @@ namespace wr::board {
 
 class KeyboardKey final : public platform::Component {
 public:
+  static constexpr double kPopSeconds = 0.2;
+
   platform::GameObject* KeyWord = nullptr;  // the label; never changed here
   platform::GameObject* Button_General = nullptr;
   platform::GameObject* Button_Correct = nullptr;
@@ -27,6 +29,8 @@ public:
   void KeySelected();
   // Hides the four looks and shows `Active`.
   void SetStatus(platform::GameObject* Active);
+  // The look shown (nullptr before any is).
+  platform::GameObject* Look() const;
   void GeneralBtn();
   void CorrectBtn();
   // The included look and status 1, unless the key is already correct.

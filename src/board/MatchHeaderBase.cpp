@@ -83,15 +83,43 @@ void MatchHeaderBase::Tick() {
     Expired();
     return;
   }
-  const auto whole = static_cast<long long>(left);
-  SetText(Min, std::to_string((whole / 60) % 60));
-  SetText(Sec, std::to_string(whole % 60));
+  ShowUrgency(left <= kUrgentSeconds);
+  ShowTime(static_cast<long long>(left));
   if (TimeMask && TimeMask->image)
     TimeMask->image->fillAmount =
         matchDur > 0 ? static_cast<float>(left) * 100.f / static_cast<float>(matchDur) / 100.f : 0.f;
   if (!board) return;
   if (left <= kHintEdgeSeconds) board->HintTimeEnd = true;
   if (left < kSubmitEdgeSeconds) board->SubmitTimeEnd = true;
+}
+
+void MatchHeaderBase::ShowTime(long long wholeSeconds) {
+  const long long minutes = (wholeSeconds / 60) % 60, seconds = wholeSeconds % 60;
+  SetText(Min, std::to_string(minutes));
+  SetText(Sec, std::to_string(seconds));
+  // One time as a clock reads it, minutes first: 4:05.
+  SetText(Time, std::to_string(minutes) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds));
+  const bool newSecond = wholeSeconds != shownSeconds_;
+  shownSeconds_ = wholeSeconds;
+  if (!newSecond || !urgent_) return;
+  if (Time) engine().Animate(*Time, platform::TweenKind::Pulse, kPulseSeconds);
+  if (!TickClip.empty()) engine().audio().Play(AudioSource, TickClip);
+}
+
+void MatchHeaderBase::ShowUrgency(bool urgent) {
+  if (urgent == urgent_) return;
+  auto* back = ClockBack && ClockBack->image ? &*ClockBack->image : nullptr;
+  auto* text = Time && Time->text ? &*Time->text : nullptr;
+  auto* mask = TimeMask && TimeMask->image ? &*TimeMask->image : nullptr;
+  if (urgent) {
+    if (back) calmBack_ = back->color;
+    if (text) calmText_ = text->color;
+    if (mask) calmMask_ = mask->color;
+  }
+  urgent_ = urgent;
+  if (back) back->color = urgent ? platform::Color::Danger : calmBack_;
+  if (text) text->color = urgent ? platform::Color::TextOnDanger : calmText_;
+  if (mask) mask->color = urgent ? platform::Color::Danger : calmMask_;
 }
 
 // ---- mini rows ----------------------------------------------------------------------

@@ -3,9 +3,11 @@
 // the match clock against the server's clock with the two edges it tells the board
 // about, and one mini row per scored row for each player.
 //
-// The scene sets the text and avatar objects, TimeMask (the draining bar), Min and Sec,
-// OwnList and RivalList (containers of mini rows) and IndicatorElement (the fill of one
-// mini row, an object with an IndicatorElement).
+// The scene sets the text and avatar objects, TimeMask (the draining bar), Min and Sec
+// (the parts of the time left), Time (the time shown: minutes, a colon and two digits of
+// seconds), ClockBack (behind the time, coloured in the last seconds), OwnList and
+// RivalList (containers of mini rows) and IndicatorElement (the fill of one mini row, an
+// object with an IndicatorElement).
 
 #include <chrono>
 #include <string>
@@ -33,6 +35,10 @@ public:
   // Hints stop with this much time left, and submits with less than the second.
   static constexpr double kHintEdgeSeconds = 3.0;
   static constexpr double kSubmitEdgeSeconds = 0.5;
+  // From this much time left the clock turns urgent: its colours change, and it pulses
+  // and ticks each second.
+  static constexpr double kUrgentSeconds = 10.0;
+  static constexpr double kPulseSeconds = 0.3;
 
   platform::GameObject* OwnPlayerName = nullptr;
   platform::GameObject* OwnPlayerAvatar = nullptr;
@@ -50,6 +56,10 @@ public:
   std::chrono::duration<double> endtimespan{0};  // time left, recomputed every frame
   platform::GameObject* Min = nullptr;
   platform::GameObject* Sec = nullptr;
+  platform::GameObject* Time = nullptr;
+  platform::GameObject* ClockBack = nullptr;
+  std::string TickClip = "tick";  // each urgent second; empty for a silent clock
+  std::string AudioSource = "Header";
 
   // When the match clock runs out, in server time.
   platform::WallTime matchEnd() const override { return matchEnd_; }
@@ -85,12 +95,19 @@ protected:
 
 private:
   void Tick();
+  void ShowTime(long long wholeSeconds);
+  void ShowUrgency(bool urgent);
   void AddRow(platform::GameObject* list, const std::vector<int>& codes);
   void Rebuild(platform::GameObject* list, bool own);
 
   GameHandler* board_ = nullptr;
   platform::WallTime matchEnd_{};
   platform::WallTime startSeen_{};  // the match state's start time the clock was set from
+  bool urgent_ = false;
+  long long shownSeconds_ = -1;
+  // The clock's colours before it turned urgent.
+  platform::Color calmBack_ = platform::Color::Clear, calmText_ = platform::Color::Text,
+                  calmMask_ = platform::Color::Primary;
 };
 
 }  // namespace wr::board

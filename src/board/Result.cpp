@@ -160,6 +160,7 @@ void Result::LevelUp(int level) {
     Text_CurrentLevelEffect->animator->SetBool("Open", false, now);
     Text_CurrentLevelEffect->animator->SetBool("Open", true, now);
   }
+  engine().Animate(*Text_CurrentLevelEffect, platform::TweenKind::Pop, kLevelUpPopSeconds);
   engine().audio().Play("Result", LevelEffectClip);
 }
 

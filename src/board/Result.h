@@ -24,6 +24,8 @@ namespace wr::board {
 
 class Result final : public platform::Component {
 public:
+  static constexpr double kLevelUpPopSeconds = 0.5;
+
   platform::GameObject* OwnPlayerName = nullptr;
   platform::GameObject* OwnPlayerAvatar = nullptr;
   platform::GameObject* RivalPlayerName = nullptr;
@@ -38,7 +40,8 @@ public:
   platform::GameObject* RtlText_LevelNumberNext = nullptr;
   platform::GameObject* slider = nullptr;
   platform::GameObject* Text_CurrentLevelEffect = nullptr;  // shows the new level on a level-up
-  std::string LevelEffectClip = "coin";
+  std::string LevelEffectClip = "levelup";
+  std::string OpenClip;  // played as the panel opens; empty for none
   match::SocketHandler* socket = nullptr;
   net::userInfo* userInfo = nullptr;
   std::string sceneName;

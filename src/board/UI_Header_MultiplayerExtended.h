@@ -9,6 +9,9 @@ namespace wr::board {
 
 class UI_Header_MultiplayerExtended final : public MatchHeaderBase {
 public:
+  // The header strip's clock ticks; this one only pulses.
+  UI_Header_MultiplayerExtended() { TickClip.clear(); }
+
   platform::GameObject* OwnPlayerLevel = nullptr;
   platform::GameObject* RivalPlayerLevel = nullptr;
   platform::GameObject* RtlText_CoinNumber = nullptr;

@@ -2,6 +2,7 @@
 
 #include "board/Ui.h"
 #include "board/WordFrame.h"
+#include "platform/Engine.h"
 
 namespace wr::board {
 
@@ -11,8 +12,15 @@ WordFrame* WordElement::Cell(int index) const {
 }
 
 void WordElement::Fill(int index, const std::string& character) {
-  SetText(Cell(index)->character, character);
+  WordFrame* cell = Cell(index);
+  SetText(cell->character, character);
   SetImageEnter(index);
+  engine().Animate(cell->gameObject(), platform::TweenKind::Pop, kPopSeconds);
+}
+
+void WordElement::SetLetterColor(int index, platform::Color color) {
+  WordFrame* cell = Cell(index);
+  if (cell && cell->character && cell->character->text) cell->character->text->color = color;
 }
 
 void WordElement::SetSellsItem(const std::string& character) {
@@ -44,23 +52,39 @@ void WordElement::SetStatus(platform::GameObject* Active, int index) {
   Show(Active, true);
 }
 
+// Each look gives the letter the colour that reads on it.
 void WordElement::SetImageEnter(int index) {
   if (WordFrame* cell = Cell(index)) SetStatus(cell->ImageEnter, index);
+  SetLetterColor(index, TypedColor);
 }
 
 void WordElement::SetImageCorrect(int index) {
   if (WordFrame* cell = Cell(index)) SetStatus(cell->ImageCorrect, index);
+  SetLetterColor(index, CorrectColor);
 }
 
 void WordElement::SetImageIncluded(int index) {
   if (WordFrame* cell = Cell(index)) SetStatus(cell->ImageIncluded, index);
+  SetLetterColor(index, IncludedColor);
 }
 
 void WordElement::SetImageWrong(int index) {
+  if (WordFrame* cell = Cell(index)) SetStatus(cell->ImageWrong, index);
+  SetLetterColor(index, Color);
+}
+
+void WordElement::RevealStatus(int index, int code, double delay) {
   WordFrame* cell = Cell(index);
-  if (!cell) return;
-  SetStatus(cell->ImageWrong, index);
-  if (cell->character && cell->character->text) cell->character->text->color = Color;
+  if (!cell || code < 0 || code > 2) return;
+  engine().Animate(cell->gameObject(), platform::TweenKind::Flip, kFlipSeconds, delay);
+  Invoke("RevealStatus", delay + kFlipSeconds / 2, [this, index, code] {
+    if (code == 2)
+      SetImageCorrect(index);
+    else if (code == 1)
+      SetImageIncluded(index);
+    else
+      SetImageWrong(index);
+  });
 }
 
 void WordElement::AbilityCorrectWord(const std::string& Word, int index) {

@@ -6,6 +6,7 @@
 #include "menu/LoadingPanel.h"
 #include "menu/SafeArea.h"
 #include "names/Names.h"
+#include "scenes/MatchNames.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
 
@@ -44,7 +45,7 @@ void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject
 
   GameObject& logo = ui::Image(safe, "Logo", "logo");
   ui::Place(logo, {0.5f, 0.5f}, {0, 120}, {320, 320});
-  GameObject& title = ui::RtlText(safe, "RtlText_Title", "مسابقه کلمات", 64, colors::LightText);
+  GameObject& title = ui::RtlText(safe, "RtlText_Title", kGameTitle, 64, colors::LightText);
   title.text->bold = true;
   ui::Place(title, {0.5f, 0.5f}, {0, -110}, {600, 100});
 

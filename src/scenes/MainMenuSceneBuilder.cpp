@@ -11,6 +11,7 @@
 #include "menu/SafeArea.h"
 #include "names/Names.h"
 #include "scenes/MainMenuParts.h"
+#include "scenes/MatchNames.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
@@ -22,8 +23,6 @@ using ui::Vec2;
 namespace colors = ui::colors;
 
 namespace {
-
-const std::array<const char*, 4> kMatchNames = {"لیگ برنز", "لیگ نقره", "لیگ طلا", "بازی تک نفره"};
 
 // The header strip: avatar, name, level and gold.
 GameObject& BuildHeader(GameObject& parent, menu::MainMenuHandler& menu) {

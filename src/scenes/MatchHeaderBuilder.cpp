@@ -22,18 +22,26 @@ GameObject& Mark(GameObject& parent, const char* name, ui::Color color) {
   return look;
 }
 
-// Minutes and seconds side by side and the draining bar under them, `y` below the top.
+// The time left as one text on a pill that turns red in the last seconds, and the
+// draining bar under it, `y` below the top. Min and Sec hold the time's parts; they are
+// not drawn.
 void Clock(GameObject& parent, board::MatchHeaderBase& header, float y, float size, ui::Color ink) {
-  GameObject& min = ui::Text(parent, "Min", "0", size, ink);
-  min.text->bold = true;
-  ui::Place(min, {0.5f, 1}, {-36, y}, {70, size * 1.4f});
-  GameObject& colon = ui::Text(parent, "Colon", ":", size, ink);
-  ui::Place(colon, {0.5f, 1}, {0, y}, {20, size * 1.4f});
-  GameObject& sec = ui::Text(parent, "Sec", "0", size, ink);
-  sec.text->bold = true;
-  ui::Place(sec, {0.5f, 1}, {36, y}, {70, size * 1.4f});
-  header.Min = &min;
-  header.Sec = &sec;
+  GameObject& back = ui::Image(parent, "ClockBack", "", colors::Clear);
+  back.image->cornerRadius = size * 0.7f;
+  ui::Place(back, {0.5f, 1}, {0, y + 4}, {size * 3.6f, size * 1.4f + 8});
+  GameObject& time = ui::Text(back, "Time", "0:00", size, ink);
+  time.text->bold = true;
+  ui::Stretch(time);
+  header.ClockBack = &back;
+  header.Time = &time;
+  auto part = [&](const char* name) {
+    GameObject& text = ui::Text(time, name, "0", size, ink);
+    ui::Stretch(text);
+    text.SetActive(false);
+    return &text;
+  };
+  header.Min = part("Min");
+  header.Sec = part("Sec");
   GameObject& track = ui::Image(parent, "TimeBar", "", colors::Card);
   track.image->cornerRadius = 8;
   ui::Place(track, {0.5f, 1}, {0, y - size * 1.5f}, {200, 16});
@@ -106,7 +114,7 @@ board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singlepl
   Player(strip, header, singleplayer ? nullptr : &header, true, 84);
 
   GameObject& leave = ui::Button(
-      strip, "Button_Exit", "", [&canvas] { canvas.BackBtn(); }, colors::Neutral);
+      strip, "Button_Exit", "", [&canvas] { canvas.BackBtn(); }, colors::TextOn(colors::Header));
   leave.image->picture = "back";
   ui::Place(leave, {0.5f, 1}, {-100, -136}, {44, 44});
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "board/Canvas_MultiPlayer.h"
+#include "board/KeyboardInput.h"
 #include "board/UI_Panel_ability.h"
 #include "menu/ConnectionError.h"
 #include "menu/LoadingPanel.h"
@@ -88,57 +89,50 @@ void BuildResults(GameObject& parent, Canvas_MultiPlayer& canvas, bool online) {
     layout.online = online;
     return &BuildResultPanel(parent, layout).gameObject();
   };
-  canvas.UI_ResultWin = make({names::object::UI_ResultWin,
-                              "بردی!",
-                              online ? "حریف را شکست دادی" : "آفرین، کلمه را پیدا کردی",
-                              false,
-                              true,
-                              true,
-                              true,
-                              "",
-                              {menu}});
-  canvas.UI_ResultLose =
-      make({names::object::UI_ResultLose, "باختی", "کلمه این بود", false, true, true, false, "", {menu}});
-  canvas.UI_ResultLose2 = make({names::object::UI_ResultLose2,
-                                online ? "حریف برنده شد" : "باختی",
-                                "هنوز وقت داری؛ ادامه بده و کلمه را پیدا کن",
-                                false,
-                                true,
-                                true,
-                                false,
-                                "؟ ؟ ؟ ؟ ؟",
-                                {playOn, menu}});
-  canvas.UI_ResultDraw =
-      make({names::object::UI_ResultDraw, "مساوی", "کلمه این بود", false, true, true, false, "", {menu}});
-  canvas.UI_ResultNoMoreTries = make({names::object::UI_ResultNoMoreTries,
-                                      "فرصت‌ها تمام شد",
-                                      "منتظر نتیجه حریف باش",
-                                      false,
-                                      true,
-                                      true,
-                                      false,
-                                      "",
-                                      {waitNoMore, menu}});
+  canvas.UI_ResultWin = make({.name = names::object::UI_ResultWin,
+                              .title = "بردی!",
+                              .message = online ? "حریف را شکست دادی" : "آفرین، کلمه را پیدا کردی",
+                              .prize = true,
+                              .buttons = {menu},
+                              .clip = "win",
+                              .share = true});
+  canvas.UI_ResultLose = make({.name = names::object::UI_ResultLose,
+                               .title = "باختی",
+                               .message = "کلمه این بود",
+                               .buttons = {menu},
+                               .clip = "lose",
+                               .share = true});
+  canvas.UI_ResultLose2 = make({.name = names::object::UI_ResultLose2,
+                                .title = online ? "حریف برنده شد" : "باختی",
+                                .message = "هنوز وقت داری؛ ادامه بده و کلمه را پیدا کن",
+                                .hiddenAnswer = "؟ ؟ ؟ ؟ ؟",
+                                .buttons = {playOn, menu},
+                                .clip = "lose"});
+  canvas.UI_ResultDraw = make({.name = names::object::UI_ResultDraw,
+                               .title = "مساوی",
+                               .message = "کلمه این بود",
+                               .buttons = {menu},
+                               .clip = "notify",
+                               .share = true});
+  canvas.UI_ResultNoMoreTries = make({.name = names::object::UI_ResultNoMoreTries,
+                                      .title = "فرصت‌ها تمام شد",
+                                      .message = "منتظر نتیجه حریف باش",
+                                      .buttons = {waitNoMore, menu},
+                                      .clip = "notify"});
   // No own-tries text: the rival's tries keep their "¿" while the rival plays.
-  canvas.UI_ResultFindWord = make({names::object::UI_ResultFindWord,
-                                   "کلمه را پیدا کردی!",
-                                   "منتظر نتیجه حریف باش",
-                                   false,
-                                   false,
-                                   true,
-                                   false,
-                                   "",
-                                   {waitFound, menu}});
+  canvas.UI_ResultFindWord = make({.name = names::object::UI_ResultFindWord,
+                                   .title = "کلمه را پیدا کردی!",
+                                   .message = "منتظر نتیجه حریف باش",
+                                   .ownTries = false,
+                                   .buttons = {waitFound, menu},
+                                   .clip = "win"});
   if (online)
-    canvas.UI_ResultLoseFindWord = make({names::object::UI_ResultLoseFindWord,
-                                         "کلمه را پیدا کردی",
-                                         "حریف زودتر رسید، ولی پیدایش کردی",
-                                         false,
-                                         true,
-                                         true,
-                                         false,
-                                         "",
-                                         {menu}});
+    canvas.UI_ResultLoseFindWord = make({.name = names::object::UI_ResultLoseFindWord,
+                                         .title = "کلمه را پیدا کردی",
+                                         .message = "حریف زودتر رسید، ولی پیدایش کردی",
+                                         .buttons = {menu},
+                                         .clip = "notify",
+                                         .share = true});
 }
 
 void BuildNotices(GameObject& parent, Canvas_MultiPlayer& canvas) {
@@ -219,7 +213,8 @@ void BuildMatchScene(platform::Engine& engine, std::vector<std::unique_ptr<GameO
   GameObject& safe = ui::Group(root, names::object::SafeArea);
   safe.AddComponent<menu::SafeArea>();
 
-  BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true});
+  board::GameHandler& board = BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true});
+  board.gameObject().AddComponent<board::KeyboardInput>();
   board::UI_Header_Multiplayer& header = BuildMatchHeader(safe, singleplayer, canvas);
   BuildPanels(safe, canvas, !singleplayer);
   // Online, the rival's avatar opens the rival's profile.

@@ -1,6 +1,8 @@
 #include "scenes/ResultPanelBuilder.h"
 
+#include "board/ShareResult.h"
 #include "scenes/AvatarView.h"
+#include "scenes/MatchNames.h"
 
 namespace wr::scenes {
 
@@ -10,20 +12,24 @@ namespace colors = ui::colors;
 namespace {
 
 constexpr float kBoxWidth = 640, kBoxHeight = 980;
+constexpr float kShortBoxHeight = 780;  // without the prize and the bar
 
-// A label and its number on one line, right to left, `y` below the top of `parent`.
+// A label and its number on one line, right to left, `y` below the top of `parent`: near
+// the edge of a column at one side, around the middle for a column alone.
 GameObject& Figure(GameObject& parent, const std::string& name, const char* label, float side, float y) {
+  const bool middle = side == 0.5f;
   const float dir = side > 0.5f ? -1.f : 1.f;
   GameObject& l = ui::RtlText(parent, "RtlText_" + name, label, 26, colors::TextMuted);
-  ui::Place(l, {side, 1}, {dir * 150, y}, {90, 36});
+  ui::Place(l, {side, 1}, {middle ? 45 : dir * 150, y}, {90, 36});
   GameObject& n = ui::Text(parent, name, "0", 28, colors::Text);
   n.text->bold = true;
-  ui::Place(n, {side, 1}, {dir * 80, y}, {70, 36});
+  ui::Place(n, {side, 1}, {middle ? -40 : dir * 80, y}, {70, 36});
   return n;
 }
 
 void PlayerColumn(GameObject& box, board::Result& result, const ResultPanelLayout& layout, bool own) {
-  const float side = own ? 1.f : 0.f, dir = own ? -1.f : 1.f;
+  // Online the player stands on the right and the rival on the left; alone, in the middle.
+  const float side = !layout.online ? 0.5f : own ? 1.f : 0.f, dir = !layout.online ? 0.f : own ? -1.f : 1.f;
   const std::string who = own ? "Own" : "Rival";
   avatars::Avatar& avatar = AvatarView(box, who + "PlayerAvatar", 120);
   ui::Place(avatar.gameObject(), {side, 1}, {dir * 110, -300}, {120, 120});
@@ -69,12 +75,32 @@ void Prize(GameObject& box, board::Result& result) {
   result.Text_CurrentLevelEffect = &effect;
 }
 
+// The share button in the button row, and the confirmation that shows above the row for
+// a moment after a copy.
+void ShareButton(GameObject& box, int slot, int of) {
+  GameObject& button = ui::DialogButton(box, "Button_Share", "اشتراک نتیجه", nullptr, slot, of, colors::Secondary);
+  auto& share = button.AddComponent<board::ShareResult>();
+  button.button->onClick = [&share] { share.Share(); };
+  share.Title = kGameTitle;
+  for (std::size_t i = 0; i < kMatchNames.size(); ++i) share.MatchNames[i] = kMatchNames[i];
+  share.CopiedMessage = "نتیجه برای فرستادن کپی شد";
+  share.FailedMessage = "کپی نشد";
+  GameObject& toast = ui::Image(box, "Confirmation", "", colors::Neutral);
+  toast.image->cornerRadius = 28;
+  ui::Place(toast, {0.5f, 0}, {0, 152}, {420, 56});
+  GameObject& message = ui::RtlText(toast, "RtlText_Message", "", 26, colors::TextOnNeutral);
+  ui::Stretch(message, 6);
+  toast.SetActive(false);
+  share.Confirmation = &toast;
+  share.ConfirmationText = &message;
+}
+
 }  // namespace
 
 board::Result& BuildResultPanel(GameObject& parent, const ResultPanelLayout& layout) {
   GameObject* box = nullptr;
   GameObject& panel = ui::Dialog(parent, layout.name, layout.title, layout.message, true, &box);
-  ui::Place(*box, {0.5f, 0.5f}, {0, 0}, {kBoxWidth, kBoxHeight});
+  ui::Place(*box, {0.5f, 0.5f}, {0, 0}, {kBoxWidth, layout.prize ? kBoxHeight : kShortBoxHeight});
   ui::Place(*box->Child("RtlText_Title"), {0.5f, 1}, {0, -36}, {580, 70});
   box->Child("RtlText_Title")->text->fontSize = 46;
   ui::Place(*box->Child("RtlText_Message"), {0.5f, 1}, {0, -104}, {580, 50});
@@ -98,11 +124,14 @@ board::Result& BuildResultPanel(GameObject& parent, const ResultPanelLayout& lay
   }
   if (layout.prize) Prize(*box, result);
 
-  const int count = static_cast<int>(layout.buttons.size());
-  for (int i = 0; i < count; ++i) {
+  result.OpenClip = layout.clip;
+
+  const int count = static_cast<int>(layout.buttons.size()) + (layout.share ? 1 : 0);
+  for (int i = 0; i < static_cast<int>(layout.buttons.size()); ++i) {
     const ResultButton& b = layout.buttons[static_cast<std::size_t>(i)];
     ui::DialogButton(*box, b.name, b.label, b.onClick, i, count, i == 0 ? colors::Primary : colors::Neutral);
   }
+  if (layout.share) ShareButton(*box, count - 1, count);
   return result;
 }
 

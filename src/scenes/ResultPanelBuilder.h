@@ -1,7 +1,8 @@
 #pragma once
 // The result panels of the match scenes and the tutorial: a box with the title, the
-// answer, the players (the rival only online) and, on the win panel, the prize and the
-// experience bar.
+// answer, the players (the rival only online; alone, the player stands in the middle), on
+// the win panel the prize and the experience bar, and on a panel that ends the match a
+// share button.
 
 #include <functional>
 #include <string>
@@ -26,6 +27,8 @@ struct ResultPanelLayout {
   std::string hiddenAnswer;           // what the answer shows before a panel reveals it
   std::vector<ResultButton> buttons;  // the first on the right
   bool players = true;                // the player's column (and online the rival's)
+  std::string clip;                   // played as the panel opens
+  bool share = false;                 // the match ends here: it can be shared
 };
 
 board::Result& BuildResultPanel(ui::GameObject& parent, const ResultPanelLayout& layout);

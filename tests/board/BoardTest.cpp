@@ -28,7 +28,7 @@ TEST(Board, LettersFillTheActiveRowInTypingOrderUpToFive) {
     EXPECT_EQ(g.CellText(0, i), cells[i]) << "cell " << i;
     EXPECT_EQ(g.CellLook(0, i), "enter");
   }
-  EXPECT_EQ(g.Clips("tap"), 6) << "every press sounds, the refused one too";
+  EXPECT_EQ(g.Clips("key"), 6) << "every press sounds, the refused one too";
   EXPECT_TRUE(g.board->UI_Keyboard->Button_Submitte->activeSelf());
   EXPECT_FALSE(g.board->UI_Keyboard->Button_Submitte_NotActive->activeSelf());
 
@@ -50,7 +50,8 @@ TEST(Board, RemoveOnAnEmptyRowDoesNothingAndIsSilent) {
   g.Type("ب");
   g.board->RemoveWord();
   g.board->RemoveWord();
-  EXPECT_EQ(g.Clips("tap"), 2) << "one key sound, one removal sound";
+  EXPECT_EQ(g.Clips("key"), 1);
+  EXPECT_EQ(g.Clips("remove"), 1) << "one removal sounds, the one on the empty row does not";
   EXPECT_TRUE(g.board->KeySelected.empty());
 }
 
@@ -95,6 +96,7 @@ TEST(Board, ScoredRowsColourKeysWithoutEverLoweringThem) {
       g.Type(r.word);
       g.board->SetWordsStatus(r.codes);
     }
+    g.WaitForReveal();  // the keys take their looks once a row has turned
     for (auto& [letter, expected] : c.keys) {
       KeyboardKey* k = g.Key(letter);
       ASSERT_NE(k, nullptr);
@@ -105,20 +107,51 @@ TEST(Board, ScoredRowsColourKeysWithoutEverLoweringThem) {
   }
 }
 
-TEST(Board, AScoredRowColoursItsCellsAndMovesOn) {
+// A scored row turns over cell after cell, each cell taking its score's look and letter
+// colour when edge-on; its keys take theirs once the whole row has turned. The board
+// moves on at once.
+TEST(Board, AScoredRowTurnsCellByCellThenColoursItsKeys) {
   MatchRig g;
   g.Type("بارون");
   g.canvas->ShowLoading(true);
+  const double start = g.h.engine().time().time;
   g.board->SetWordsStatus({2, 1, 0, 3, 2});
-  const char* looks[] = {"correct", "included", "wrong", "enter", "correct"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(g.CellLook(0, i), looks[i]) << "cell " << i;
-  EXPECT_EQ(g.Row(0).WordFrames[2]->character->text->color, g.Row(0).Color) << "a wrong letter takes the row's colour";
   EXPECT_FALSE(g.canvas->UI_Loading->activeSelf());
   EXPECT_EQ(g.Clips("correct"), 1);
   EXPECT_TRUE(g.board->Words.empty());
   EXPECT_TRUE(g.board->KeySelected.empty());
   EXPECT_EQ(g.board->ActiveIndex, 1);
   EXPECT_EQ(g.board->rowscount, 1);
+  EXPECT_GE(g.h.engine().AnimatingUntil(), start + WordElement::kRevealSeconds);
+
+  const char* looks[] = {"correct", "included", "wrong", "enter", "correct"};
+  const platform::Color letters[] = {g.Row(0).CorrectColor, g.Row(0).IncludedColor, g.Row(0).Color, g.Row(0).TypedColor,
+                                     g.Row(0).CorrectColor};
+  auto until = [&](double t) {
+    while (g.h.engine().time().time < t) g.h.Frame(kDt);
+  };
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const platform::GameObject& cell = g.Row(0).WordFrames[static_cast<std::size_t>(i)]->gameObject();
+    const double turn = start + i * WordElement::kFlipStagger;
+    if (i == 3) {
+      EXPECT_EQ(cell.tween->kind, platform::TweenKind::Pop) << "a code such as 3 does not turn its cell";
+    } else {
+      ASSERT_TRUE(cell.tween);
+      EXPECT_EQ(cell.tween->kind, platform::TweenKind::Flip);
+      EXPECT_DOUBLE_EQ(cell.tween->start, turn);
+    }
+    until(turn + WordElement::kFlipSeconds / 2 - 1.5 * kDt);
+    EXPECT_EQ(g.CellLook(0, i), "enter") << "not edge-on yet";
+    until(turn + WordElement::kFlipSeconds / 2 + kDt);
+    EXPECT_EQ(g.CellLook(0, i), looks[i]);
+    EXPECT_EQ(g.Row(0).WordFrames[static_cast<std::size_t>(i)]->character->text->color, letters[i]);
+  }
+  EXPECT_EQ(MatchRig::KeyLook(*g.Key("ب")), "general") << "the keys wait for the whole row";
+  until(start + WordElement::kRevealSeconds + kDt);
+  EXPECT_EQ(MatchRig::KeyLook(*g.Key("ب")), "correct");
+  EXPECT_EQ(MatchRig::KeyLook(*g.Key("ا")), "included");
+  EXPECT_EQ(g.Key("ب")->gameObject().tween->kind, platform::TweenKind::Pop) << "a key that changes its look pops";
   g.Type("پ");
   EXPECT_EQ(g.CellText(1, 0), "پ");
 }
@@ -164,7 +197,8 @@ TEST(Board, WaitingModeFreezesTypingAndRemoval) {
   g.Type("ن");
   g.board->RemoveWord();
   EXPECT_EQ(g.board->Words, "پر");
-  EXPECT_EQ(g.Clips("tap"), 3) << "the refused key still sounds; removal does not";
+  EXPECT_EQ(g.Clips("key"), 3) << "the refused key still sounds";
+  EXPECT_EQ(g.Clips("remove"), 0);
 }
 
 TEST(Board, TheScrollFollowHeadsForTheRowsInPlay) {
@@ -214,11 +248,15 @@ TEST(Board, AWrongWordEmptiesTheRowAndShowsTheNoticeForFiveSeconds) {
   MatchRig g;
   g.Type("بارون");
   g.board->SetWordsStatus({1, 0, 0, 0, 0});
+  g.WaitForReveal();
   g.Type("ببببب");
   g.board->submit();
   ASSERT_TRUE(g.canvas->UI_Loading->activeSelf());
   g.Receive(R"({"entity":"match","type":"wrong_word"})", "err");
   g.h.Frame(kDt);
+  ASSERT_TRUE(g.board->WordList[1]->tween);
+  EXPECT_EQ(g.board->WordList[1]->tween->kind, platform::TweenKind::Shake) << "the row shakes";
+  EXPECT_EQ(g.Clips("invalid"), 1);
   EXPECT_TRUE(g.board->Words.empty());
   for (int i = 0; i < 5; ++i) EXPECT_EQ(g.CellText(1, i), "");
   EXPECT_EQ(g.Row(1).ActiveIndex, 0);

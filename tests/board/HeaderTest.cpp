@@ -7,6 +7,7 @@
 
 #include "board/IndicatorElement.h"
 #include "board/MatchRig.h"
+#include "board/UI_Header_MultiplayerExtended.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
 
@@ -29,13 +30,15 @@ int LiveRows(const platform::GameObject* list) {
 TEST(Header, TheClockShowsMinutesAndSecondsAndClosesHintsThenSubmits) {
   struct Case {
     double left;  // seconds left at the tick
-    const char *min, *sec;
+    const char *min, *sec, *time;
     bool hintsClosed, submitClosed;
   };
   const Case cases[] = {
-      {65, "1", "5", false, false},   {3.25, "0", "3", false, false}, {3.0, "0", "3", true, false},
-      {0.5, "0", "0", true, false},   {0.49, "0", "0", true, true},   {0.4, "0", "0", true, true},
-      {3725, "2", "5", false, false},  // hours are not shown
+      {65, "1", "5", "1:05", false, false},     {3.25, "0", "3", "0:03", false, false},
+      {3.0, "0", "3", "0:03", true, false},     {0.5, "0", "0", "0:00", true, false},
+      {0.49, "0", "0", "0:00", true, true},     {0.4, "0", "0", "0:00", true, true},
+      {3725, "2", "5", "2:05", false, false},  // hours are not shown
+      {754, "12", "34", "12:34", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.left);
@@ -46,11 +49,47 @@ TEST(Header, TheClockShowsMinutesAndSecondsAndClosesHintsThenSubmits) {
     g.h.Frame(kDt);
     EXPECT_EQ(g.header->Min->text->text, c.min);
     EXPECT_EQ(g.header->Sec->text->text, c.sec);
+    EXPECT_EQ(g.header->Time->text->text, c.time) << "one time as a clock reads it";
     EXPECT_EQ(g.board->HintTimeEnd, c.hintsClosed);
     EXPECT_EQ(g.board->SubmitTimeEnd, c.submitClosed);
     const float share = static_cast<float>(c.left) / 120.f;
     EXPECT_NEAR(g.header->TimeMask->image->fillAmount, share, 1e-6 * std::max(1.f, share));
   }
+}
+
+// In its last ten seconds the clock turns red and pulses and ticks once a second; the
+// extended header's clock pulses without a sound of its own.
+TEST(Header, TheClockTurnsUrgentInItsLastSeconds) {
+  MatchRig g(0);
+  platform::Engine& e = g.h.engine();
+  const platform::Color calmBack = g.header->ClockBack->image->color, calmText = g.header->Time->text->color;
+  // 12 s of the league's 120 left, by the match record both headers count from.
+  g.State([&](match::MatchState& s) { s.StartTime = e.Now() - Span(108); });
+  g.h.Frame(kDt);
+  EXPECT_EQ(g.header->ClockBack->image->color, calmBack);
+  EXPECT_EQ(g.Clips("tick"), 0);
+  g.RunFor(2.0);  // 10 s left, less a frame
+  EXPECT_EQ(g.header->ClockBack->image->color, platform::Color::Danger);
+  EXPECT_EQ(g.header->Time->text->color, platform::Color::TextOnDanger);
+  EXPECT_EQ(g.header->TimeMask->image->color, platform::Color::Danger);
+  ASSERT_TRUE(g.header->Time->tween);
+  EXPECT_EQ(g.header->Time->tween->kind, platform::TweenKind::Pulse);
+  const int ticks = g.Clips("tick");
+  EXPECT_EQ(ticks, 1);
+  g.RunFor(3.0);
+  EXPECT_EQ(g.Clips("tick"), ticks + 3) << "one tick a second";
+
+  g.canvas->OpenUI_Header_MultiplayerExtended();
+  g.RunFor(1.0);
+  auto* extended = g.canvas->UI_Header_MultiplayerExtended->GetComponent<UI_Header_MultiplayerExtended>();
+  EXPECT_EQ(extended->ClockBack->image->color, platform::Color::Danger);
+  EXPECT_EQ(g.Clips("tick"), ticks + 4) << "only the header strip ticks";
+
+  // A later match record with more time calms the clock again.
+  g.State([&](match::MatchState& s) { s.StartTime = e.Now(); });
+  g.h.Frame(kDt);
+  EXPECT_EQ(g.header->ClockBack->image->color, calmBack);
+  EXPECT_EQ(g.header->Time->text->color, calmText);
 }
 
 TEST(Header, TheClockRunsOnTheServersTimeFromTheLeaguesDuration) {

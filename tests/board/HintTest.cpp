@@ -94,6 +94,7 @@ TEST(Hints, TheLetterHintsMarkKeysWithoutLoweringThemAndChargeOnce) {
   MatchRig g(1);  // prices 10, 20, 40
   g.Type("بارون");
   g.board->SetWordsStatus({2, 0, 0, 0, 0});  // ب correct, ا ر و ن wrong
+  g.WaitForReveal();
   g.Receive(R"({"event":"hinted","hint":["0","ب","ژ","ظ"]})");
   g.h.Frame(kDt);
   EXPECT_EQ(MatchRig::KeyLook(*g.Key("ب")), "correct");
@@ -103,7 +104,7 @@ TEST(Hints, TheLetterHintsMarkKeysWithoutLoweringThemAndChargeOnce) {
   const UI_Keyboard& k = *g.board->UI_Keyboard;
   EXPECT_FALSE(k.Button_Ability_WrongWords->activeSelf());
   EXPECT_TRUE(k.Image_Notactive_WrongWords->activeSelf());
-  EXPECT_EQ(g.Clips("wrong"), 1);
+  EXPECT_EQ(g.Clips("hint_wrong"), 1);
 
   g.Receive(R"({"event":"hinted","hint":["1","ر","ب"]})");
   g.h.Frame(kDt);

@@ -50,6 +50,7 @@ TEST(MatchFlow, AnOnlineMatchFromStartToTheWinPanelAndItsBar) {
   g.Receive(R"({"event":"submitted","me":false,"entity":[0,0,1,0,0]})");
   g.h.Frame(kDt);
   EXPECT_FALSE(g.canvas->UI_Loading->activeSelf());
+  g.WaitForReveal();
   EXPECT_EQ(g.CellLook(0, 1), "included");
   EXPECT_EQ(g.CellLook(0, 4), "correct");
   EXPECT_EQ(MatchRig::KeyLook(*g.Key("پ")), "wrong");

@@ -182,6 +182,8 @@ public:
     return n;
   }
   void RunFor(double seconds) { h.RunFor(seconds, kDt); }
+  // Until the rows scored so far have turned and their keys taken their looks.
+  void WaitForReveal() { RunFor(WordElement::kRevealSeconds + kDt); }
 
   wr::testing::TransportScript transport;  // outlives the engine's link
   wr::testing::EngineHarness h;

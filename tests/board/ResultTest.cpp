@@ -97,7 +97,7 @@ TEST(Results, TheWinPanelFillsTheBarThroughEveryLevelUp) {
     EXPECT_FLOAT_EQ(t.last, c.last);
     EXPECT_GE(t.lowest, 0.f);
     EXPECT_LE(t.highest, 1.f);
-    EXPECT_EQ(g.Clips("coin"), static_cast<int>(c.effects.size()));
+    EXPECT_EQ(g.Clips("levelup"), static_cast<int>(c.effects.size()));
     EXPECT_EQ(r.Text_CurrentLevelEffect->activeSelf(), !c.effects.empty());
   }
 }
@@ -154,14 +154,16 @@ TEST(Results, EachPanelRevealsTheWordAndFramesTheAvatarsItsOwnWay) {
     const char* answer;  // what the answer shows
     const char *own, *rival;
     const char* rivalTries;  // after the common fill
+    const char* clip;        // as the panel opens
   };
   const Case cases[] = {
-      {"final loss", &Canvas_MultiPlayer::OpenUI_ResultLose, "ستاره", "loss", "win", "1"},
-      {"loss with play on", &Canvas_MultiPlayer::OpenUI_ResultLose2, "؟ ؟ ؟ ؟ ؟", "loss", "win", "1"},
-      {"draw", &Canvas_MultiPlayer::OpenUI_ResultDraw, "ستاره", "plain", "plain", "1"},
-      {"no more tries", &Canvas_MultiPlayer::OpenUI_ResultNoMoreTries, "ستاره", "plain", "plain", "1"},
-      {"word found, rival playing", &Canvas_MultiPlayer::OpenUI_ResultFindWord, "ستاره", "plain", "plain", "¿"},
-      {"word found after a loss", &Canvas_MultiPlayer::OpenUI_ResultLoseFindWord, "ستاره", "loss", "win", "1"},
+      {"final loss", &Canvas_MultiPlayer::OpenUI_ResultLose, "ستاره", "loss", "win", "1", "lose"},
+      {"loss with play on", &Canvas_MultiPlayer::OpenUI_ResultLose2, "؟ ؟ ؟ ؟ ؟", "loss", "win", "1", "lose"},
+      {"draw", &Canvas_MultiPlayer::OpenUI_ResultDraw, "ستاره", "plain", "plain", "1", "notify"},
+      {"no more tries", &Canvas_MultiPlayer::OpenUI_ResultNoMoreTries, "ستاره", "plain", "plain", "1", "notify"},
+      {"word found, rival playing", &Canvas_MultiPlayer::OpenUI_ResultFindWord, "ستاره", "plain", "plain", "¿", "win"},
+      {"word found after a loss", &Canvas_MultiPlayer::OpenUI_ResultLoseFindWord, "ستاره", "loss", "win", "1",
+       "notify"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -179,6 +181,7 @@ TEST(Results, EachPanelRevealsTheWordAndFramesTheAvatarsItsOwnWay) {
     EXPECT_EQ(FrameOf(r.RivalPlayerAvatar), c.rival);
     EXPECT_EQ(Text(r.RivalTryNumber), c.rivalTries);
     if (r.OwnTryNumber) { EXPECT_EQ(Text(r.OwnTryNumber), "3"); }
+    EXPECT_EQ(g.Clips(c.clip), 1);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -580,6 +581,40 @@ TEST(Templates, LongLivedObjectsCarryTheirComponents) {
   ASSERT_NE(link, nullptr);
   ASSERT_NE(dispatcher, nullptr);
   EXPECT_EQ(dispatcher->socket, link);
+}
+
+// Every clip a screen asks for is one the set-up makes (scripts/make-sounds): a missing
+// one plays nothing at all.
+TEST(Scenes, EverySoundTheScreensPlayIsMade) {
+  std::set<std::string> clips;
+  auto add = [&](const std::string& clip) {
+    if (!clip.empty()) clips.insert(clip);
+  };
+  for (const char* scene : {names::scene::Start, names::scene::Loading, names::scene::Tutorial, names::scene::MainMenu,
+                            names::scene::Multiplayer, names::scene::Singleplayer}) {
+    Game g;
+    g.Load(scene);
+    for (auto& root : g.h.engine().SceneRoots())
+      Walk(*root, root->name(), [&](const GameObject& o, const std::string&) {
+        if (o.button) add(o.button->sound);
+        if (auto* b = o.GetComponent<board::GameHandler>())
+          for (const std::string* clip : {&b->keySelectedClip, &b->RemoveKeyClip, &b->IncludedAbilityClip,
+                                          &b->CorrectClip, &b->WrongAbilityClip, &b->SubmitClip, &b->WrongWordClip})
+            add(*clip);
+        if (auto* r = o.GetComponent<board::Result>()) {
+          add(r->LevelEffectClip);
+          add(r->OpenClip);
+        }
+        if (auto* header = o.GetComponent<board::MatchHeaderBase>()) add(header->TickClip);
+      });
+  }
+  testing::EngineHarness h;
+  RegisterAll(h.engine(), SceneContext{});
+  auto gm = h.engine().InstantiateDetached(names::object::Gamemanager);
+  add(gm->GetComponent<net::userInfo>()->GoldLessSound);
+  EXPECT_GE(clips.size(), 12u);
+  for (const std::string& clip : clips)
+    EXPECT_TRUE(std::filesystem::exists(std::string(WR_SOUNDS_DIR) + "/" + clip + ".wav")) << clip;
 }
 
 }  // namespace
