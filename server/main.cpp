@@ -1,9 +1,9 @@
 // wordrace-server: the development game server. One TLS port on loopback serves the HTTP
 // API and the WebSocket match endpoint; state lives in SQLite in the data folder.
 //
-//   wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS] [--min-version N]
-//                   [--maintenance] [--seed N] [--dictionary FILE] [--answers FILE]
-//                   [--match-seconds S] [--exit-with-stdin] [--guest-limit N]
+//   wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS] [--bot-row-seconds S]
+//                   [--min-version N] [--maintenance] [--seed N] [--dictionary FILE]
+//                   [--answers FILE] [--match-seconds S] [--exit-with-stdin] [--guest-limit N]
 //                   [--max-connections N]
 
 #include <fcntl.h>
@@ -36,6 +36,7 @@ struct Flags {
   unsigned short port = 0;
   fs::path data = "wordrace-server-data";
   double botWait = 8.0;
+  std::optional<double> botRowSeconds;  // every bot row after exactly this pause
   int minVersion = 0;
   bool maintenance = false;
   std::uint64_t seed = 0;
@@ -50,7 +51,7 @@ struct Flags {
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "wordrace-server: " << problem << "\n"
             << "usage: wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS]\n"
-               "                       [--min-version N] [--maintenance] [--seed N]\n"
+               "                       [--bot-row-seconds S] [--min-version N] [--maintenance] [--seed N]\n"
                "                       [--dictionary FILE] [--answers FILE] [--match-seconds S]\n"
                "                       [--exit-with-stdin] [--guest-limit N] [--max-connections N]\n";
   std::exit(2);
@@ -90,6 +91,9 @@ Flags Parse(int argc, char** argv) {
     else if (a == "--bot-wait") {
       f.botWait = Number<double>(a, value());
       if (!(f.botWait >= 0)) Usage("--bot-wait must be 0 or more");
+    } else if (a == "--bot-row-seconds") {
+      f.botRowSeconds = Number<double>(a, value());
+      if (!(*f.botRowSeconds > 0)) Usage("--bot-row-seconds must be more than 0");
     } else if (a == "--min-version")
       f.minVersion = Number<int>(a, value());
     else if (a == "--maintenance")
@@ -212,6 +216,7 @@ int main(int argc, char** argv) {
     mo.dictionaryPath = (flags.dictionary ? *flags.dictionary : root / "assets/words/dictionary.txt").string();
     mo.answersPath = (flags.answers ? *flags.answers : root / "server/data/answers.txt").string();
     mo.botWait = wrs::MatchServiceOptions::Seconds(flags.botWait);
+    if (flags.botRowSeconds) mo.botMinRow = mo.botMaxRow = wrs::MatchServiceOptions::Seconds(*flags.botRowSeconds);
     mo.seed = flags.seed;
     std::unique_ptr<wrs::MatchService> match = wrs::MakeMatchService(store, mo);
 

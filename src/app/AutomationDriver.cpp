@@ -345,6 +345,15 @@ void AutomationDriver::Run(const std::string& raw) {
     o->scroll->normalizedPosition = {static_cast<float>(*x), static_cast<float>(*y)};
     return Ok("scroll " + w[1]);
   }
+  if (cmd == "value") {
+    auto w = SplitCommand(line, 2);
+    if (w.size() != 2) return Fail("value: expected value PATH");
+    GameObject* o = Resolve(w[1]);
+    if (!o) return Fail("value " + w[1] + ": no such object");
+    if (o->slider) return Ok("value " + w[1] + " = " + Fixed(o->slider->value));
+    if (o->image) return Ok("value " + w[1] + " = " + Fixed(o->image->fillAmount));
+    return Fail("value " + w[1] + ": no slider or fill");
+  }
   if (cmd == "dump") {
     out_ << "scene " << engine_.ActiveSceneName() << "\n";
     std::size_t n = 0;

@@ -16,6 +16,7 @@
 //   text PATH                     prints the text of the object at PATH
 //   picture PATH                  prints the picture id of the image at PATH
 //   scroll PATH X Y               moves the scroll view at PATH to the normalized position
+//   value PATH                    prints a slider's value or an image's fill amount
 //   dump                          prints the active scene's tree
 //   pref KEY                      prints a preference, or "(absent)"
 //   set-pref KEY int|float|text VALUE

@@ -175,6 +175,26 @@ TEST_F(DriverTest, DeviceCommandsReachTheDevice) {
   EXPECT_EQ(links, (std::vector<std::string>{"wordrace://login?abc%2Fdef"}));
 }
 
+// Keys reach the input service as the window would hand them over: by key position,
+// with shift, and as text of the system's layout; the clipboard and a slider are read.
+TEST_F(DriverTest, KeysTextValuesAndTheClipboard) {
+  h.device().clipboard = "a\nb";
+  Go("wait-scene Menu\nkey Q\nkey shift+H\nkey Backspace\nkey 40\nkeytext پ\nclipboard\nquit\n");
+  EXPECT_FALSE(driver->failed()) << out.str();
+  EXPECT_NE(out.str().find("ok clipboard = a\\nb\n"), std::string::npos) << out.str();
+  h.input().BeginFrame();
+  using Kind = platform::KeyStroke::Kind;
+  EXPECT_EQ(
+      h.input().KeyStrokes(),
+      (std::vector<platform::KeyStroke>{
+          {Kind::Letter, "ض"}, {Kind::Letter, "آ"}, {Kind::Remove, ""}, {Kind::Submit, ""}, {Kind::Letter, "پ"}}));
+  for (const char* bad : {"key NoSuchKey\n", "key hyper+Q\n", "value Canvas/Play\n"}) {
+    Rig rig;
+    rig.Go(std::string("wait-scene Menu\n") + bad, 2);
+    EXPECT_TRUE(rig.driver->failed()) << bad;
+  }
+}
+
 TEST_F(DriverTest, SleepWaitsItsSecondsOfRealTime) {
   Go("wait-scene Menu\nsleep 0.5\ntap Canvas/Play\n");
   EXPECT_FALSE(driver->failed()) << out.str();

@@ -52,8 +52,9 @@ protected:
   struct Run {
     int status = -1;
     std::string output;
-    // "ok text PATH = VALUE", "ok picture PATH = VALUE" and "ok pref KEY = VALUE", by PATH
-    // or KEY (the last one).
+    // "ok text PATH = VALUE", "ok picture PATH = VALUE", "ok value PATH = VALUE" and "ok pref
+    // KEY = VALUE", by PATH or KEY (the last one), and what "clipboard" printed under
+    // "clipboard".
     std::map<std::string, std::string> values;
   };
 
@@ -72,11 +73,13 @@ protected:
       return run;
     run.status = client.Wait(90s);
     run.output = client.output();
-    static const std::regex value(R"(^ok (text|pref|picture) (\S+) = (.*)$)");
+    static const std::regex value(R"(^ok (text|pref|picture|value) (\S+) = (.*)$)");
+    static const std::regex clipboard(R"(^ok clipboard = (.*)$)");
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
       std::smatch m;
       if (std::regex_match(line, m, value)) run.values[m[2]] = m[3];
+      if (std::regex_match(line, m, clipboard)) run.values["clipboard"] = m[1];
     }
     return run;
   }
