@@ -19,6 +19,7 @@ namespace wr::render {
 
 using platform::Color;
 using platform::GameObject;
+using platform::Palette;
 using platform::Rgba;
 
 // Key positions reach the game as SDL reports them: USB HID usage ids.
@@ -347,10 +348,33 @@ void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& conten
   }
 }
 
+namespace {
+
+// Whether an opaque plain child image covers this object's image exactly (a cell under
+// its scored look, a mark under its colour): drawing both would fill the same pixels twice.
+bool CoveredByChild(const GameObject& o, const Palette& palette) {
+  const auto& img = *o.image;
+  if (img.fill != platform::FillMethod::None || o.button) return false;
+  for (const auto& child : o.children()) {
+    const GameObject& c = *child;
+    if (!c.activeSelf() || c.Destroyed() || !c.image || c.tween || c.animator || c.button) continue;
+    const auto& cover = *c.image;
+    const platform::RectTransform& r = c.rect;
+    const bool stretched = r.anchorMin == platform::Vec2{0, 0} && r.anchorMax == platform::Vec2{1, 1} &&
+                           r.sizeDelta == platform::Vec2{0, 0} && r.anchoredPosition == platform::Vec2{0, 0};
+    if (stretched && cover.picture.empty() && cover.fill == platform::FillMethod::None &&
+        cover.cornerRadius == img.cornerRadius && palette[cover.color].a == 255)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void FrontEnd::DrawNode(GameObject& o, const Node& n) {
   const RectF screen = n.xf.Apply(n.layout);
   const bool visible = Intersect(screen, painter_->clip()).w > 0 && Intersect(screen, painter_->clip()).h > 0;
-  if (o.image && visible) DrawImage(o, n, screen);
+  if (o.image && visible && !CoveredByChild(o, *palette_)) DrawImage(o, n, screen);
   if (o.slider && visible) DrawSlider(o, n, screen);
   // Numbers are read in Persian digits; what a player types is shown as typed.
   auto shown = [](const platform::TextWidget& t, const std::string& text) {

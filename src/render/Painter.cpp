@@ -262,22 +262,31 @@ void Painter::FillRect(const RectF& r, Rgba c) {
   SDL_RenderFillRect(renderer_, &rect);
 }
 
-SDL_Texture* Painter::Disc(int radius) {
-  auto it = discs_.find(radius);
-  if (it != discs_.end()) return it->second.get();
+Painter::DiscTexture Painter::Disc(int radius, Rgba c) {
+  // In its colour: copying it then needs no colour modulation, which the software
+  // renderer blends on a much slower path. Once the cache is full, a white disc is tinted.
+  const std::uint32_t argb = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+  auto it = discs_.find({radius, argb});
+  if (it == discs_.end() && discs_.size() >= kMaxDiscs) it = discs_.find({radius, kWhite});
+  if (it != discs_.end()) return {it->second.get(), it->first.second == argb};
+  const bool inColour = discs_.size() < kMaxDiscs;
+  const Rgba ink = inColour ? c : Rgba{255, 255, 255, 255};
   const int size = radius * 2;
   TexturePtr t;
   if (SurfacePtr s{SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)}) {
     auto* px = static_cast<std::uint32_t*>(s->pixels);
+    const std::uint32_t rgb = (std::uint32_t{ink.r} << 16) | (std::uint32_t{ink.g} << 8) | ink.b;
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
         const float a = wr::render::Coverage(radius - std::hypot(x + 0.5f - radius, y + 0.5f - radius));
-        px[y * (s->pitch / 4) + x] = (static_cast<std::uint32_t>(a * 255.f + 0.5f) << 24) | 0xFFFFFFu;
+        px[y * (s->pitch / 4) + x] = (static_cast<std::uint32_t>(a * ink.a + 0.5f) << 24) | rgb;
       }
     t.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
     if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   }
-  return (discs_[radius] = std::move(t)).get();
+  SDL_Texture* made = t.get();
+  discs_[{radius, inColour ? argb : kWhite}] = std::move(t);
+  return {made, inColour};
 }
 
 void Painter::FillRounded(const RectF& r, float radius, Rgba c) {
@@ -285,10 +294,11 @@ void Painter::FillRounded(const RectF& r, float radius, Rgba c) {
   const SDL_Rect box = ToSdl(r);
   const int rad = std::min({Round(radius), box.w / 2, box.h / 2});
   if (rad < 1) return FillRect(r, c);
-  SDL_Texture* disc = Disc(rad);
+  const auto [disc, inColour] = Disc(rad, c);
   if (!disc) return FillRect(r, c);
-  SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(disc, c.a);
+  const Rgba mod = inColour ? Rgba{255, 255, 255, 255} : c;
+  SDL_SetTextureColorMod(disc, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(disc, mod.a);
   const int x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
   const SDL_Rect src[4] = {{0, 0, rad, rad}, {rad, 0, rad, rad}, {0, rad, rad, rad}, {rad, rad, rad, rad}};
   const SDL_Rect dst[4] = {

@@ -65,13 +65,20 @@ public:
   void ApplyClip();
 
 private:
-  SDL_Texture* Disc(int radius);
+  static constexpr std::size_t kMaxDiscs = 512;  // discs in their colours; then white ones, tinted
+  static constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+  struct DiscTexture {
+    SDL_Texture* texture;
+    bool inColour;  // false: a white disc, to be tinted
+  };
+  DiscTexture Disc(int radius, platform::Rgba c);
   Picture FromSurface(SDL_Surface& s) const;
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
   const platform::Palette* palette_;
-  std::map<int, TexturePtr> discs_;  // null when it cannot be made
+  std::map<std::pair<int, std::uint32_t>, TexturePtr> discs_;  // by radius and colour; null when it cannot be made
   std::map<std::string, Picture> pictures_;
   std::vector<RectF> clips_;
 };
