@@ -199,6 +199,12 @@ bool AutomationDriver::Poll() {
       break;
     }
     case Waiting::Kind::Sleep: done = now >= w.deadline; break;
+    case Waiting::Kind::Frame:
+      if (engine_.time().frameCount > w.frame) {
+        waiting_.reset();  // silent: the key's own line was printed
+        return true;
+      }
+      return false;
   }
   const char* what = w.kind == Waiting::Kind::Scene      ? "wait-scene"
                      : w.kind == Waiting::Kind::Active   ? "wait-active"
@@ -215,6 +221,11 @@ bool AutomationDriver::Poll() {
     return false;
   }
   return false;
+}
+
+void AutomationDriver::AwaitFrame() {
+  // A frame reads what the key did before the next command looks at the screen.
+  waiting_ = Waiting{Waiting::Kind::Frame, "", Now() + kDefaultWait, Now(), engine_.time().frameCount};
 }
 
 void AutomationDriver::Run(const std::string& raw) {
@@ -281,13 +292,15 @@ void AutomationDriver::Run(const std::string& raw) {
     const std::optional<int> code = platform::ScancodeNamed(name);
     if (!code) return Fail("key: no key named " + name);
     input_.PressKey(*code, modifiers);
-    return Ok("key " + w[1]);
+    Ok("key " + w[1]);
+    return AwaitFrame();
   }
   if (cmd == "keytext") {
     auto w = SplitCommand(line, 2);
     if (w.size() != 2) return Fail("keytext: expected keytext TEXT");
     input_.TypeText(w[1]);
-    return Ok("keytext " + w[1]);
+    Ok("keytext " + w[1]);
+    return AwaitFrame();
   }
   if (cmd == "clipboard") { return Ok("clipboard = " + OneLine(engine_.device().ClipboardText())); }
   if (cmd == "back") {

@@ -9,6 +9,8 @@
 //   key [shift+|ctrl+]NAME        a physical key down at a position: A..Z, [ ] ; ' , Backspace,
 //                                 Return, Escape, Space or a scancode number
 //   keytext TEXT                  text typed by the system's keyboard layout
+//                                 (each key and text is read by the next frame before the
+//                                 following command runs)
 //   clipboard                     prints what was copied last
 //   type PATH TEXT                sets the text of the input field at PATH
 //   network on|off                forces the device's network reachability
@@ -29,6 +31,7 @@
 // line ("ok ..." or "error ..."); dump prints the tree before its line. The first failing
 // command ends the script with a failure.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <iosfwd>
@@ -88,14 +91,16 @@ public:
 
 private:
   struct Waiting {
-    enum class Kind { Scene, Active, Inactive, Sleep } kind;
+    enum class Kind { Scene, Active, Inactive, Sleep, Frame } kind;
     std::string target;
     double deadline;
     double started;
+    std::uint64_t frame = 0;  // Frame: the frame count when the wait began
   };
 
   void Run(const std::string& line);
   bool Poll();  // true when the current wait is over
+  void AwaitFrame();
   void Ok(const std::string& text);
   void Fail(const std::string& text);
   platform::GameObject* Resolve(const std::string& path) const;

@@ -27,8 +27,11 @@ void KeyboardInput::OnFrame() {
   const std::vector<platform::KeyStroke>& strokes = engine().input().KeyStrokes();
   if (strokes.empty()) return;
   GameHandler* board = gameObject().GetComponent<GameHandler>();
-  if (!board || BoardCovered(*board)) return;
+  if (!board) return;
   for (const platform::KeyStroke& stroke : strokes) {
+    // Looked at again for each key: a submit puts the busy overlay up at once, and a
+    // second Enter in the same frame must not send the guess twice.
+    if (BoardCovered(*board)) return;
     switch (stroke.kind) {
       case platform::KeyStroke::Kind::Letter:
         if (KeyboardKey* key = KeyFor(stroke.letter)) key->KeySelected();

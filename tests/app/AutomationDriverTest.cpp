@@ -175,19 +175,32 @@ TEST_F(DriverTest, DeviceCommandsReachTheDevice) {
   EXPECT_EQ(links, (std::vector<std::string>{"wordrace://login?abc%2Fdef"}));
 }
 
+// Records the keys the game reads, frame by frame.
+class StrokeLog final : public platform::Component {
+public:
+  std::vector<std::vector<platform::KeyStroke>> frames;
+
+protected:
+  void OnFrame() override {
+    if (!engine().input().KeyStrokes().empty()) frames.push_back(engine().input().KeyStrokes());
+  }
+};
+
 // Keys reach the input service as the window would hand them over: by key position,
-// with shift, and as text of the system's layout; the clipboard and a slider are read.
+// with shift, and as text of the system's layout, each read by a frame of its own before
+// the next command; the clipboard and a slider are read.
 TEST_F(DriverTest, KeysTextValuesAndTheClipboard) {
   h.device().clipboard = "a\nb";
+  GameObject& logger = h.engine().AddRoot(std::make_unique<GameObject>("Log"));
+  auto& log = logger.AddComponent<StrokeLog>();
+  h.engine().DontDestroyOnLoad(logger);
   Go("wait-scene Menu\nkey Q\nkey shift+H\nkey Backspace\nkey 40\nkeytext پ\nclipboard\nquit\n");
   EXPECT_FALSE(driver->failed()) << out.str();
   EXPECT_NE(out.str().find("ok clipboard = a\\nb\n"), std::string::npos) << out.str();
-  h.input().BeginFrame();
   using Kind = platform::KeyStroke::Kind;
-  EXPECT_EQ(
-      h.input().KeyStrokes(),
-      (std::vector<platform::KeyStroke>{
-          {Kind::Letter, "ض"}, {Kind::Letter, "آ"}, {Kind::Remove, ""}, {Kind::Submit, ""}, {Kind::Letter, "پ"}}));
+  const std::vector<std::vector<platform::KeyStroke>> expected = {
+      {{Kind::Letter, "ض"}}, {{Kind::Letter, "آ"}}, {{Kind::Remove, ""}}, {{Kind::Submit, ""}}, {{Kind::Letter, "پ"}}};
+  EXPECT_EQ(log.frames, expected);
   for (const char* bad : {"key NoSuchKey\n", "key hyper+Q\n", "value Canvas/Play\n"}) {
     Rig rig;
     rig.Go(std::string("wait-scene Menu\n") + bad, 2);

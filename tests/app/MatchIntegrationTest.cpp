@@ -122,11 +122,13 @@ TEST_F(MatchTest, TenRowsWithoutTheWordEndInTheLossThatShowsIt) {
   std::string script = EnterSingle();
   for (const char* word : {"پرنده", "مدرسه", "آسمان", "پاییز", "باران", "شیرین", "شکلات", "انگور", "گیلاس", "نارنج"})
     script += KeyWord(word) + ScoredIn(kSingle);
+  const std::string lastRow = std::string(kSingle) + "/GameHandler/wordlist/Content/Row9/Cell0/character";
   script += "wait-active " + std::string(kSingle) + "/UI_ResultLose 10\ntext " + kSingle +
-            "/UI_ResultLose/Box/Answer/AnswerWord\nquit\n";
+            "/UI_ResultLose/Box/Answer/AnswerWord\ntext " + lastRow + "\nquit\n";
   Run run = RunClient("single-loss", script);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.values.at(std::string(kSingle) + "/UI_ResultLose/Box/Answer/AnswerWord"), kAnswer);
+  EXPECT_EQ(run.values.at(lastRow), "ن") << "the tenth row holds the tenth guess";
 }
 
 TEST_F(MatchTest, ALeagueWinAgainstTheBotAndTheMenuHeaderAfterIt) {

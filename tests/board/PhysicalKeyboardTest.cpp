@@ -76,6 +76,17 @@ TEST(PhysicalKeyboard, KeysFollowTheBoardsRulesAndStopWhenSomethingCoversIt) {
   }
 }
 
+// Keys that arrive together in one frame: once Enter has sent the guess, the busy overlay
+// is up and the rest of them wait, as taps would.
+TEST(PhysicalKeyboard, KeysAfterASubmitInTheSameFrameAreNotRead) {
+  MatchRig g;
+  PastTheEntry(g);
+  for (const char* key : {"F", "H", "V", ",", "K", "Return", "Return", "M"}) Press(g, key);
+  g.h.Frame(kDt);
+  EXPECT_EQ(g.Sent(), (std::vector<std::string>{"/topic/match/submit"})) << "sent once";
+  EXPECT_EQ(g.board->Words, "بارون");
+}
+
 TEST(PhysicalKeyboard, ShortcutsAndKeysWithoutALetterTypeNothing) {
   MatchRig g;
   PastTheEntry(g);
