@@ -1,15 +1,19 @@
 // Outside text through the shared readers: JSON, values read through their text, dates,
-// and the digits of a text as it is drawn (a name from the server), and the check of
-// typed names and link codes.
+// the digits of a text as it is drawn (a name from the server), the check of typed names
+// and link codes, and text the system's keyboard types (only single letters become keys)
+// or a key named by a script.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/CleanText.h"
+#include "platform/Input.h"
 #include "platform/InvariantDate.h"
 #include "platform/JsonText.h"
 #include "platform/PersianDigits.h"
+#include "platform/PersianKeyboard.h"
+#include "platform/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -34,5 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string once = ToPersianDigits(text);
   if (ToPersianDigits(once) != once) std::abort();
   if (auto letters = CleanTextLength(text); letters && *letters > text.size()) std::abort();
+  LatchedInput input;
+  input.PressKey(scancode::A);
+  input.TypeText(std::string(text));
+  input.BeginFrame();
+  for (const KeyStroke& stroke : input.KeyStrokes())
+    if (stroke.kind == KeyStroke::Kind::Letter && CodePointCount(stroke.letter) != 1) std::abort();
+  (void)ScancodeNamed(text);
   return 0;
 }
