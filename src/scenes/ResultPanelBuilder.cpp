@@ -53,13 +53,15 @@ void Prize(GameObject& box, board::Result& result) {
   ui::Place(gold, {0, 0.5f}, {10, 0}, {140, 50});
   result.RtlText_CoinNumber = &gold;
 
-  // The bar fills from the left: the level it fills on the left, the next on the right.
+  // The bar fills as Persian reads, from the level it fills on the right towards the next
+  // one on the left.
   GameObject& now = ui::RtlText(box, "RtlText_LevelNumberNow", "", 30);
-  ui::Place(now, {0, 1}, {40, -676}, {60, 44});
+  ui::Place(now, {1, 1}, {-40, -676}, {60, 44});
   GameObject& next = ui::RtlText(box, "RtlText_LevelNumberNext", "", 30);
-  ui::Place(next, {1, 1}, {-40, -676}, {60, 44});
+  ui::Place(next, {0, 1}, {40, -676}, {60, 44});
   GameObject& bar = box.AddChild("slider");
   bar.slider = platform::SliderWidget{};
+  bar.slider->rightToLeft = true;
   ui::Place(bar, {0.5f, 1}, {0, -680}, {420, 36});
   result.RtlText_LevelNumberNow = &now;
   result.RtlText_LevelNumberNext = &next;
@@ -67,11 +69,12 @@ void Prize(GameObject& box, board::Result& result) {
 
   GameObject& effect = ui::Text(box, "Text_CurrentLevelEffect", "", 60, colors::TextSuccess);
   effect.text->bold = true;
-  ui::Place(effect, {0.5f, 1}, {60, -730}, {120, 80});
+  ui::Place(effect, {0.5f, 1}, {-70, -730}, {120, 80});
   effect.animator = platform::Animator{};
   effect.SetActive(false);
   GameObject& label = ui::RtlText(effect, "RtlText_LevelUp", "سطح جدید!", 30, colors::TextSuccess);
-  ui::Place(label, {0.5f, 0.5f}, {-150, 0}, {200, 50});
+  // Read first, on the right: "new level" and then the level.
+  ui::Place(label, {0.5f, 0.5f}, {150, 0}, {200, 50});
   result.Text_CurrentLevelEffect = &effect;
 }
 

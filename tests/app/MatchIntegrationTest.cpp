@@ -74,7 +74,7 @@ protected:
            "wait-inactive Canvas_Singleplayer/UI_SceneChange 5\n";
   }
   static std::string EnterLeague(int league) {
-    return Boot() + "tap " + kMenu + "/MainPanel/Leagues/Button_League" + std::to_string(league) +
+    return Boot() + "tap " + kMenu + "/MainPanel/Leagues/Content/Button_League" + std::to_string(league) +
            "\nwait-scene Multiplayer 30\nwait-inactive Canvas_Multiplayer/UI_SceneChange 5\n";
   }
   // Asks for a hint, confirms it and waits until its answer spends the button.
