@@ -142,7 +142,10 @@ TEST_F(MatchTest, ALeagueWinAgainstTheBotAndTheMenuHeaderAfterIt) {
             "/slider\ntap " + win + "/Button_Share\nclipboard\n";
   script += "tap " + win +
             "/Button_MainMenu\nwait-scene MainMenu 10\nwait-inactive Canvas_MainMenu/UI_SceneChange 10\n" +
-            "sleep 2\ntext " + header + "/Coins/TextCoinNumber\ntext " + header + "/Level\nquit\n";
+            "sleep 2\ntext " + header + "/Coins/TextCoinNumber\ntext " + header + "/Level\n";
+  // The player's own stats: the experience the win brought.
+  script += "tap " + std::string(kMenu) + "/MainPanel/MenuBar/Button_Stats\nwait-active " + kMenu +
+            "/UI_PlayerStats 5\nsleep 0.5\nvalue " + kMenu + "/UI_PlayerStats/LevelCard/slider\nquit\n";
   Run run = RunClient("league-win", script);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.values.at(win + "/Prize/RtlText_CoinNumber"), "20");
@@ -155,6 +158,8 @@ TEST_F(MatchTest, ALeagueWinAgainstTheBotAndTheMenuHeaderAfterIt) {
   // The menu header after the match: 500, less the fee of 10, plus the prize of 20.
   EXPECT_EQ(run.values.at(header + "/Coins/TextCoinNumber"), "510") << run.output;
   EXPECT_NE(run.values.at(header + "/Level"), "");
+  EXPECT_GT(std::stod(run.values.at(std::string(kMenu) + "/UI_PlayerStats/LevelCard/slider")), 0)
+      << "a new player's experience, none before the win";
 }
 
 TEST_F(MatchTest, BeatenWithTimeLeftThePlayerPlaysOnAndFindsTheWord) {
