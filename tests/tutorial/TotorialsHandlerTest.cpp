@@ -150,6 +150,7 @@ TEST(Tutorial, AFirstGameOpensEachPanelInTurnAndEndsWithTheWin) {
 
   // The first wrong guess: its row is scored here, and the hints are explained.
   g.Guess("پرنده");
+  g.Run(board::WordElement::kRevealSeconds + kDt);  // the row turns over cell by cell
   EXPECT_EQ(g.Looks(0), (std::vector<int>{2, 1, 1, 0, 2}));
   EXPECT_EQ(g.tutorial->statusWord, (std::vector<int>{2, 1, 1, 0, 2}));
   EXPECT_EQ(g.tutorial->Rows, 1);
@@ -165,6 +166,7 @@ TEST(Tutorial, AFirstGameOpensEachPanelInTurnAndEndsWithTheWin) {
   EXPECT_FALSE(g.Passed());
 
   g.Guess(kAnswer);
+  g.Run(board::WordElement::kRevealSeconds + kDt);
   EXPECT_EQ(g.Looks(3), (std::vector<int>{2, 2, 2, 2, 2}));
   EXPECT_EQ(g.tutorial->Rows, 3);
   GameObject* win = g.tutorial->UI_ResultWinSingleplayer;
