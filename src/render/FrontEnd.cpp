@@ -181,8 +181,10 @@ void FrontEnd::Walk(const Node& root, Visit&& visit) const {
   auto rec = [&](auto& self, GameObject& o, const RectF& layout, const Node& parent) -> void {
     Node n;
     if (!Prepare(o, layout, parent, n)) return;
+    // A fading group is drawn on a layer; without one, each of its objects fades alone.
     const bool group = n.groupAlpha < 1;
-    if (group) visit.BeginGroup();
+    const bool layered = group && visit.BeginGroup();
+    if (group && !layered) n.alpha *= n.groupAlpha;
     visit.Visit(o, n);
     const auto& kids = o.children();
     if (o.scroll && !kids.empty()) {
@@ -196,7 +198,7 @@ void FrontEnd::Walk(const Node& root, Visit&& visit) const {
     } else {
       for (auto& k : kids) self(self, *k, ResolveRect(k->rect, n.layout), n);
     }
-    if (group) visit.EndGroup(n.groupAlpha);
+    if (layered) visit.EndGroup(n.groupAlpha);
   };
   for (auto* roots : {&engine_.SceneRoots(), &engine_.SurvivingRoots()})
     for (auto& r : *roots) rec(rec, *r, ResolveRect(r->rect, root.layout), root);
@@ -215,7 +217,7 @@ std::optional<FrontEnd::Node> FrontEnd::Locate(const GameObject* target) const {
     }
     void PushClip(const RectF&) {}
     void PopClip() {}
-    void BeginGroup() {}
+    bool BeginGroup() { return false; }
     void EndGroup(float) {}
   } v{target, std::nullopt};
   if (target) Walk(Node{kCanvas, {}, 1}, v);
@@ -240,7 +242,7 @@ FrontEnd::Hit FrontEnd::HitTest(float x, float y) const {
     }
     void PushClip(const RectF& r) { clips.push_back(Intersect(clips.back(), r)); }
     void PopClip() { clips.pop_back(); }
-    void BeginGroup() {}
+    bool BeginGroup() { return false; }
     void EndGroup(float) {}
   } v{x, y};
   Walk(Node{kCanvas, {}, 1}, v);
@@ -407,7 +409,7 @@ void FrontEnd::DrawCanvas() {
     void Visit(GameObject& o, const Node& n) { self->DrawNode(o, n); }
     void PushClip(const RectF& r) { self->painter_->PushClip(r); }
     void PopClip() { self->painter_->PopClip(); }
-    void BeginGroup() { self->BeginGroup(); }
+    bool BeginGroup() { return self->BeginGroup(); }
     void EndGroup(float alpha) { self->EndGroup(alpha); }
   } v{this};
   Walk(Node{kCanvas, {}, 1}, v);
@@ -419,13 +421,15 @@ void FrontEnd::DrawCanvas() {
 // A fading group is drawn on a layer that starts as a copy of what lies under it, so the
 // layer is opaque, and is then laid over that with the group's opacity: the same as
 // fading the subtree as one picture, with blending the software renderer has.
-void FrontEnd::BeginGroup() {
+bool FrontEnd::BeginGroup() {
   SDL_Texture* under = groupDepth_ == 0 ? canvas_.get() : groups_[groupDepth_ - 1].get();
-  if (groupDepth_ == groups_.size())
-    groups_.emplace_back(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                           static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight)));
+  if (groupDepth_ == groups_.size()) {
+    TexturePtr made{SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight))};
+    if (!made) return false;
+    groups_.push_back(std::move(made));
+  }
   SDL_Texture* layer = groups_[groupDepth_++].get();
-  if (!layer) return;  // no layer: the group is drawn straight, unfaded
   SDL_SetRenderTarget(renderer_.get(), layer);
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
   SDL_GetTextureBlendMode(under, &mode);
@@ -433,11 +437,11 @@ void FrontEnd::BeginGroup() {
   SDL_RenderCopy(renderer_.get(), under, nullptr, nullptr);
   SDL_SetTextureBlendMode(under, mode);
   painter_->ApplyClip();
+  return true;
 }
 
 void FrontEnd::EndGroup(float alpha) {
   SDL_Texture* layer = groups_[--groupDepth_].get();
-  if (!layer) return;
   SDL_Texture* under = groupDepth_ == 0 ? canvas_.get() : groups_[groupDepth_ - 1].get();
   SDL_SetRenderTarget(renderer_.get(), under);
   painter_->ApplyClip();

@@ -111,7 +111,8 @@ private:
   void DrawText(const platform::TextWidget& t, const std::string& content, platform::Rgba ink, const Node& n,
                 bool caret);
   Hit HitTest(float x, float y) const;
-  void BeginGroup();
+  // False when no layer could be made.
+  bool BeginGroup();
   void EndGroup(float alpha);
   std::optional<Node> Locate(const platform::GameObject* target) const;
   bool ScrollBy(platform::GameObject* scroll, float dx, float dy);

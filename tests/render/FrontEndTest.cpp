@@ -354,6 +354,28 @@ TEST_F(FrontEndTest, PanelsEaseInAndOutByTheirAnimator) {
   EXPECT_EQ(clicks, 0) << "nor touched";
 }
 
+// A dialog easing in fades as one picture: under its box only the box shows, mixed with
+// what lies under the dialog, never the dimmed screen between them.
+TEST_F(FrontEndTest, AFadingPanelFadesAsOnePicture) {
+  AddBox(*root, "Board", {0, 0, 720, 1280}, kRed);
+  GameObject& dialog = AddBox(*root, "UI_Dialog", {0, 0, 720, 1280}, Color::Dim);
+  dialog.animator = platform::Animator{};
+  AddBox(dialog, "Box", {160, 440, 400, 400}, Color::Panel);
+  auto& e = w->h.engine();
+  w->Frame();
+  dialog.animator->SetBool("Open", true, e.time().realTime);
+  // Half the time: eased to 1 - 0.5^3 of the way.
+  w->h.clock().Advance(0.125);
+  e.Tick();  // draws the frame
+  const Image img(w->Shot(dir.path().string(), "fading"));
+  const float a = 1 - 0.125f, under = 1 - a;
+  const Rgba box = w->fe->palette()[Color::Panel];
+  const Rgba seen = img.At(360, 640);
+  EXPECT_NEAR(seen.r, a * box.r + under * red.r, 4);
+  EXPECT_NEAR(seen.g, a * box.g + under * red.g, 4);
+  EXPECT_NEAR(seen.b, a * box.b + under * red.b, 4);
+}
+
 TEST_F(FrontEndTest, PicturesFillsAndPalettes) {
   auto& avatar = AddBox(*root, "Avatar", {20, 20, 200, 200}, Color::Picture);
   avatar.image->picture = "avatar_3";
