@@ -53,7 +53,7 @@ protected:
     match::LinkOptions options;
     options.host = server->HostPort();
     options.caFile = ca.WriteCaFile(dir.path()).string();
-    options.connectTimeoutSeconds = 3;
+    options.connectTimeout = 3s;
     e.Instantiate(
         [&](platform::GameObject& g) {
           link = &g.AddComponent<match::SocketHandler>(options);
