@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ TEST(SdlAudio, OneChannelPerPlayerAndTheSoundSwitch) {
   EXPECT_GE(button, 0);
   EXPECT_EQ(Mix_Playing(board), 1);  // 0.6 s long, just started
 
+  // SDL_mixer marks a paused channel with the tick count of the pause, so a pause within
+  // the first millisecond after the sound started up would leave no mark.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   audio.PauseAll();
   EXPECT_TRUE(audio.Paused());
   EXPECT_EQ(Mix_Paused(board), 1);
