@@ -6,6 +6,7 @@
 #include "menu/MainMenuHandler.h"
 #include "menu/SwipMenu.h"
 #include "scenes/MainMenuParts.h"
+#include "scenes/MatchNames.h"
 
 namespace wr::scenes {
 
@@ -17,12 +18,8 @@ namespace {
 constexpr float kViewWidth = 720, kViewHeight = 470;
 constexpr float kCardWidth = 460, kCardHeight = 440, kCardSpacing = 500;
 
-struct League {
-  const char* name;
-  ui::Color color;
-};
-const std::array<League, 3> kLeagues = {
-    {{"لیگ برنز", colors::Bronze}, {"لیگ نقره", colors::Silver}, {"لیگ طلا", colors::GoldColor}}};
+// The band colour of each league card, by MatchType.
+const std::array<ui::Color, 3> kLeagueColors = {colors::Bronze, colors::Silver, colors::GoldColor};
 
 // One label and its number, a row of the card's body.
 GameObject& Row(GameObject& body, const std::string& name, const char* label, float y, bool coin) {
@@ -37,7 +34,7 @@ GameObject& Row(GameObject& body, const std::string& name, const char* label, fl
 }
 
 menu::LeaguesItems Card(GameObject& content, int i, menu::MainMenuHandler& menu) {
-  const League& league = kLeagues[static_cast<std::size_t>(i)];
+  const auto league = static_cast<std::size_t>(i);
   GameObject& card = ui::Button(
       content, "Button_League" + std::to_string(i), "", [&menu, i] { menu.StartMatchReq(i); }, colors::Card);
   card.image->cornerRadius = 36;
@@ -45,10 +42,10 @@ menu::LeaguesItems Card(GameObject& content, int i, menu::MainMenuHandler& menu)
   ui::Place(card, {0, 0.5f}, {kViewWidth / 2 + kCardSpacing * static_cast<float>(i), 0}, {kCardWidth, kCardHeight});
   card.rect.pivot = {0.5f, 0.5f};
 
-  GameObject& band = ui::Image(card, "Band", "", league.color);
+  GameObject& band = ui::Image(card, "Band", "", kLeagueColors[league]);
   band.image->cornerRadius = 36;
   ui::Strip(band, true, 110);
-  GameObject& title = ui::RtlText(band, "RtlText_Name", league.name, 44, colors::TextOn(league.color));
+  GameObject& title = ui::RtlText(band, "RtlText_Name", kMatchNames[league], 44, colors::TextOn(kLeagueColors[league]));
   title.text->bold = true;
   ui::Stretch(title, 10);
 
