@@ -1,7 +1,8 @@
 #pragma once
-// What the match link needs of its WebSocket: a synchronous connect, whole text messages
-// sent from any thread, a Ping that reports whether its Pong came in time, and a close.
-// WebSocketClient is the real one; tests put a scripted one in its place.
+// What the match link needs of its WebSocket: a connect that never holds its caller,
+// whole text messages sent from any thread, a Ping that reports whether its Pong came in
+// time, and a close. WebSocketClient is the real one; tests put a scripted one in its
+// place.
 
 #include <chrono>
 #include <functional>
@@ -11,7 +12,7 @@
 namespace wr::match {
 
 struct LinkHandlers {
-  std::function<void()> onOpen;                     // on the connecting thread, before Connect returns
+  std::function<void()> onOpen;                     // once open, before the first message
   std::function<void(const std::string&)> onError;  // the reason
   std::function<void()> onClose;
   std::function<void(const std::string&)> onMessage;  // on the I/O thread, in arrival order
@@ -21,8 +22,10 @@ class LinkTransport {
 public:
   virtual ~LinkTransport() = default;
 
-  // Connects to wss://hostPort + target. Returns once the handshakes have completed (the
-  // open handler has run) or failed (the error handler has run). True when open.
+  // Starts connecting to wss://hostPort + target and returns without waiting for the
+  // handshakes: the link is connecting until the open handler (it is then open) or the
+  // error handler has run. A transport may finish before returning. False when no
+  // attempt was started (not closed, or refused at once).
   virtual bool Connect(const std::string& hostPort, const std::string& target) = 0;
   virtual bool IsOpen() const = 0;
   virtual bool IsConnecting() const = 0;
@@ -30,8 +33,8 @@ public:
   virtual bool Send(std::string text) = 0;
   // Sends a Ping and waits up to `wait` for its Pong.
   virtual bool Ping(std::chrono::milliseconds wait) = 0;
-  // Normal closure; returns when the link's threads have ended. The close handler runs
-  // on the calling thread if the link was open.
+  // Abandons a connect under way, or closes normally; returns when the link's threads
+  // have ended. The close handler runs on the calling thread if the link was open.
   virtual void Close() = 0;
 };
 

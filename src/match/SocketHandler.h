@@ -3,10 +3,11 @@
 // service carrying STOMP frames, the requests sent over it, the decoder of what arrives
 // and the match-state record the decoder fills.
 //
-// Threads: the main thread starts the link, connects and closes it, sends the screens'
-// requests and runs the keep-alive timer. The link's I/O thread runs the message handler
-// and the decoder, which write only the record (under its lock) and send frames. A
-// short-lived worker thread runs each liveness check and writes only the two atomics.
+// Threads: the main thread starts the link, starts its connects and closes it, sends the
+// screens' requests and runs the keep-alive timer. The link's I/O thread runs the
+// handshakes, the open handler (which sends CONNECT), the message handler and the
+// decoder, which write only the record (under its lock) and send frames. A short-lived
+// worker thread runs each liveness check and writes only the two atomics.
 
 #include <atomic>
 #include <memory>
@@ -61,9 +62,10 @@ public:
 
   bool IsOpen() const;
   bool IsConnecting() const;
-  // Connects if not connected (synchronous; see WebSocketClient for the pace of retries).
+  // Starts a connect if the link is neither open nor connecting, and returns at once
+  // (see WebSocketClient for the pace of retries).
   void Connect();
-  // Normal closure; returns when the link's I/O thread has ended.
+  // Abandons a connect or closes normally; returns when the link's I/O thread has ended.
   void CloseConnection();
   // The address without its access token, as it is logged.
   std::string LoggedEndpoint() const;

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <boost/asio/connect.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
@@ -64,12 +66,26 @@ struct Outgoing {
 }  // namespace
 
 struct WebSocketClient::Impl {
-  enum class State { Closed, Connecting, Open, Closing };
+  // Opening: the handshakes are done and the open handler runs; the link counts as
+  // connecting until it returns, so whoever sees it open also sees what the handler did.
+  enum class State { Closed, Connecting, Opening, Open, Closing };
 
-  // One connection attempt and, if it opens, the connection. After the handshake its
-  // members are touched only by its I/O thread (or by the owner after that thread ended).
+  // One connection attempt and, if it opens, the connection. Once its I/O thread runs,
+  // its members are touched only by that thread (or by the owner after it ended).
   struct Session {
     Session(Impl& owner, ssl::context& ctx) : impl(owner), ws(ioc, ctx) {}
+
+    // The handshakes as named steps, each leaving early on an error; the deadline covers
+    // them all.
+    void StartConnect(const std::string& host, const std::string& port);
+    void OnResolve(beast::error_code ec, const tcp::resolver::results_type& results);
+    void OnTcpConnect(beast::error_code ec);
+    void OnTlsHandshake(beast::error_code ec);
+    void OnWsHandshake(beast::error_code ec);
+    void OnDeadline(beast::error_code ec);
+    // Ends the attempt: `reason` is reported unless the owner abandoned it.
+    void EndAttempt(const std::string& reason);
+    void Abandon();
 
     void StartRead();
     void OnRead(beast::error_code ec);
@@ -87,6 +103,9 @@ struct WebSocketClient::Impl {
     net::io_context ioc;  // declared first: destroyed after the stream that uses it
     tcp::resolver resolver{ioc};
     Stream ws;
+    net::steady_timer deadline{ioc};
+    std::string hostPort, target;
+    bool attemptEnded = false;  // the handshakes succeeded, failed or were abandoned
     beast::flat_buffer buffer;
     std::deque<Outgoing> queue;
     bool writing = false;
@@ -111,6 +130,10 @@ struct WebSocketClient::Impl {
   }
 
   bool Connect(const std::string& hostPort, const std::string& target);
+  // The handshakes' outcome, on the I/O thread.
+  bool Opened(Session& s);
+  void ConnectFailed(const std::string& reason);
+  void BackOff();  // under the lock
   void Close(bool notify);
   void Reap(std::unique_ptr<Session> s);
   // The link ended on its own (server close, network loss, a failed write); I/O thread.
@@ -133,6 +156,77 @@ struct WebSocketClient::Impl {
 };
 
 // ---- Session: runs on the I/O thread ----
+
+void WebSocketClient::Impl::Session::StartConnect(const std::string& host, const std::string& port) {
+  deadline.expires_after(std::chrono::duration_cast<SteadyClock::duration>(impl.options.connectTimeout));
+  deadline.async_wait([this](beast::error_code ec) { OnDeadline(ec); });
+  resolver.async_resolve(
+      host, port, [this](beast::error_code ec, const tcp::resolver::results_type& results) { OnResolve(ec, results); });
+}
+
+void WebSocketClient::Impl::Session::OnResolve(beast::error_code ec, const tcp::resolver::results_type& results) {
+  if (attemptEnded) return;
+  if (ec) return EndAttempt("resolve failed: " + ec.message());
+  beast::get_lowest_layer(ws).async_connect(results,
+                                            [this](beast::error_code ec, const tcp::endpoint&) { OnTcpConnect(ec); });
+}
+
+void WebSocketClient::Impl::Session::OnTcpConnect(beast::error_code ec) {
+  if (attemptEnded) return;
+  if (ec) return EndAttempt("connect failed: " + ec.message());
+  ws.next_layer().async_handshake(ssl::stream_base::client, [this](beast::error_code ec) { OnTlsHandshake(ec); });
+}
+
+void WebSocketClient::Impl::Session::OnTlsHandshake(beast::error_code ec) {
+  if (attemptEnded) return;
+  if (ec) {
+    std::string reason = "TLS handshake failed: " + ec.message();
+    const long verify = SSL_get_verify_result(ws.next_layer().native_handle());
+    if (verify != X509_V_OK) reason += std::string(" (") + X509_verify_cert_error_string(verify) + ")";
+    return EndAttempt(reason);
+  }
+  ws.async_handshake(hostPort, target, [this](beast::error_code ec) { OnWsHandshake(ec); });
+}
+
+void WebSocketClient::Impl::Session::OnWsHandshake(beast::error_code ec) {
+  if (attemptEnded) return;
+  if (ec) return EndAttempt("WebSocket handshake failed: " + ec.message());
+  attemptEnded = true;
+  deadline.cancel();
+  if (!impl.Opened(*this)) {
+    // The owner gave up on this attempt while its last step was finishing.
+    closing = true;
+    CloseSocket();
+    return;
+  }
+  StartRead();
+}
+
+void WebSocketClient::Impl::Session::OnDeadline(beast::error_code ec) {
+  if (ec || attemptEnded) return;  // cancelled: the attempt ended before its deadline
+  EndAttempt("connect timed out after " + std::to_string(impl.options.connectTimeout.count()) + " ms");
+}
+
+void WebSocketClient::Impl::Session::EndAttempt(const std::string& reason) {
+  attemptEnded = true;
+  closing = true;
+  deadline.cancel();
+  resolver.cancel();
+  CloseSocket();  // what is still under way finishes with an error and the loop runs dry
+  impl.ConnectFailed(reason);
+}
+
+void WebSocketClient::Impl::Session::Abandon() {
+  if (attemptEnded) {
+    BeginClose();
+    return;
+  }
+  attemptEnded = true;
+  closing = true;
+  deadline.cancel();
+  resolver.cancel();
+  CloseSocket();
+}
 
 void WebSocketClient::Impl::Session::StartRead() {
   ws.async_read(buffer, [this](beast::error_code ec, std::size_t) { OnRead(ec); });
@@ -250,8 +344,10 @@ void WebSocketClient::Impl::Reap(std::unique_ptr<Session> s) {
   if (s->thread.joinable()) s->thread.join();
   // Whatever is still pending completes here with an error, on this thread.
   s->closing = true;
+  s->attemptEnded = true;
   s->CloseSocket();
   s->resolver.cancel();
+  s->deadline.cancel();
   s->ioc.restart();
   s->ioc.poll();
 }
@@ -260,13 +356,12 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
   std::unique_ptr<Session> old;
   {
     std::lock_guard lock(m);
-    if (state == State::Open) return true;
     if (state != State::Closed) return false;
     if (SteadyClock::now() < retryAt) return false;
     state = State::Connecting;
     old = std::move(session);
   }
-  Reap(std::move(old));  // a connection that ended on its own: its thread has finished
+  Reap(std::move(old));  // an attempt or connection that ended on its own: its thread is ending
 
   auto s = std::make_unique<Session>(*this, ctx);
   std::string host, port;
@@ -288,86 +383,35 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
     if (ok != 1) failure = "the host name " + host + " cannot be verified";
   }
 
-  if (failure.empty()) {
-    websocket::stream_base::timeout timeouts{};
-    timeouts.handshake_timeout =
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(options.connectTimeout);
-    timeouts.idle_timeout = websocket::stream_base::none();
-    timeouts.keep_alive_pings = false;
-    s->ws.set_option(timeouts);
-    s->ws.read_message_max(options.maxMessageBytes);
-    s->ws.control_callback([this](websocket::frame_type kind, beast::string_view payload) {
-      if (kind == websocket::frame_type::pong) OnPong(payload);
-    });
-
-    // The handshakes as named steps, each leaving early on an error.
-    std::optional<std::string> outcome;  // empty text: open
-    Session* raw = s.get();
-    auto fail = [&outcome, raw](const char* step, beast::error_code ec, SSL* ssl) {
-      std::string reason = std::string(step) + " failed: " + ec.message();
-      if (ssl) {
-        const long verify = SSL_get_verify_result(ssl);
-        if (verify != X509_V_OK) reason += std::string(" (") + X509_verify_cert_error_string(verify) + ")";
-      }
-      outcome = reason;
-      raw->ioc.stop();
-    };
-    raw->resolver.async_resolve(host, port, [&, raw](beast::error_code ec, tcp::resolver::results_type results) {
-      if (ec) return fail("resolve", ec, nullptr);
-      beast::get_lowest_layer(raw->ws).async_connect(results, [&, raw](beast::error_code ec, const tcp::endpoint&) {
-        if (ec) return fail("connect", ec, nullptr);
-        raw->ws.next_layer().async_handshake(ssl::stream_base::client, [&, raw](beast::error_code ec) {
-          if (ec) return fail("TLS handshake", ec, raw->ws.next_layer().native_handle());
-          raw->ws.async_handshake(hostPort, target, [&, raw](beast::error_code ec) {
-            if (ec) return fail("WebSocket handshake", ec, nullptr);
-            outcome = std::string();
-            raw->ioc.stop();
-          });
-        });
-      });
-    });
-    raw->ioc.run_for(options.connectTimeout);
-    if (!outcome) {
-      // The deadline passed: cancel what is under way and let it finish with an error.
-      raw->resolver.cancel();
-      raw->CloseSocket();
-      raw->ioc.restart();
-      raw->ioc.poll();
-      outcome = "connect timed out after " + std::to_string(options.connectTimeout.count()) + " ms";
-    }
-    failure = *outcome;
-  }
-
   if (!failure.empty()) {
-    s->closing = true;
-    s->CloseSocket();
-    s->ioc.restart();
-    s->ioc.poll();
-    s.reset();
     {
       std::lock_guard lock(m);
       state = State::Closed;
-      backoff = backoff <= std::chrono::milliseconds::zero() ? options.retryBackoffMin
-                                                             : std::min(backoff * 2, options.retryBackoffMax);
-      retryAt = SteadyClock::now() + backoff;
-      cv.notify_all();
+      BackOff();
     }
     if (handlers.onError) handlers.onError(failure);
     return false;
   }
 
+  websocket::stream_base::timeout timeouts{};
+  timeouts.handshake_timeout = std::chrono::duration_cast<SteadyClock::duration>(options.connectTimeout);
+  timeouts.idle_timeout = websocket::stream_base::none();
+  timeouts.keep_alive_pings = false;
+  s->ws.set_option(timeouts);
+  s->ws.read_message_max(options.maxMessageBytes);
+  s->ws.control_callback([this](websocket::frame_type kind, beast::string_view payload) {
+    if (kind == websocket::frame_type::pong) OnPong(payload);
+  });
+  s->hostPort = hostPort;
+  s->target = target;
+
+  // The handshakes run on the I/O thread, so the caller's frame goes on at once.
   Session* raw = s.get();
-  raw->ioc.restart();
+  raw->StartConnect(host, port);
   {
     std::lock_guard lock(m);
-    backoff = std::chrono::milliseconds::zero();
-    retryAt = {};
     session = std::move(s);
-    state = State::Open;
   }
-  // The open handler's frames wait in the I/O context until the I/O thread runs it.
-  if (handlers.onOpen) handlers.onOpen();
-  raw->StartRead();
   raw->thread = std::thread([this, raw] {
     raw->ioc.run();
     std::lock_guard lock(m);
@@ -377,19 +421,58 @@ bool WebSocketClient::Impl::Connect(const std::string& hostPort, const std::stri
   return true;
 }
 
+bool WebSocketClient::Impl::Opened(Session& s) {
+  {
+    std::lock_guard lock(m);
+    if (state != State::Connecting || session.get() != &s) return false;
+    backoff = std::chrono::milliseconds::zero();
+    retryAt = {};
+    state = State::Opening;
+  }
+  // Runs before the first read starts. Its frames are queued at once (Send dispatches
+  // on this thread), ahead of any request another thread sends meanwhile.
+  if (handlers.onOpen) handlers.onOpen();
+  std::lock_guard lock(m);
+  if (state != State::Opening) return false;  // the owner closed it meanwhile
+  state = State::Open;
+  cv.notify_all();
+  return true;
+}
+
+void WebSocketClient::Impl::ConnectFailed(const std::string& reason) {
+  {
+    std::lock_guard lock(m);
+    if (state != State::Connecting) return;  // the owner abandoned the attempt
+  }
+  // Still connecting while the handler runs: whoever sees the attempt over sees its report.
+  if (handlers.onError) handlers.onError(reason);
+  std::lock_guard lock(m);
+  if (state != State::Connecting) return;
+  state = State::Closed;
+  BackOff();
+  cv.notify_all();
+}
+
+void WebSocketClient::Impl::BackOff() {
+  backoff = backoff <= std::chrono::milliseconds::zero() ? options.retryBackoffMin
+                                                         : std::min(backoff * 2, options.retryBackoffMax);
+  retryAt = SteadyClock::now() + backoff;
+}
+
 void WebSocketClient::Impl::Close(bool notify) {
   std::unique_ptr<Session> s;
   bool wasOpen = false;
   {
     std::unique_lock lock(m);
-    if (state == State::Connecting || state == State::Closing) return;
+    if (state == State::Closing) return;
     if (!session) return;
-    wasOpen = state == State::Open;
+    wasOpen = state == State::Open || state == State::Opening;
     state = State::Closing;
     cv.notify_all();
     Session* raw = session.get();
     if (raw->thread.joinable() && !raw->threadDone) {
-      net::post(raw->ioc, [raw] { raw->BeginClose(); });
+      // An attempt under way is abandoned; an open link closes normally.
+      net::post(raw->ioc, [raw] { raw->Abandon(); });
       // Bounded: if the peer never finishes the closing handshake, stop the loop.
       const auto limit = options.closeTimeout + std::chrono::seconds(1);
       if (!cv.wait_for(lock, limit, [raw] { return raw->threadDone; })) raw->ioc.stop();
@@ -426,14 +509,15 @@ bool WebSocketClient::IsOpen() const {
 
 bool WebSocketClient::IsConnecting() const {
   std::lock_guard lock(impl_->m);
-  return impl_->state == Impl::State::Connecting;
+  return impl_->state == Impl::State::Connecting || impl_->state == Impl::State::Opening;
 }
 
 bool WebSocketClient::Send(std::string text) {
   std::lock_guard lock(impl_->m);
-  if (impl_->state != Impl::State::Open || !impl_->session) return false;
+  const bool open = impl_->state == Impl::State::Open || impl_->state == Impl::State::Opening;
+  if (!open || !impl_->session) return false;
   Impl::Session* raw = impl_->session.get();
-  net::post(raw->ioc, [raw, text = std::move(text)]() mutable { raw->Queue({false, std::move(text)}); });
+  net::dispatch(raw->ioc, [raw, text = std::move(text)]() mutable { raw->Queue({false, std::move(text)}); });
   return true;
 }
 

@@ -2,13 +2,14 @@
 // The secure WebSocket of the match link: Boost.Beast over OpenSSL, TLS 1.2 only, chain
 // and host name verified, SNI sent, no subprotocol.
 //
-// Threads: Connect and Close belong to one owner thread (the main thread). Connect runs
-// the TCP, TLS and WebSocket handshakes on the caller's thread under one deadline, calls
-// the open handler there, and then starts the link's I/O thread, which reads messages
-// (calling the message handler for each) and performs every write. Send and Ping may be
-// called from any thread: they hand the work to the I/O thread, which writes one whole
-// message at a time from a queue. Close performs a normal closure, joins the I/O thread
-// and then runs the close handler on the caller's thread.
+// Threads: Connect and Close belong to one owner thread (the main thread). Connect starts
+// the link's I/O thread and returns at once; that thread runs the TCP, TLS and WebSocket
+// handshakes under one deadline, then the open handler (or the error handler), then
+// reads messages (calling the message handler for each) and performs every write. Send
+// and Ping may be called from any thread: they hand the work to the I/O thread, which
+// writes one whole message at a time from a queue. Close abandons an attempt under way
+// or performs a normal closure, joins the I/O thread and then runs the close handler on
+// the caller's thread if the link was open.
 //
 // Pace: after a failed connect, a further Connect within the back-off pause returns false
 // at once without trying; the pause doubles with each failure and a success resets it.

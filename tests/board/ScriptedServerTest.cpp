@@ -60,8 +60,8 @@ protected:
           g.AddComponent<match::WebsocktResposeAction>();
         },
         names::object::socket);
-    h.Frame(kDt);  // connects
-    ASSERT_TRUE(link->IsOpen());
+    h.Frame(kDt);  // starts the connect, which completes on the link's own thread
+    ASSERT_TRUE(Until([&] { return link->IsOpen(); }));
     profile->LeaguesTime = {120, 180, 240, 300};
     profile->HintCost = {{5, 10, 20}, {10, 20, 40}, {20, 40, 80}, {3, 6, 12}};
 

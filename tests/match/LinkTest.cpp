@@ -1,7 +1,7 @@
 // The real link (Beast over OpenSSL) against a TLS WebSocket server on loopback, with a
 // CA made at test time. Waits are bounded conditions; the engine runs on the virtual
-// clock, so the keep-alive cycle is stepped, while the Pong wait is real (shortened to
-// one second).
+// clock, so the keep-alive cycle is stepped, while the handshakes and the Pong wait are
+// real (the Pong wait shortened to one second).
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
@@ -62,8 +62,13 @@ protected:
     h.prefs().SetString(names::pref::Token, kToken);
     object = &h.engine().Instantiate(
         [&](platform::GameObject& obj) { link = &obj.AddComponent<SocketHandler>(options); }, names::object::socket);
-    h.Frame();  // first show: connects
+    h.Frame();  // first show: starts the connect
+    EXPECT_TRUE(Settled(*link));
     return *link;
+  }
+  // Waits until the connect that was started has opened or failed.
+  static bool Settled(const SocketHandler& l) {
+    return Eventually([&] { return !l.IsConnecting(); }, 10s);
   }
   // Answers CONNECT with CONNECTED and waits for the three subscriptions after `seen`.
   void Handshake(TestWsServer& server, std::size_t seen, const std::string& user) {
@@ -160,6 +165,7 @@ TEST_F(Link, ReconnectSubscribesAgainWithNewGuidsAndDropsWhatWasSentWhileClosed)
   EXPECT_FALSE(link->submit("x"));
 
   link->Connect();  // as the watchdog would
+  ASSERT_TRUE(Settled(*link));
   ASSERT_TRUE(link->IsOpen());
   Handshake(server, 4, "u-6");
   const auto second = server.Messages();
@@ -266,8 +272,8 @@ TEST_F(Link, RefusedHandshakesLeaveTheLinkClosed) {
         [&](platform::GameObject& obj) { l = &obj.AddComponent<SocketHandler>(Options(server.HostPort())); },
         names::object::socket);
     local.Frame();
+    EXPECT_TRUE(Settled(*l)) << c.label;
     EXPECT_FALSE(l->IsOpen()) << c.label;
-    EXPECT_FALSE(l->IsConnecting()) << c.label;
     EXPECT_EQ(server.WebSocketSessions(), 0) << c.label;
     EXPECT_EQ(server.TcpAccepts(), 1) << c.label;
     EXPECT_TRUE(log.Contains("Error! ")) << c.label;
@@ -276,7 +282,44 @@ TEST_F(Link, RefusedHandshakesLeaveTheLinkClosed) {
   }
 }
 
-TEST_F(Link, SilentServerTimesOutAndBackOffPacesTheRetries) {
+// The frame that starts a connect to a server that accepts TCP and then says nothing
+// returns while the handshake is pending; requests meanwhile are refused as on a closed
+// link; discarding the link abandons the attempt and joins its thread.
+TEST_F(Link, ASilentServerNeverHoldsAFrame) {
+  TestWsServer::Options silent = Serving(ca.Issue("localhost"));
+  silent.speakTls = false;
+  TestWsServer server(silent);
+  LinkOptions o = Options(server.HostPort());
+  o.connectTimeout = 60s;  // far longer than the test
+  h.prefs().SetString(names::pref::Token, kToken);
+  object = &h.engine().Instantiate([&](platform::GameObject& obj) { link = &obj.AddComponent<SocketHandler>(o); },
+                                   names::object::socket);
+  h.Frame();  // first show: the connect starts and the frame returns
+  ASSERT_TRUE(server.WaitFor([&] { return server.TcpAccepts() == 1; }));
+  EXPECT_TRUE(link->IsConnecting());
+  EXPECT_FALSE(link->IsOpen());
+  for (int i = 0; i < 3; ++i) {
+    h.Frame();
+    link->Connect();  // asked every frame, as the watchdog does: one attempt at a time
+  }
+  EXPECT_TRUE(link->IsConnecting());
+  EXPECT_FALSE(link->start(0));
+  EXPECT_FALSE(link->fetch());
+  EXPECT_TRUE(log.Contains("not open; not sent"));
+  EXPECT_EQ(server.TcpAccepts(), 1);
+
+  log.Clear();
+  h.engine().Destroy(object);  // returns long before the deadline
+  EXPECT_FALSE(link->IsConnecting());
+  EXPECT_FALSE(link->IsOpen());
+  h.Frame();
+  // An abandoned attempt is neither an error nor a closed connection.
+  EXPECT_FALSE(log.Contains("Error! "));
+  EXPECT_FALSE(log.Contains("Connection closed!"));
+  EXPECT_EQ(server.WebSocketSessions(), 0);
+}
+
+TEST_F(Link, ASilentServerTimesOutAndBackOffPacesTheRetries) {
   TestWsServer::Options silent = Serving(ca.Issue("localhost"));
   silent.speakTls = false;
   TestWsServer server(silent);
@@ -288,10 +331,10 @@ TEST_F(Link, SilentServerTimesOutAndBackOffPacesTheRetries) {
   EXPECT_FALSE(link->IsOpen());
   EXPECT_TRUE(log.Contains("Error! connect timed out"));
   ASSERT_TRUE(server.WaitFor([&] { return server.TcpAccepts() == 1; }));
-  // Asked every frame during the pause: returns at once without trying.
+  // During the back-off pause a connect returns at once without trying.
   for (int i = 0; i < 5; ++i) {
     link->Connect();
-    EXPECT_FALSE(link->IsOpen());
+    EXPECT_FALSE(link->IsConnecting());
   }
   EXPECT_EQ(server.TcpAccepts(), 1);
 }
