@@ -324,13 +324,20 @@ void MainMenuHandler::StartSingle() {
 }
 
 void MainMenuHandler::reqRewardVideo() {
+  Show(RtlText_NoVideo, false);
   Show(UI_Loading, true);
-  if (auto* ads = engine().FindComponent<RewardedAds>(names::object::AdAdmin)) {
+  if (auto* ads = engine().FindComponent<RewardedAds>(names::object::Gamemanager)) {
     ads->SetPlacementName("Reward");
     ads->ShowAdBtn();
   } else {
     platform::Log::Warn("no ad coordinator: rewarded video not shown");
+    NoVideoAvailable();
   }
+}
+
+void MainMenuHandler::NoVideoAvailable() {
+  Show(UI_Loading, false);
+  Show(RtlText_NoVideo, true);
 }
 
 void MainMenuHandler::Cancel() {

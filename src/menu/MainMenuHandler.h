@@ -18,6 +18,7 @@
 //   ImageNotification              badge on the history button
 //   RtlText_Tries                  the tries label container
 //   TryNumber                      text widget: tries left
+//   RtlText_NoVideo                the video offer's notice that no video can be shown
 //   Button_Mute Button_Unmute      the two states of the sound button
 //   MatchMakingPanels              one waiting-panel variant per MatchType 0..3
 //   AnimTime                       seconds of every panel and scene transition
@@ -81,6 +82,7 @@ public:
   platform::GameObject* UI_Panel_TimeError = nullptr;
   platform::GameObject* TryNumber = nullptr;
   platform::GameObject* UI_PanelAccountLink = nullptr;
+  platform::GameObject* RtlText_NoVideo = nullptr;
   bool AllowOpenMenu = true;
   float AnimTime = 0.3f;
   platform::GameObject* Button_Mute = nullptr;
@@ -98,6 +100,8 @@ public:
   void StartMatchReq(int type);
   void StartSingle();
   void reqRewardVideo();
+  // No video can be shown now: the busy overlay comes down and the video offer says so.
+  void NoVideoAvailable();
   void OpenMultiPlayScene() override;
   void OpenSingleplayer() override;
   void OpenLoading() override;

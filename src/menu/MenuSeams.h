@@ -47,7 +47,7 @@ public:
   virtual void SetBag(int Rank) = 0;
 };
 
-// On "AdAdmin": the ad coordinator's rewarded video.
+// On "Gamemanager": the ad coordinator's rewarded video.
 class RewardedAds {
 public:
   virtual ~RewardedAds() = default;

@@ -14,8 +14,9 @@ namespace object {
 inline constexpr char Gamemanager[] = "Gamemanager";  // HTTP API client, profile, records, watchdog
 inline constexpr char socket[] = "socket";            // the match link and its dispatcher
 inline constexpr char DeepLink[] = "DeepLink";        // the deep-link receiver
-inline constexpr char AdAdmin[] = "AdAdmin";          // the ad coordinator
-inline constexpr char BannerManager[] = "BannerManager";
+inline constexpr char AdAdmin[] = "AdAdmin";          // discarded by the restart if present
+inline constexpr char BannerManager[] = "BannerManager";  // the bottom banner
+inline constexpr char AdNetworks[] = "AdNetworks";        // the ad networks' shared clients
 inline constexpr char GoldLessSound[] = "GoldLessSound";  // made on "Gamemanager" when gold is taken
 
 // The scene controllers' canvases, one per scene.
