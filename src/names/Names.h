@@ -11,13 +11,14 @@ namespace wr::names {
 
 namespace object {
 // Long-lived objects (they survive scene changes) and the services found on them.
-inline constexpr char Gamemanager[] = "Gamemanager";  // HTTP API client, profile, records, watchdog
-inline constexpr char socket[] = "socket";            // the match link and its dispatcher
-inline constexpr char DeepLink[] = "DeepLink";        // the deep-link receiver
-inline constexpr char AdAdmin[] = "AdAdmin";          // discarded by the restart if present
-inline constexpr char BannerManager[] = "BannerManager";  // the bottom banner
-inline constexpr char AdNetworks[] = "AdNetworks";        // the ad networks' shared clients
-inline constexpr char GoldLessSound[] = "GoldLessSound";  // made on "Gamemanager" when gold is taken
+inline constexpr char Gamemanager[] = "Gamemanager";            // HTTP API client, profile, records, watchdog
+inline constexpr char socket[] = "socket";                      // the match link and its dispatcher
+inline constexpr char DeepLink[] = "DeepLink";                  // the deep-link receiver
+inline constexpr char AdAdmin[] = "AdAdmin";                    // discarded by the restart if present
+inline constexpr char BannerManager[] = "BannerManager";        // the bottom banner
+inline constexpr char AdNetworks[] = "AdNetworks";              // the ad networks' shared clients
+inline constexpr char TrackingServices[] = "TrackingServices";  // the push and analytics clients
+inline constexpr char GoldLessSound[] = "GoldLessSound";        // made on "Gamemanager" when gold is taken
 
 // The scene controllers' canvases, one per scene.
 inline constexpr char Canvas_Start[] = "Canvas-Start";

@@ -1,0 +1,15 @@
+#pragma once
+// The push and analytics services' identifiers and keys. The defaults reach no real
+// account; the secret key has none.
+
+#include <string>
+
+namespace wr::tracking {
+
+struct TrackingSettings {
+  std::string pushAppId = "wordrace-desktop";
+  std::string analyticsGameKey = "00000000000000000000000000000ga1";  // 32 lowercase hexadecimal digits
+  std::string analyticsSecretKey;  // 40 lowercase hexadecimal digits; never written anywhere
+};
+
+}  // namespace wr::tracking
