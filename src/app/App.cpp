@@ -195,6 +195,9 @@ int App::Run() {
   context.caFile = settings_.caFile;
   context.storeWebHost = settings_.storeHost;
   context.avatarCount = settings_.avatarCount;
+  context.ads = settings_.ads;
+  context.tracking = settings_.tracking;
+  context.trackingFile = settings_.dataDir / "tracking.jsonl";
   scenes::RegisterAll(engine, context);
 
 #ifdef WR_HAVE_FRONTEND

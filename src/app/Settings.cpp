@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Guid.h"
+
 namespace wr::app {
 
 namespace fs = std::filesystem;
@@ -66,6 +68,90 @@ struct Layer {
   std::optional<std::string> server, host, ca, data, store;
 };
 
+bool LowerHex(const std::string& text, std::size_t length) {
+  if (text.size() != length) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+template <std::string ads::AdSettings::*field>
+std::string SetGuid(Settings& s, const std::string& text) {
+  if (!platform::IsGuid(text)) return "expected a GUID (8-4-4-4-12 lowercase hexadecimal digits)";
+  s.ads.*field = text;
+  return {};
+}
+
+template <std::string ads::AdSettings::*field>
+std::string SetTapsellKey(Settings& s, const std::string& text) {
+  if (!ads::IsTapsellAppKey(text)) return "expected 70 lowercase letters";
+  s.ads.*field = text;
+  return {};
+}
+
+template <std::string ads::AdSettings::*field>
+std::string SetZone(Settings& s, const std::string& text) {
+  if (!ads::IsTapsellZoneId(text)) return "expected 24 lowercase hexadecimal digits";
+  s.ads.*field = text;
+  return {};
+}
+
+template <ads::AdOutcome ads::AdSettings::*field>
+std::string SetOutcome(Settings& s, const std::string& text) {
+  auto outcome = ads::ParseAdOutcome(text);
+  if (!outcome) return "expected fill, nofill, error, closed or rewarded";
+  s.ads.*field = *outcome;
+  return {};
+}
+
+std::string SetAgency(Settings& s, const std::string& text) {
+  auto agency = ads::ParseAgency(text);
+  if (!agency) return "expected Adivery and Tapsell separated by commas";
+  s.ads.agency = std::move(*agency);
+  return {};
+}
+
+std::string SetVideoSeconds(Settings& s, const std::string& text) {
+  auto v = ParseInt(Trim(text));
+  if (!v || *v < 1 || *v > 120) return "expected a whole number of seconds from 1 to 120";
+  s.ads.videoSeconds = *v;
+  return {};
+}
+
+std::string SetPushAppId(Settings& s, const std::string& text) {
+  if (Trim(text).empty()) return "expected an app id";
+  s.tracking.pushAppId = Trim(text);
+  return {};
+}
+
+std::string SetGameKey(Settings& s, const std::string& text) {
+  if (!LowerHex(text, 32)) return "expected 32 lowercase hexadecimal digits";
+  s.tracking.analyticsGameKey = text;
+  return {};
+}
+
+std::string SetSecretKey(Settings& s, const std::string& text) {
+  if (!LowerHex(text, 40)) return "expected 40 lowercase hexadecimal digits";
+  s.tracking.analyticsSecretKey = text;
+  return {};
+}
+
+const ServiceKey* FindServiceKey(const std::string& config) {
+  for (const ServiceKey& k : ServiceKeys())
+    if (config == k.config) return &k;
+  return nullptr;
+}
+
+// A JSON array of texts as the comma-separated list the agency setting reads.
+std::string ListText(const nlohmann::json& value) {
+  std::string text;
+  for (auto& item : value) {
+    if (!text.empty()) text += ',';
+    text += item.is_string() ? item.get<std::string>() : item.dump();
+  }
+  return text;
+}
+
 std::string ApplyServer(Settings& s, const std::string& value, const std::string& source) {
   auto base = NormalizeServerAddress(value);
   if (!base) return source + ": not an http or https address: " + value;
@@ -83,8 +169,12 @@ std::string ReadConfig(const fs::path& file, bool required, Settings& s) {
   const fs::path dir = file.parent_path();
   auto pathValue = [&](const std::string& v) { return fs::path(v).is_absolute() ? fs::path(v) : dir / v; };
   for (auto& [key, value] : doc.items()) {
-    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-    if (key == "server") {
+    const std::string text = value.is_string()  ? value.get<std::string>()
+                             : value.is_array() ? ListText(value)
+                                                : value.dump();
+    if (const ServiceKey* service = FindServiceKey(key)) {
+      if (auto err = service->apply(s, text); !err.empty()) return "config \"" + key + "\": " + err;
+    } else if (key == "server") {
       if (auto err = ApplyServer(s, text, "config \"server\""); !err.empty()) return err;
     } else if (key == "host") {
       if (!ValidHost(text)) return "config \"host\": expected HOST:PORT, got " + text;
@@ -143,6 +233,29 @@ std::string HostOfAddress(const std::string& base) {
   return rest;
 }
 
+const std::vector<ServiceKey>& ServiceKeys() {
+  static const std::vector<ServiceKey> keys = {
+      {"agency", "WORDRACE_AGENCY", SetAgency},
+      {"adiveryAppId", "WORDRACE_ADIVERY_APP_ID", SetGuid<&ads::AdSettings::adiveryAppId>},
+      {"adiveryReward", "WORDRACE_ADIVERY_REWARD", SetGuid<&ads::AdSettings::adiveryReward>},
+      {"adiveryInterstitial", "WORDRACE_ADIVERY_INTERSTITIAL", SetGuid<&ads::AdSettings::adiveryInterstital>},
+      {"adiveryBanner", "WORDRACE_ADIVERY_BANNER", SetGuid<&ads::AdSettings::adiveryBanner>},
+      {"tapsellKey", "WORDRACE_TAPSELL_KEY", SetTapsellKey<&ads::AdSettings::tapsellKey>},
+      {"tapsellShowKey", "WORDRACE_TAPSELL_SHOW_KEY", SetTapsellKey<&ads::AdSettings::tapsellShowKey>},
+      {"tapsellReward", "WORDRACE_TAPSELL_REWARD", SetZone<&ads::AdSettings::tapsellReward>},
+      {"tapsellInterstitial", "WORDRACE_TAPSELL_INTERSTITIAL", SetZone<&ads::AdSettings::tapsellInterstital>},
+      {"tapsellBanner", "WORDRACE_TAPSELL_BANNER", SetZone<&ads::AdSettings::tapsellBanner>},
+      {"adiveryAd", "WORDRACE_ADIVERY_AD", SetOutcome<&ads::AdSettings::adiveryOutcome>},
+      {"tapsellAd", "WORDRACE_TAPSELL_AD", SetOutcome<&ads::AdSettings::tapsellOutcome>},
+      {"bannerAd", "WORDRACE_BANNER_AD", SetOutcome<&ads::AdSettings::bannerOutcome>},
+      {"adVideoSeconds", "WORDRACE_AD_VIDEO_SECONDS", SetVideoSeconds},
+      {"pushAppId", "WORDRACE_PUSH_APP_ID", SetPushAppId},
+      {"analyticsGameKey", "WORDRACE_ANALYTICS_GAME_KEY", SetGameKey},
+      {"analyticsSecretKey", "WORDRACE_ANALYTICS_SECRET_KEY", SetSecretKey},
+  };
+  return keys;
+}
+
 std::string Usage() {
   return "usage: wordrace [options]\n"
          "  --server URL        game server base address (default: start the embedded server)\n"
@@ -164,7 +277,15 @@ std::string Usage() {
          "  type PATH TEXT | network on|off | deeplink URL | text PATH | dump | pref KEY\n"
          "  set-pref KEY int|float|text VALUE | sleep S | screenshot FILE | quit\n"
          "  PATH: object names joined with \"/\", e.g. Canvas_MainMenu/SafeArea/MainPanel/Button_Singleplayer\n"
-         "environment: WORDRACE_SERVER WORDRACE_HOST WORDRACE_CA WORDRACE_DATA WORDRACE_STORE\n";
+         "environment: WORDRACE_SERVER WORDRACE_HOST WORDRACE_CA WORDRACE_DATA WORDRACE_STORE\n"
+         "ad networks and services (config key, or its variable):\n"
+         "  agency Adivery,Tapsell   the networks a video request tries, in order\n"
+         "  adiveryAd tapsellAd bannerAd fill|nofill|error|closed|rewarded\n"
+         "                           what each desktop network does (WORDRACE_ADIVERY_AD, ...)\n"
+         "  adVideoSeconds N         length of a desktop video\n"
+         "  adiveryAppId adiveryReward adiveryInterstitial adiveryBanner (GUIDs),\n"
+         "  tapsellKey tapsellShowKey (70 letters), tapsellReward tapsellInterstitial\n"
+         "  tapsellBanner (24 hex digits), pushAppId, analyticsGameKey, analyticsSecretKey\n";
 }
 
 SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLookup& env) {
@@ -217,6 +338,9 @@ SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLooku
   if (auto v = env("WORDRACE_CA"); v && !v->empty()) s.caFile = *v;
   if (auto v = env("WORDRACE_DATA"); v && !v->empty()) s.dataDir = *v;
   if (auto v = env("WORDRACE_STORE"); v && !v->empty()) s.storeHost = *v;
+  for (const ServiceKey& k : ServiceKeys())
+    if (auto v = env(k.env); v && !v->empty())
+      if (auto err = k.apply(s, *v); !err.empty()) return {std::nullopt, std::string(k.env) + ": " + err};
 
   for (auto& [flag, value] : flags) {
     if (flag == "--server") {

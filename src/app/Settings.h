@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdSettings.h"
 #include "platform/Palette.h"
+#include "tracking/TrackingSettings.h"
 
 namespace wr::app {
 
@@ -33,8 +35,12 @@ struct Settings {
   std::optional<platform::PaletteName> palette;
   int avatarCount = 12;
 
-  // Keys of the later services (ad networks, push, analytics) and anything else the file
-  // holds that is not one of the fields above, as text.
+  // The ad networks' and the push and analytics services' keys and ids, and what the
+  // desktop ad networks do (config keys and WORDRACE_ variables: see ServiceKeys()).
+  ads::AdSettings ads;
+  tracking::TrackingSettings tracking;
+
+  // Anything else the file holds that is not one of the fields above, as text.
   std::map<std::string, std::string> extra;
 
   bool help = false;
@@ -55,6 +61,15 @@ SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLooku
 
 // The usage text for --help.
 std::string Usage();
+
+// A setting of the outside services: its config key, its environment variable, and how
+// a text sets it (an error text, empty on success; it never repeats the value).
+struct ServiceKey {
+  const char* config;
+  const char* env;
+  std::string (*apply)(Settings& s, const std::string& text);
+};
+const std::vector<ServiceKey>& ServiceKeys();
 
 // "https://h:p" or "https://h:p/path" to a base address ending in "/"; nullopt when the
 // text is not an http or https address with a host.

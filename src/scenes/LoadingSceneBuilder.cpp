@@ -1,5 +1,6 @@
 #include "scenes/LoadingSceneBuilder.h"
 
+#include "ads/BannerManager.h"
 #include "menu/Canvas_Loading.h"
 #include "menu/ConnectionError.h"
 #include "menu/HideOnShow.h"
@@ -9,6 +10,7 @@
 #include "scenes/MatchNames.h"
 #include "scenes/Templates.h"
 #include "scenes/UiKit.h"
+#include "tracking/GameAnalytics.h"
 
 namespace wr::scenes {
 
@@ -33,12 +35,20 @@ GameObject& RetryPanel(GameObject& parent, std::string name, std::string title, 
 
 }  // namespace
 
-void BuildLoadingScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots,
+void BuildLoadingScene(platform::Engine& engine, std::vector<std::unique_ptr<GameObject>>& roots,
                        const SceneContext& context) {
   GameObject& root = ui::Canvas(roots, names::object::Canvas_Loading, colors::Header);
   auto& canvas = root.AddComponent<menu::Canvas_Loading>();
   canvas.GameManager = names::object::Gamemanager;
   canvas.StoreWebHost = context.storeWebHost;
+  canvas.initAnalytics = [&engine] { tracking::GameAnalytics::Initialize(engine); };
+
+  // The banner's owner lives from the first boot until a restart discards it.
+  if (!engine.Find(names::object::BannerManager)) {
+    auto banner = std::make_unique<GameObject>(names::object::BannerManager);
+    banner->AddComponent<ads::BannerManager>().banner = context.ads.adiveryBanner;
+    roots.push_back(std::move(banner));
+  }
 
   GameObject& safe = ui::Group(root, names::object::SafeArea);
   safe.AddComponent<menu::SafeArea>();

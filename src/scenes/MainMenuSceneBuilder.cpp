@@ -6,6 +6,7 @@
 #include "menu/AccountRecoverPanel.h"
 #include "menu/ConnectionError.h"
 #include "menu/Header.h"
+#include "menu/HideOnShow.h"
 #include "menu/LoadingPanel.h"
 #include "menu/MainMenuHandler.h"
 #include "menu/SafeArea.h"
@@ -189,6 +190,12 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneCon
       *box, "Button_Video", "دیدن ویدیو", [&menu] { menu.reqRewardVideo(); }, 0, 2);
   ui::DialogButton(
       *box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
+  GameObject& noVideo = ui::RtlText(*box, "RtlText_NoVideo", "فعلا ویدیویی برای نمایش نیست. کمی بعد دوباره امتحان کنید",
+                                    28, colors::TextDanger);
+  ui::Place(noVideo, {0.5f, 0}, {0, 160}, {580, 50});
+  noVideo.SetActive(false);
+  video.AddComponent<menu::HideOnShow>(&noVideo);
+  menu.RtlText_NoVideo = &noVideo;
   menu.UI_PanelVideoforTry = &video;
 
   // The device clock is off: a fresh start-up rewrites the server time.

@@ -13,7 +13,8 @@ namespace wr::scenes {
 
 void RegisterAll(platform::Engine& engine, const SceneContext& context) {
   RegisterTemplates(engine, context);
-  engine.RegisterScene(names::scene::Start, BuildStartScene);
+  engine.RegisterScene(names::scene::Start,
+                       [context](platform::Engine& e, auto& roots) { BuildStartScene(e, roots, context); });
   engine.RegisterScene(names::scene::Loading,
                        [context](platform::Engine& e, auto& roots) { BuildLoadingScene(e, roots, context); });
   engine.RegisterScene(names::scene::Tutorial, BuildTutorialScene);

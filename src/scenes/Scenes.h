@@ -1,7 +1,11 @@
 #pragma once
 // Every scene and object template of the game, registered with an engine.
 
+#include <filesystem>
 #include <string>
+
+#include "ads/AdSettings.h"
+#include "tracking/TrackingSettings.h"
 
 namespace wr::platform {
 class Engine;
@@ -17,6 +21,9 @@ struct SceneContext {
   std::string storeWebHost;   // the store's web host for the update page
   int avatarCount = 12;       // entries of the avatar catalogue
   int httpWorkers = 2;        // worker threads of the HTTP client
+  ads::AdSettings ads;        // the ad networks and their desktop stand-ins
+  tracking::TrackingSettings tracking;
+  std::filesystem::path trackingFile;  // JSON lines of the push and analytics calls; empty: none
 };
 
 // Seconds of every panel and scene transition of the menus (the screens' AnimTime).

@@ -3,11 +3,15 @@
 #include "menu/SceneForward.h"
 #include "names/Names.h"
 #include "net/LoginDeepLink.h"
+#include "scenes/AdNetworksBuilder.h"
+#include "scenes/Scenes.h"
+#include "scenes/TrackingServicesBuilder.h"
 #include "scenes/UiKit.h"
 
 namespace wr::scenes {
 
-void BuildStartScene(platform::Engine&, std::vector<std::unique_ptr<platform::GameObject>>& roots) {
+void BuildStartScene(platform::Engine& engine, std::vector<std::unique_ptr<platform::GameObject>>& roots,
+                     const SceneContext& context) {
   ui::GameObject& canvas = ui::Canvas(roots, names::object::Canvas_Start, ui::colors::Header);
   ui::GameObject& logo = ui::Image(canvas, "Logo", "logo");
   ui::Place(logo, {0.5f, 0.5f}, {0, 120}, {320, 320});
@@ -20,6 +24,9 @@ void BuildStartScene(platform::Engine&, std::vector<std::unique_ptr<platform::Ga
     receiver->AddComponent<net::LoginDeepLink>();
     roots.push_back(std::move(receiver));
   }
+  if (!engine.Find(names::object::AdNetworks)) roots.push_back(BuildAdNetworks(engine, context.ads));
+  if (!engine.Find(names::object::TrackingServices))
+    roots.push_back(BuildTrackingServices(context.tracking, context.trackingFile));
 }
 
 }  // namespace wr::scenes

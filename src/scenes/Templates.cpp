@@ -1,5 +1,8 @@
 #include "scenes/Templates.h"
 
+#include "ads/AdAdmin.h"
+#include "ads/AdiveryHandler.h"
+#include "ads/TapsellManager.h"
 #include "match/CheckInternetConnection.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
@@ -11,8 +14,27 @@
 #include "net/leaderboards.h"
 #include "net/userInfo.h"
 #include "platform/Engine.h"
+#include "tracking/Chabok.h"
 
 namespace wr::scenes {
+
+namespace {
+
+void AddAdAdapters(platform::GameObject& gm, const ads::AdSettings& settings) {
+  gm.AddComponent<ads::AdAdmin>().Agency = settings.agency;
+  auto& adivery = gm.AddComponent<ads::AdiveryHandler>();
+  adivery.AppId = settings.adiveryAppId;
+  adivery.Reward = settings.adiveryReward;
+  adivery.interstital = settings.adiveryInterstital;
+  auto& tapsell = gm.AddComponent<ads::TapsellManager>();
+  tapsell.AppKey = settings.tapsellKey;
+  tapsell.ShowAppKey = settings.tapsellShowKey;
+  tapsell.Reward = settings.tapsellReward;
+  tapsell.interstital = settings.tapsellInterstital;
+  tapsell.Banner = settings.tapsellBanner;
+}
+
+}  // namespace
 
 void RegisterTemplates(platform::Engine& engine, const SceneContext& context) {
   engine.RegisterTemplate(names::object::Gamemanager, [context](platform::GameObject& gm) {
@@ -27,6 +49,8 @@ void RegisterTemplates(platform::Engine& engine, const SceneContext& context) {
     gm.AddComponent<net::News>();
     gm.AddComponent<net::AvatarsStatus>(static_cast<std::size_t>(context.avatarCount > 0 ? context.avatarCount : 1));
     gm.AddComponent<match::CheckInternetConnection>();
+    AddAdAdapters(gm, context.ads);
+    gm.AddComponent<tracking::Chabok>();
   });
   engine.RegisterTemplate(names::object::socket, [context](platform::GameObject& socket) {
     match::LinkOptions options;

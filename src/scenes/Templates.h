@@ -3,7 +3,9 @@
 //
 //   "Gamemanager": NetHandler (added disabled: the watchdog enables it when the network
 //                  is reachable), userInfo, leaderboards, HistoryLists, News,
-//                  AvatarsStatus, CheckInternetConnection
+//                  AvatarsStatus, CheckInternetConnection, the ad coordinator AdAdmin
+//                  with its adapters AdiveryHandler and TapsellManager, the push
+//                  wrapper Chabok
 //   "socket":      SocketHandler and its dispatcher WebsocktResposeAction
 
 #include "scenes/Scenes.h"

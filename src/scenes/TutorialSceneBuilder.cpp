@@ -6,11 +6,11 @@
 #include "board/UI_Keyboard.h"
 #include "menu/SafeArea.h"
 #include "names/Names.h"
-#include "platform/Log.h"
 #include "scenes/BoardBuilder.h"
 #include "scenes/MatchHeaderBuilder.h"
 #include "scenes/ResultPanelBuilder.h"
 #include "scenes/UiKit.h"
+#include "tracking/GameAnalytics.h"
 #include "tutorial/TotorialsHandler.h"
 #include "tutorial/TutorialWords.h"
 
@@ -177,7 +177,7 @@ void BuildTutorialScene(platform::Engine& engine, std::vector<std::unique_ptr<Ga
   GameObject& root = ui::Canvas(roots, names::object::Canvas_Tutorial);
   auto& tutorial = root.AddComponent<TotorialsHandler>();
   tutorial.AnswerWords = tutorial::TutorialWords();
-  tutorial.designEvent = [](const std::string& id) { platform::Log::Info("design event: " + id); };
+  tutorial.designEvent = [&engine](const std::string& id) { tracking::GameAnalytics::NewDesignEvent(engine, id); };
   GameObject& safe = ui::Group(root, names::object::SafeArea);
   safe.AddComponent<menu::SafeArea>();
 
