@@ -18,8 +18,6 @@
 
 namespace wr::scenes {
 
-namespace {
-
 void AddAdAdapters(platform::GameObject& gm, const ads::AdSettings& settings) {
   gm.AddComponent<ads::AdAdmin>().Agency = settings.agency;
   auto& adivery = gm.AddComponent<ads::AdiveryHandler>();
@@ -33,8 +31,6 @@ void AddAdAdapters(platform::GameObject& gm, const ads::AdSettings& settings) {
   tapsell.interstital = settings.tapsellInterstital;
   tapsell.Banner = settings.tapsellBanner;
 }
-
-}  // namespace
 
 void RegisterTemplates(platform::Engine& engine, const SceneContext& context) {
   engine.RegisterTemplate(names::object::Gamemanager, [context](platform::GameObject& gm) {

@@ -8,10 +8,14 @@
 //                  wrapper Chabok
 //   "socket":      SocketHandler and its dispatcher WebsocktResposeAction
 
+#include "platform/GameObject.h"
 #include "scenes/Scenes.h"
 
 namespace wr::scenes {
 
 void RegisterTemplates(platform::Engine& engine, const SceneContext& context);
+
+// The ad coordinator and its two adapters, set up from the settings, on a game manager.
+void AddAdAdapters(platform::GameObject& gm, const ads::AdSettings& settings);
 
 }  // namespace wr::scenes

@@ -181,6 +181,83 @@ TEST_F(SettingsTest, MistakesAreRefusedWithAReason) {
   }
 }
 
+// The outside services' keys: defaults of the right shapes, the file, then the environment.
+TEST_F(SettingsTest, AdAndServiceKeysComeFromTheFileAndTheEnvironment) {
+  auto r = LoadSettings({}, FakeEnv(baseEnv()));
+  ASSERT_TRUE(r.settings) << r.error;
+  const ads::AdSettings defaults = r.settings->ads;
+  EXPECT_EQ(defaults.agency, (std::vector<std::string>{"Adivery", "Tapsell"}));
+  EXPECT_TRUE(ads::IsTapsellAppKey(defaults.tapsellKey) && ads::IsTapsellAppKey(defaults.tapsellShowKey));
+  EXPECT_TRUE(ads::IsTapsellZoneId(defaults.tapsellReward));
+  EXPECT_TRUE(r.settings->tracking.analyticsSecretKey.empty());
+
+  const std::string guid = "3f2b6c1e-9a4d-4e8f-b1c2-0d9e8f7a6b5c";
+  Write(home() / ".config/wordrace/config.json",
+        R"({"agency": ["Tapsell", "Adivery"], "adiveryReward": ")" + guid +
+            R"(", "tapsellReward": "5f0c7e1a2b3c4d5e6f708192", "tapsellAd": "NoFill", "adVideoSeconds": 4,
+            "adiveryAd": "rewarded", "analyticsSecretKey": ")" +
+            std::string(40, 'a') + R"("})");
+  auto env = baseEnv();
+  env["WORDRACE_AGENCY"] = "Tapsell";
+  env["WORDRACE_BANNER_AD"] = "error";
+  r = LoadSettings({}, FakeEnv(env));
+  ASSERT_TRUE(r.settings) << r.error;
+  const ads::AdSettings& a = r.settings->ads;
+  EXPECT_EQ(a.agency, std::vector<std::string>{"Tapsell"});  // environment over file
+  EXPECT_EQ(a.adiveryReward, guid);
+  EXPECT_EQ(a.tapsellReward, "5f0c7e1a2b3c4d5e6f708192");
+  EXPECT_EQ(a.tapsellOutcome, ads::AdOutcome::NoFill);
+  EXPECT_EQ(a.adiveryOutcome, ads::AdOutcome::Rewarded);
+  EXPECT_EQ(a.bannerOutcome, ads::AdOutcome::Error);
+  EXPECT_EQ(a.videoSeconds, 4);
+  EXPECT_EQ(a.adiveryBanner, defaults.adiveryBanner);  // untouched keys keep their defaults
+  EXPECT_EQ(r.settings->tracking.analyticsSecretKey, std::string(40, 'a'));
+  EXPECT_TRUE(r.settings->extra.empty());
+}
+
+TEST_F(SettingsTest, ServiceKeysOfTheWrongShapeAreRefusedWithoutRepeatingThem) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* needle;
+  };
+  const Case cases[] = {
+      {"agency", "Adivery,AdMob", "Adivery and Tapsell"},
+      {"agency", "Adivery,,Tapsell", "Adivery and Tapsell"},
+      {"adiveryAppId", "3F2B6C1E-9A4D-4E8F-B1C2-0D9E8F7A6B5C", "GUID"},
+      {"adiveryBanner", "not-a-guid", "GUID"},
+      {"tapsellKey", "short", "70 lowercase letters"},
+      {"tapsellShowKey", "desktopstandindesktopstandindesktopstandindesktopstandindesktopstandi9", "70 lowercase"},
+      {"tapsellInterstitial", "5f0c7e1a2b3c4d5e6f70819", "24 lowercase hexadecimal"},
+      {"tapsellBanner", "5F0C7E1A2B3C4D5E6F708192", "24 lowercase hexadecimal"},
+      {"bannerAd", "sometimes", "fill, nofill"},
+      {"adVideoSeconds", "0", "1 to 120"},
+      {"adVideoSeconds", "2.5", "1 to 120"},
+      {"analyticsGameKey", "xyz", "32 lowercase hexadecimal"},
+      {"analyticsSecretKey", "secret-that-must-not-echo", "40 lowercase hexadecimal"},
+      {"pushAppId", " ", "app id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    const ServiceKey* key = nullptr;
+    for (const ServiceKey& k : ServiceKeys())
+      if (std::string(k.config) == c.key) key = &k;
+    ASSERT_NE(key, nullptr);
+    Write(dir.path() / "svc.json", std::string("{\"") + c.key + "\": \"" + c.value + "\"}");
+    auto fromFile = LoadSettings({"--config", (dir.path() / "svc.json").string()}, FakeEnv(baseEnv()));
+    auto env = baseEnv();
+    env[key->env] = c.value;
+    auto fromEnv = LoadSettings({}, FakeEnv(env));
+    for (auto* r : {&fromFile, &fromEnv}) {
+      EXPECT_FALSE(r->settings);
+      EXPECT_NE(r->error.find(c.needle), std::string::npos) << r->error;
+      if (std::string(c.value).size() > 3) { EXPECT_EQ(r->error.find(c.value), std::string::npos) << r->error; }
+    }
+    EXPECT_NE(fromFile.error.find(c.key), std::string::npos) << fromFile.error;
+    EXPECT_NE(fromEnv.error.find(key->env), std::string::npos) << fromEnv.error;
+  }
+}
+
 TEST_F(SettingsTest, MissingDefaultConfigIsFineButAMalformedOneIsNot) {
   ASSERT_TRUE(LoadSettings({}, FakeEnv(baseEnv())).settings);
   Write(home() / ".config/wordrace/config.json", R"({"highContrast": "yes"})");

@@ -168,6 +168,22 @@ TEST_F(MatchStart, SinglePlayerNeedsTriesAndATrustedClock) {
   }
 }
 
+// Without an ad coordinator the busy overlay must not wait 30 s for its watchdog.
+TEST_F(MatchStart, AVideoAskedWithoutAnAdCoordinatorTakesTheOverlayDownAndSaysSo) {
+  h.prefs().SetInt(names::pref::SinglePlayTry, 0);
+  h.prefs().SetString(names::pref::LastEnterSinglePlayTime, Ago(1h));
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
+  Enter();
+  m->StartMatchReq(3);
+  Anim();
+  ASSERT_EQ(Stack(), (std::vector<std::string>{names::object::UI_PanelVideoforTry}));
+  m->reqRewardVideo();
+  EXPECT_FALSE(o[names::object::UI_Loading]->activeSelf());
+  EXPECT_TRUE(o["RtlText_NoVideo"]->activeSelf());
+  EXPECT_EQ(Stack(), (std::vector<std::string>{names::object::UI_PanelVideoforTry}));  // the offer stays
+  EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), 0);
+}
+
 TEST_F(MatchStart, ATryIsSpentWhenTheSinglePlayerSceneOpens) {
   h.prefs().SetInt(names::pref::SinglePlayTry, 1);
   h.prefs().SetString(names::pref::LastEnterSinglePlayTime, Ago(2h));

@@ -71,6 +71,7 @@ inline void RegisterMenuScene(platform::Engine& engine, MenuObjects& out) {
                          m.RtlText_Tries = add("RtlText_Tries", false, false);
                          m.UI_PanelVideoforTry = add(names::object::UI_PanelVideoforTry, false, true);
                          m.UI_Panel_TimeError = add(names::object::UI_Panel_TimeError, false, true);
+                         m.RtlText_NoVideo = add("RtlText_NoVideo", false, false);
                          m.TryNumber = add("TryNumber", true, false);
                          m.TryNumber->text.emplace();
                          m.Button_Mute = add("Button_Mute", true, false);

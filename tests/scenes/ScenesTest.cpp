@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
+#include "ads/AdAdmin.h"
+#include "ads/AdiveryHandler.h"
+#include "ads/PushAttributes.h"
+#include "ads/TapsellManager.h"
 #include "avatars/Avatar.h"
 #include "avatars/Button_AvatarShopItem.h"
 #include "avatars/Shop.h"
@@ -44,12 +49,15 @@
 #include "net/HistoryLists.h"
 #include "net/LoginDeepLink.h"
 #include "net/NetHandler.h"
+#include "net/NetSeams.h"
 #include "net/News.h"
 #include "net/leaderboards.h"
 #include "net/userInfo.h"
+#include "scenes/AdNetworksBuilder.h"
 #include "scenes/Templates.h"
 #include "support/EngineHarness.h"
 #include "support/ScriptedTransport.h"
+#include "support/TempDir.h"
 #include "tutorial/LocalScore.h"
 
 namespace wr::scenes {
@@ -103,7 +111,10 @@ TEST(Scenes, EveryObjectFollowsTheWidgetRules) {
     g.Load(scene);
     ASSERT_EQ(g.h.engine().ActiveSceneName(), scene);
     int objects = 0;
-    for (auto& root : g.h.engine().SceneRoots()) {
+    std::vector<GameObject*> roots;
+    for (auto* list : {&g.h.engine().SceneRoots(), &g.h.engine().SurvivingRoots()})
+      for (auto& root : *list) roots.push_back(root.get());
+    for (GameObject* root : roots) {
       Walk(*root, root->name(), [&](const GameObject& o, const std::string& path) {
         ++objects;
         if (o.text && HasPersian(o.text->text)) { EXPECT_TRUE(o.text->rightToLeft) << scene << ": " << path; }
@@ -154,6 +165,7 @@ TEST(Scenes, MainMenuBindsEveryPanelAndOverlayToItsController) {
       {names::object::UI_PanelRating, menu->UI_PanelRating},
       {"RtlText_Tries", menu->RtlText_Tries},
       {names::object::UI_PanelVideoforTry, menu->UI_PanelVideoforTry},
+      {"RtlText_NoVideo", menu->RtlText_NoVideo},
       {names::object::UI_Panel_TimeError, menu->UI_Panel_TimeError},
       {"TryNumber", menu->TryNumber},
       {"Button_Mute", menu->Button_Mute},
@@ -329,6 +341,60 @@ TEST(Scenes, LoadingBindsItsPanelsAndItsRetryRestartsWithoutLongLivedObjects) {
   g.h.Frame();
   EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::Loading);
   EXPECT_NE(g.h.engine().Find(names::object::Gamemanager), nullptr);  // a fresh one: start-up runs again
+}
+
+// The start makes the run's services once, a restart through the start scene keeps
+// them, and every start of the loading scene initialises analytics.
+TEST(Scenes, TheStartMakesTheRunsServicesOnceAndEachLoadingStartInitialisesAnalytics) {
+  testing::TempDir dir("wr-scenes");
+  SceneContext context;
+  context.trackingFile = dir.path() / "tracking.jsonl";
+  testing::EngineHarness h;
+  RegisterAll(h.engine(), context);
+  h.engine().RegisterTemplate(names::object::Gamemanager, [](GameObject&) {});
+  h.prefs().SetInt(names::pref::TutorialPassed, 1);
+  auto count = [&](const std::string& name) {
+    int n = 0;
+    for (auto& root : h.engine().SurvivingRoots()) n += root->name() == name && !root->Destroyed();
+    return n;
+  };
+  for (int start = 0; start < 2; ++start) {
+    h.LoadScene(names::scene::Start);
+    h.RunFor(0.1);
+    ASSERT_EQ(h.engine().ActiveSceneName(), names::scene::Loading);
+    EXPECT_EQ(count(names::object::AdNetworks), 1);
+    EXPECT_EQ(count(names::object::TrackingServices), 1);
+    EXPECT_EQ(count(names::object::BannerManager), 1);
+  }
+  // The banner's strip is left free by the screens.
+  EXPECT_EQ(h.engine().screen().safeArea.height, 1280 - kBannerHeight);
+  h.engine().Destroy(h.engine().Find(names::object::TrackingServices));
+  h.Frame();  // the recorder writes what it holds and its writer ends
+  std::ifstream in(context.trackingFile);
+  int initialisations = 0;
+  for (std::string line; std::getline(in, line);) initialisations += line.find("\"initialize\"") != std::string::npos;
+  EXPECT_EQ(initialisations, 2);
+}
+
+// A first start goes through the start scene to the tutorial, whose start reaches the
+// analytics service after the loading scene initialised it.
+TEST(Scenes, TheTutorialsDesignEventsReachTheAnalyticsService) {
+  testing::TempDir dir("wr-scenes");
+  SceneContext context;
+  context.trackingFile = dir.path() / "tracking.jsonl";
+  testing::EngineHarness h;
+  RegisterAll(h.engine(), context);
+  h.LoadScene(names::scene::Start);
+  h.RunFor(2);
+  ASSERT_EQ(h.engine().ActiveSceneName(), names::scene::Tutorial);
+  h.engine().Destroy(h.engine().Find(names::object::TrackingServices));
+  h.Frame();  // the recorder writes what it holds and its writer ends
+  std::ifstream in(context.trackingFile);
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);)
+    for (const char* call : {"\"initialize\"", "\"Totorial:Start\""})
+      if (line.find(call) != std::string::npos) calls.push_back(call);
+  EXPECT_EQ(calls, (std::vector<std::string>{"\"initialize\"", "\"Totorial:Start\""}));
 }
 
 // A boot that stops on the update, server-down or error notice leaves the busy overlay's
@@ -572,6 +638,15 @@ TEST(Templates, LongLivedObjectsCarryTheirComponents) {
   EXPECT_NE(gm.GetComponent<net::HistoryLists>(), nullptr);
   EXPECT_NE(gm.GetComponent<net::News>(), nullptr);
   EXPECT_NE(gm.GetComponent<match::CheckInternetConnection>(), nullptr);
+  ASSERT_NE(gm.GetComponent<ads::AdAdmin>(), nullptr);
+  EXPECT_EQ(gm.GetComponent<ads::AdAdmin>()->Agency, context.ads.agency);
+  ASSERT_NE(gm.GetComponent<ads::AdiveryHandler>(), nullptr);
+  EXPECT_EQ(gm.GetComponent<ads::AdiveryHandler>()->Reward, context.ads.adiveryReward);
+  ASSERT_NE(gm.GetComponent<ads::TapsellManager>(), nullptr);
+  EXPECT_EQ(gm.GetComponent<ads::TapsellManager>()->Reward, context.ads.tapsellReward);
+  // The HTTP client's profile answer and the ad coordinator reach the push wrapper.
+  EXPECT_NE(gm.GetComponent<net::PushLogin>(), nullptr);
+  EXPECT_NE(gm.GetComponent<ads::PushAttributes>(), nullptr);
   ASSERT_NE(gm.GetComponent<net::AvatarsStatus>(), nullptr);
   EXPECT_EQ(gm.GetComponent<net::AvatarsStatus>()->avatars.size(), 7u);
 
