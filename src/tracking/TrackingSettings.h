@@ -8,7 +8,7 @@ namespace wr::tracking {
 
 struct TrackingSettings {
   std::string pushAppId = "wordrace-desktop";
-  std::string analyticsGameKey = "00000000000000000000000000000ga1";  // 32 lowercase hexadecimal digits
+  std::string analyticsGameKey = "000000000000000000000000000000a1";  // 32 lowercase hexadecimal digits
   std::string analyticsSecretKey;  // 40 lowercase hexadecimal digits; never written anywhere
 };
 

@@ -54,6 +54,7 @@ TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
                                            << "\n"
                                               "wait-scene MainMenu 60\n"
                                               "wait-inactive Canvas_MainMenu/UI_SceneChange 10\n"
+                                              "wait-active AdNetworks/UI_AdBanner 10\n"
                                               "sleep 0.4\n"
                                               "screenshot "
                                            << (shots / "main-menu.png").string()
@@ -105,6 +106,53 @@ TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
   const Rgba headerBack = Dominant(menu, header);
   EXPECT_GT(menu.CountDiffering(header, headerBack), 4000) << "name, level, gold and avatar in the header";
   EXPECT_NE(headerBack, Dominant(menu, {0, 400, 720, 400})) << "the header strip stands out";
+  // The desktop banner under the menu bar: its badge has the news button's colour.
+  EXPECT_EQ(Dominant(menu, {600, 1212, 80, 36}), Dominant(menu, {575, 935, 110, 60})) << "the banner's badge";
+}
+
+// The desktop ad networks on screen: the banner docked under the main menu, and the video
+// player over everything once a rewarded video is asked for.
+TEST(GameWindow, TheVideoPlayerCoversTheGameAndTheBannerSitsUnderTheMenu) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
+  if (!fs::exists(WR_CLIENT_BIN) || !fs::exists(WR_SERVER_BIN)) GTEST_SKIP() << "wordrace or its server not built";
+  wr::testing::TempDir dir("wr-window-ads");
+  const fs::path shots = std::getenv("WR_SCREENS_DIR") ? fs::path(std::getenv("WR_SCREENS_DIR")) : dir.path();
+  const fs::path runtime = dir.path() / "run";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  setenv("WORDRACE_SERVER_BIN", WR_SERVER_BIN, 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::ofstream(dir.path() / "config.json") << "{}";
+  const std::string menu = "Canvas_MainMenu/SafeArea/";
+  std::ofstream(dir.path() / "script.txt") << "set-pref TotPas int 1\n"
+                                              "wait-scene MainMenu 60\n"
+                                              "wait-active "
+                                           << menu << "UI_PanelNews 10\n"
+                                           << "tap " << menu << "UI_PanelNews/Box/Okbtn\n"
+                                           << "wait-inactive " << menu << "UI_PanelNews 5\n"
+                                           << "set-pref SinglePlayTry int 0\n"
+                                           << "tap " << menu << "MainPanel/Button_Singleplayer\n"
+                                           << "wait-active " << menu << "UI_PanelVideoforTry 5\n"
+                                           << "sleep 0.4\n"
+                                           << "tap " << menu << "UI_PanelVideoforTry/Box/Button_Video\n"
+                                           << "wait-active AdNetworks/UI_AdVideo 10\n"
+                                           << "sleep 1.2\n"
+                                           << "screenshot " << (shots / "ad-video.png").string() << "\n"
+                                           << "quit\n";
+  wr::testing::ChildProcess game;
+  ASSERT_TRUE(game.Start({WR_CLIENT_BIN, "--config", (dir.path() / "config.json").string(), "--data",
+                          (dir.path() / "data").string(), "--script", (dir.path() / "script.txt").string()},
+                         (dir.path() / "stderr.txt").string()));
+  EXPECT_EQ(game.Wait(90s), 0) << game.output();
+  ASSERT_NE(game.output().find("ok screenshot"), std::string::npos) << game.output();
+
+  const Image video((shots / "ad-video.png").string());
+  ASSERT_TRUE(video.ok());
+  const Rgba veil = Dominant(video, {0, 150, 720, 1030});
+  EXPECT_LT(veil.r + veil.g + veil.b, 150) << "the game is veiled behind the video";
+  EXPECT_GT(video.CountDiffering({40, 310, 640, 360}, veil), 20000) << "the video's screen";
+  EXPECT_GT(video.CountDiffering({546, 24, 150, 80}, veil), 3000) << "the close button";
+  EXPECT_GT(video.CountDiffering({300, 770, 120, 120}, veil), 3000) << "the countdown";
 }
 
 }  // namespace
