@@ -3,6 +3,7 @@
 // and zone ids, and what the desktop stand-in of each network does. The defaults have the
 // right shapes and reach no real account.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,9 +49,9 @@ struct AdSettings {
   // The desktop networks.
   AdOutcome adiveryOutcome = AdOutcome::Fill;
   AdOutcome tapsellOutcome = AdOutcome::Fill;
-  AdOutcome bannerOutcome = AdOutcome::Fill;  // Fill shows the banner, NoFill and Error never do
-  double videoSeconds = 10;                   // length of a desktop video
-  double loadSeconds = 0.5;                   // time a desktop network takes to fetch an ad
+  AdOutcome bannerOutcome = AdOutcome::Fill;     // Fill shows the banner, NoFill and Error never do
+  std::chrono::milliseconds videoLength{10000};  // of a desktop video
+  std::chrono::milliseconds loadTime{500};       // a desktop network takes to fetch an ad
 };
 
 }  // namespace wr::ads

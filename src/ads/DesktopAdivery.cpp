@@ -12,12 +12,12 @@ void DesktopAdivery::OnCreate() {
   if (!gameObject().parent()) engine().DontDestroyOnLoad(gameObject());
 }
 
-void DesktopAdivery::Later(double seconds, std::function<void()> deliver) {
-  StartSequence(Deliver(seconds, std::move(deliver)));
+void DesktopAdivery::Later(std::chrono::milliseconds wait, std::function<void()> deliver) {
+  StartSequence(Deliver(wait, std::move(deliver)));
 }
 
-platform::Sequence DesktopAdivery::Deliver(double seconds, std::function<void()> deliver) {
-  co_await platform::WaitRealSeconds(seconds);
+platform::Sequence DesktopAdivery::Deliver(std::chrono::milliseconds wait, std::function<void()> deliver) {
+  co_await platform::WaitRealSeconds(std::chrono::duration<double>(wait).count());
   deliver();
 }
 
@@ -31,7 +31,7 @@ void DesktopAdivery::Configure(const std::string& appId) {
 }
 
 void DesktopAdivery::PrepareRewardedAd(const std::string& placementId) {
-  Later(loadSeconds, [this, placementId] {
+  Later(loadTime, [this, placementId] {
     if (outcome == AdOutcome::NoFill) {
       Tell([&](AdiveryListener& l) {
         if (l.onError) l.onError(placementId, "no fill");
@@ -46,7 +46,7 @@ void DesktopAdivery::PrepareRewardedAd(const std::string& placementId) {
 }
 
 void DesktopAdivery::Show(const std::string& placementId) {
-  Later(0, [this, placementId] {
+  Later({}, [this, placementId] {
     auto fail = [&](const char* reason) {
       Tell([&](AdiveryListener& l) {
         if (l.onError) l.onError(placementId, reason);
@@ -58,7 +58,7 @@ void DesktopAdivery::Show(const std::string& placementId) {
     if (outcome == AdOutcome::Error) return fail("the ad could not be shown");
     VideoOverlay::Playback p;
     p.network = kAdivery;
-    p.seconds = videoSeconds;
+    p.length = videoLength;
     p.outcome = outcome;
     p.onClosed = [this, placementId](bool rewarded) {
       Tell([&](AdiveryListener& l) {
@@ -77,7 +77,7 @@ std::unique_ptr<AdiveryBanner> DesktopAdivery::CreateBanner(const std::string& p
 
 void DesktopAdivery::LoadBanner(const std::shared_ptr<BannerState>& banner) {
   banner_ = banner;
-  Later(loadSeconds, [this, weak = std::weak_ptr<BannerState>(banner)] {
+  Later(loadTime, [this, weak = std::weak_ptr<BannerState>(banner)] {
     auto banner = weak.lock();
     if (!banner) return;
     if (bannerOutcome == AdOutcome::NoFill || bannerOutcome == AdOutcome::Error) {

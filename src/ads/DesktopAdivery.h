@@ -6,6 +6,7 @@
 //
 // The scene sets: overlay (the video player), UI_AdBanner (the banner strip, hidden).
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,8 +25,8 @@ class DesktopAdivery final : public platform::Component, public AdiverySdk {
 public:
   AdOutcome outcome = AdOutcome::Fill;
   AdOutcome bannerOutcome = AdOutcome::Fill;
-  double loadSeconds = 0.5;
-  double videoSeconds = 10;
+  std::chrono::milliseconds loadTime{500};
+  std::chrono::milliseconds videoLength{10000};
   VideoOverlay* overlay = nullptr;
   platform::GameObject* UI_AdBanner = nullptr;
 
@@ -55,8 +56,8 @@ protected:
   void OnDestroy() override { lifetime_.End(); }
 
 private:
-  void Later(double seconds, std::function<void()> deliver);
-  platform::Sequence Deliver(double seconds, std::function<void()> deliver);
+  void Later(std::chrono::milliseconds wait, std::function<void()> deliver);
+  platform::Sequence Deliver(std::chrono::milliseconds wait, std::function<void()> deliver);
   void Tell(const std::function<void(AdiveryListener&)>& event);
 
   std::string appId_;

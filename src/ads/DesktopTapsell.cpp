@@ -10,19 +10,19 @@ void DesktopTapsell::OnCreate() {
   if (!gameObject().parent()) engine().DontDestroyOnLoad(gameObject());
 }
 
-void DesktopTapsell::Later(double seconds, std::function<void()> deliver) {
-  StartSequence(Deliver(seconds, std::move(deliver)));
+void DesktopTapsell::Later(std::chrono::milliseconds wait, std::function<void()> deliver) {
+  StartSequence(Deliver(wait, std::move(deliver)));
 }
 
-platform::Sequence DesktopTapsell::Deliver(double seconds, std::function<void()> deliver) {
-  co_await platform::WaitRealSeconds(seconds);
+platform::Sequence DesktopTapsell::Deliver(std::chrono::milliseconds wait, std::function<void()> deliver) {
+  co_await platform::WaitRealSeconds(std::chrono::duration<double>(wait).count());
   deliver();
 }
 
 void DesktopTapsell::Initialize(const std::string& appKey, std::function<void(const std::string&)> onSuccess,
                                 std::function<void(const std::string&)> onFailure) {
   const bool validKey = IsTapsellAppKey(appKey);
-  Later(0, [this, validKey, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
+  Later({}, [this, validKey, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
     if (!validKey) {
       if (onFailure) onFailure("invalid app key");
     } else if (outcome == AdOutcome::Error) {
@@ -35,7 +35,7 @@ void DesktopTapsell::Initialize(const std::string& appKey, std::function<void(co
 
 void DesktopTapsell::RequestRewardedVideo(const std::string& zoneId, std::function<void(const TapsellAd&)> onResponse,
                                           std::function<void(const std::string&)> onError) {
-  Later(loadSeconds, [this, zoneId, onResponse = std::move(onResponse), onError = std::move(onError)] {
+  Later(loadTime, [this, zoneId, onResponse = std::move(onResponse), onError = std::move(onError)] {
     if (outcome == AdOutcome::NoFill || outcome == AdOutcome::Error) {
       if (onError) onError(outcome == AdOutcome::NoFill ? "no ad available" : "network error");
       return;
@@ -47,7 +47,7 @@ void DesktopTapsell::RequestRewardedVideo(const std::string& zoneId, std::functi
 }
 
 void DesktopTapsell::ShowRewardedVideo(const std::string& responseId, TapsellShowHandlers handlers) {
-  Later(0, [this, responseId, h = std::move(handlers)]() mutable {
+  Later({}, [this, responseId, h = std::move(handlers)]() mutable {
     auto it = ready_.find(responseId);
     if (it == ready_.end()) {
       if (h.onError) h.onError("no ad is ready for this response id");
@@ -61,7 +61,7 @@ void DesktopTapsell::ShowRewardedVideo(const std::string& responseId, TapsellSho
     ready_.erase(it);
     VideoOverlay::Playback p;
     p.network = kTapsell;
-    p.seconds = videoSeconds;
+    p.length = videoLength;
     p.outcome = outcome;
     p.onOpened = [ad, f = h.onOpened] {
       if (f) f(ad);

@@ -3,6 +3,7 @@
 // ids, a show plays the video overlay, and the outcome setting decides what a request
 // meets. Every handler is delivered on the main thread from this component's frames.
 
+#include <chrono>
 #include <map>
 #include <string>
 
@@ -17,8 +18,8 @@ class VideoOverlay;
 class DesktopTapsell final : public platform::Component, public TapsellSdk {
 public:
   AdOutcome outcome = AdOutcome::Fill;
-  double loadSeconds = 0.5;
-  double videoSeconds = 10;
+  std::chrono::milliseconds loadTime{500};
+  std::chrono::milliseconds videoLength{10000};
   VideoOverlay* overlay = nullptr;
 
   void Initialize(const std::string& appKey, std::function<void(const std::string&)> onSuccess,
@@ -31,8 +32,8 @@ protected:
   void OnCreate() override;
 
 private:
-  void Later(double seconds, std::function<void()> deliver);
-  platform::Sequence Deliver(double seconds, std::function<void()> deliver);
+  void Later(std::chrono::milliseconds wait, std::function<void()> deliver);
+  platform::Sequence Deliver(std::chrono::milliseconds wait, std::function<void()> deliver);
 
   std::map<std::string, std::string> ready_;  // response id to zone: fetched, not shown yet
 };

@@ -19,7 +19,7 @@ void SetText(platform::GameObject* o, const std::string& text) {
 bool VideoOverlay::Play(Playback playback) {
   if (playing_) return false;
   playback_ = std::move(playback);
-  playback_.seconds = std::max(playback_.seconds, 0.1);
+  playback_.length = std::max(playback_.length, kShortest);
   playing_ = true;
   rewarded_ = false;
   elapsed_ = 0;
@@ -34,7 +34,7 @@ bool VideoOverlay::Play(Playback playback) {
   return true;
 }
 
-double VideoOverlay::SecondsLeft() const { return std::max(0.0, playback_.seconds - elapsed_); }
+double VideoOverlay::SecondsLeft() const { return std::max(0.0, LengthSeconds() - elapsed_); }
 
 void VideoOverlay::Close() {
   if (playing_) Finish();
@@ -43,7 +43,7 @@ void VideoOverlay::Close() {
 void VideoOverlay::OnFrame() {
   if (!playing_) return;
   elapsed_ += engine().time().unscaledDeltaTime;
-  const double length = playback_.seconds;
+  const double length = LengthSeconds();
   if (!rewarded_ && playback_.outcome == AdOutcome::ClosedEarly && elapsed_ >= length * kEarlyCloseFraction) {
     Finish();
     return;
@@ -66,7 +66,7 @@ void VideoOverlay::Refresh() {
   SetText(Countdown, std::to_string(static_cast<int>(std::ceil(SecondsLeft()))));
   SetText(RtlText_Status, rewarded_ ? "جایزه شما دریافت شد" : "تا پایان ویدیو صبر کنید تا جایزه بگیرید");
   if (Progress && Progress->image)
-    Progress->image->fillAmount = static_cast<float>(std::clamp(elapsed_ / playback_.seconds, 0.0, 1.0));
+    Progress->image->fillAmount = static_cast<float>(std::clamp(elapsed_ / LengthSeconds(), 0.0, 1.0));
 }
 
 void VideoOverlay::Finish() {

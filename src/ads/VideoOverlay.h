@@ -8,6 +8,7 @@
 // The scene sets (all optional): Network (text), Countdown (text: seconds left),
 // RtlText_Status (text), Progress (image with a fill).
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -21,7 +22,7 @@ class VideoOverlay final : public platform::Component {
 public:
   struct Playback {
     std::string network;
-    double seconds = 10;
+    std::chrono::milliseconds length{10000};
     // Fill: the viewer closes it. Rewarded: it closes itself just after the reward.
     // ClosedEarly: it closes itself before the reward.
     AdOutcome outcome = AdOutcome::Fill;
@@ -45,6 +46,7 @@ public:
 
   static constexpr double kEarlyCloseFraction = 0.3;  // of the video, for ClosedEarly
   static constexpr double kCloseAfterReward = 0.5;    // seconds, for Rewarded
+  static constexpr std::chrono::milliseconds kShortest{100};
 
 protected:
   void OnFrame() override;
@@ -52,6 +54,7 @@ protected:
 private:
   void Refresh();
   void Finish();
+  double LengthSeconds() const { return std::chrono::duration<double>(playback_.length).count(); }
 
   Playback playback_;
   bool playing_ = false;

@@ -114,7 +114,7 @@ std::string SetAgency(Settings& s, const std::string& text) {
 std::string SetVideoSeconds(Settings& s, const std::string& text) {
   auto v = ParseInt(Trim(text));
   if (!v || *v < 1 || *v > 120) return "expected a whole number of seconds from 1 to 120";
-  s.ads.videoSeconds = *v;
+  s.ads.videoLength = std::chrono::seconds(*v);
   return {};
 }
 

@@ -81,14 +81,14 @@ std::unique_ptr<platform::GameObject> BuildAdNetworks(platform::Engine& engine, 
 
   auto& tapsell = root->AddComponent<ads::DesktopTapsell>();
   tapsell.outcome = settings.tapsellOutcome;
-  tapsell.loadSeconds = settings.loadSeconds;
-  tapsell.videoSeconds = settings.videoSeconds;
+  tapsell.loadTime = settings.loadTime;
+  tapsell.videoLength = settings.videoLength;
   tapsell.overlay = &player;
   auto& adivery = root->AddComponent<ads::DesktopAdivery>();
   adivery.outcome = settings.adiveryOutcome;
   adivery.bannerOutcome = settings.bannerOutcome;
-  adivery.loadSeconds = settings.loadSeconds;
-  adivery.videoSeconds = settings.videoSeconds;
+  adivery.loadTime = settings.loadTime;
+  adivery.videoLength = settings.videoLength;
   adivery.overlay = &player;
   adivery.UI_AdBanner = &banner;
 

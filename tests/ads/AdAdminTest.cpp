@@ -28,20 +28,27 @@ TEST(AdAdmin, EachNetworksOutcomeInAgencyOrder) {
     const char* label;
     const char* agency;
     AdOutcome adivery, tapsell;
-    double adiveryLoad;  // seconds; over 2 the Adivery ad is not ready for its show
+    std::chrono::milliseconds adiveryLoad;  // over 2 s the Adivery ad is not ready for its show
     std::vector<std::string> played;
     bool refilled;
     bool notice;  // the player is told that no video can be shown
   };
   using O = AdOutcome;
   const std::vector<Case> cases = {
-      {"Adivery rewards", "Adivery,Tapsell", O::Rewarded, O::Rewarded, 0.5, {kAdivery}, true, false},
-      {"Adivery has no fill: Tapsell rewards", "Adivery,Tapsell", O::NoFill, O::Rewarded, 0.5, {kTapsell}, true, false},
+      {"Adivery rewards", "Adivery,Tapsell", O::Rewarded, O::Rewarded, 500ms, {kAdivery}, true, false},
+      {"Adivery has no fill: Tapsell rewards",
+       "Adivery,Tapsell",
+       O::NoFill,
+       O::Rewarded,
+       500ms,
+       {kTapsell},
+       true,
+       false},
       {"Adivery fails its show: Tapsell rewards",
        "Adivery,Tapsell",
        O::Error,
        O::Rewarded,
-       0.5,
+       500ms,
        {kTapsell},
        true,
        false},
@@ -49,31 +56,38 @@ TEST(AdAdmin, EachNetworksOutcomeInAgencyOrder) {
        "Adivery,Tapsell",
        O::ClosedEarly,
        O::Rewarded,
-       0.5,
+       500ms,
        {kAdivery},
        false,
        false},
-      {"Adivery not loaded in time: the request ends", "Adivery,Tapsell", O::Rewarded, O::Rewarded, 3, {}, false, true},
-      {"no network has an ad", "Adivery,Tapsell", O::NoFill, O::NoFill, 0.5, {}, false, true},
-      {"both networks fail", "Adivery,Tapsell", O::Error, O::Error, 0.5, {}, false, true},
-      {"Adivery alone, no fill", "Adivery", O::NoFill, O::Rewarded, 0.5, {}, false, true},
-      {"Tapsell first rewards", "Tapsell,Adivery", O::Rewarded, O::Rewarded, 0.5, {kTapsell}, true, false},
+      {"Adivery not loaded in time: the request ends",
+       "Adivery,Tapsell",
+       O::Rewarded,
+       O::Rewarded,
+       3s,
+       {},
+       false,
+       true},
+      {"no network has an ad", "Adivery,Tapsell", O::NoFill, O::NoFill, 500ms, {}, false, true},
+      {"both networks fail", "Adivery,Tapsell", O::Error, O::Error, 500ms, {}, false, true},
+      {"Adivery alone, no fill", "Adivery", O::NoFill, O::Rewarded, 500ms, {}, false, true},
+      {"Tapsell first rewards", "Tapsell,Adivery", O::Rewarded, O::Rewarded, 500ms, {kTapsell}, true, false},
       {"Tapsell first has no ad: Adivery is not tried",
        "Tapsell,Adivery",
        O::Rewarded,
        O::NoFill,
-       0.5,
+       500ms,
        {},
        false,
        true},
-      {"Tapsell closed early", "Tapsell,Adivery", O::Rewarded, O::ClosedEarly, 0.5, {kTapsell}, false, false},
+      {"Tapsell closed early", "Tapsell,Adivery", O::Rewarded, O::ClosedEarly, 500ms, {kTapsell}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TapsellManager::_RewardResponseid.clear();
     TapsellManager::_responseId.clear();
     AdWorld w(Settings(c.agency, c.adivery, c.tapsell));
-    w.h.engine().FindComponent<DesktopAdivery>(names::object::AdNetworks)->loadSeconds = c.adiveryLoad;
+    w.h.engine().FindComponent<DesktopAdivery>(names::object::AdNetworks)->loadTime = c.adiveryLoad;
     w.Run(kNetworksReady);
     w.OpenVideoOffer();
     w.log.Clear();

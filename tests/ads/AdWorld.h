@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ads/AdAdmin.h"
-#include "names/Names.h"
-#include "names/PrefKeys.h"
 #include "ads/AdSettings.h"
 #include "ads/PushAttributes.h"
 #include "menu/MenuScene.h"
+#include "names/Names.h"
+#include "names/PrefKeys.h"
 #include "net/userInfo.h"
 #include "platform/InvariantDate.h"
 #include "platform/Log.h"
@@ -92,8 +92,8 @@ inline AdSettings Settings(const std::string& agency, AdOutcome adivery, AdOutco
   s.agency = *ParseAgency(agency);
   s.adiveryOutcome = adivery;
   s.tapsellOutcome = tapsell;
-  s.videoSeconds = 3;
-  s.loadSeconds = 0.5;
+  s.videoLength = std::chrono::seconds(3);
+  s.loadTime = std::chrono::milliseconds(500);
   return s;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "AdWorld.h"
 #include "ads/BannerManager.h"
 #include "ads/DesktopAdivery.h"
@@ -16,10 +18,10 @@ struct Player {
   explicit Player(AdOutcome outcome = AdOutcome::Fill) : w(Settings("Adivery", outcome, outcome)) {
     overlay = w.AdObject("UI_AdVideo")->GetComponent<VideoOverlay>();
   }
-  bool Play(double seconds, AdOutcome outcome = AdOutcome::Fill) {
+  bool Play(std::chrono::milliseconds length, AdOutcome outcome = AdOutcome::Fill) {
     VideoOverlay::Playback p;
     p.network = "Tapsell";
-    p.seconds = seconds;
+    p.length = length;
     p.outcome = outcome;
     p.onOpened = [this] { events.push_back("opened"); };
     p.onRewarded = [this] { events.push_back("rewarded"); };
@@ -34,12 +36,13 @@ struct Player {
 };
 
 using Events = std::vector<std::string>;
+using namespace std::chrono_literals;
 
 TEST(VideoOverlay, CountsDownRewardsAtTheEndAndClosesOnTheButton) {
   Player p;
   p.w.h.engine().SetTimeScale(0.5);
-  ASSERT_TRUE(p.Play(4));
-  EXPECT_FALSE(p.Play(4));  // one video at a time
+  ASSERT_TRUE(p.Play(4s));
+  EXPECT_FALSE(p.Play(4s));  // one video at a time
   EXPECT_TRUE(p.w.AdObject("UI_AdVideo")->activeSelf());
   EXPECT_EQ(p.Text("Screen/Network"), "Tapsell");
   EXPECT_EQ(p.Text("CountdownCircle/Countdown"), "4");
@@ -79,7 +82,7 @@ TEST(VideoOverlay, ClosingBeforeTheEndForfeitsTheReward) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Player p;
-    ASSERT_TRUE(p.Play(4, c.outcome));
+    ASSERT_TRUE(p.Play(4s, c.outcome));
     if (c.closeAt > 0) {
       p.w.Run(c.closeAt);
       p.overlay->Close();
@@ -138,7 +141,7 @@ TEST(Banner, ShowsAtTheBottomOnceLoadedAndTheScreensLeaveItsRoom) {
         [&](platform::GameObject& o) { o.AddComponent<BannerManager>().banner = s.adiveryBanner; },
         names::object::BannerManager);
     platform::GameObject* strip = w.AdObject("UI_AdBanner");
-    w.Run(BannerManager::kRequestDelay + s.loadSeconds - 0.1);
+    w.Run(BannerManager::kRequestDelay + std::chrono::duration<double>(s.loadTime).count() - 0.1);
     EXPECT_FALSE(strip->activeSelf());
     w.Run(0.2);
     EXPECT_EQ(strip->activeSelf(), c.shown);

@@ -209,7 +209,7 @@ TEST_F(SettingsTest, AdAndServiceKeysComeFromTheFileAndTheEnvironment) {
   EXPECT_EQ(a.tapsellOutcome, ads::AdOutcome::NoFill);
   EXPECT_EQ(a.adiveryOutcome, ads::AdOutcome::Rewarded);
   EXPECT_EQ(a.bannerOutcome, ads::AdOutcome::Error);
-  EXPECT_EQ(a.videoSeconds, 4);
+  EXPECT_EQ(a.videoLength, std::chrono::seconds(4));
   EXPECT_EQ(a.adiveryBanner, defaults.adiveryBanner);  // untouched keys keep their defaults
   EXPECT_EQ(r.settings->tracking.analyticsSecretKey, std::string(40, 'a'));
   EXPECT_TRUE(r.settings->extra.empty());
