@@ -3,7 +3,7 @@
 // "TrackingServices"; without one they do nothing.
 //
 // The loading scene initialises the service each time it starts; the tutorial's scene
-// hands its design events (tutorial::events) to NewDesignEvent.
+// hands its design events (names::designEvent) to NewDesignEvent.
 
 #include <string>
 

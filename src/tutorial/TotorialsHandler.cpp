@@ -23,7 +23,7 @@ using platform::GameObject;
 void TotorialsHandler::OnFirstShow() {
   engine().screen().targetFrameRate = kTargetFrameRate;
   DrawAnswer();
-  Send(events::Start);
+  Send(names::designEvent::Start);
   // A tutorial already ended (a guess that quick) gets no explanation over its result.
   Invoke("OpenUI_Tutorials01", kFirstPanelSeconds, [this] {
     if (!ended_) OpenUI_Tutorials01();
@@ -129,17 +129,17 @@ void TotorialsHandler::OpenPanel(GameObject* panel) {
 void TotorialsHandler::OpenUI_Tutorials01() {
   Show(UI_Tutorials, true);
   OpenPanel(UI_Tutorials01);
-  Send(events::Tutorials01);
+  Send(names::designEvent::Tutorials01);
 }
 
 void TotorialsHandler::OpenUI_Tutorials02() {
   OpenPanel(UI_Tutorials02);
-  Send(events::Tutorials02);
+  Send(names::designEvent::Tutorials02);
 }
 
 void TotorialsHandler::OpenUI_Tutorials03() {
   OpenPanel(UI_Tutorials03);
-  Send(events::Tutorials03);
+  Send(names::designEvent::Tutorials03);
 }
 
 void TotorialsHandler::OpenResult(GameObject* panel, bool won) {
@@ -151,7 +151,7 @@ void TotorialsHandler::OpenResult(GameObject* panel, bool won) {
     Animate(panel, true, engine().time().realTime);
   }
   Passed();
-  Send(events::End);
+  Send(names::designEvent::End);
 }
 
 void TotorialsHandler::OpenUI_ResultWin() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/BoardSeams.h"
+#include "names/DesignEvents.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "tutorial/LocalScore.h"
@@ -22,15 +23,6 @@ class GameHandler;
 }
 
 namespace wr::tutorial {
-
-// The analytics design events of the tutorial.
-namespace events {
-inline constexpr char Start[] = "Totorial:Start";                 // the tutorial starts
-inline constexpr char Tutorials01[] = "Totorial:UI_Tutorials01";  // an explanation panel opens
-inline constexpr char Tutorials02[] = "Totorial:UI_Tutorials02";
-inline constexpr char Tutorials03[] = "Totorial:UI_Tutorials03";
-inline constexpr char End[] = "Totorial:End";  // a result panel opens, won or lost
-}  // namespace events
 
 class TotorialsHandler final : public platform::Component, public board::TutorialScreen {
 public:
@@ -61,7 +53,7 @@ public:
   std::vector<int> statusWord;  // the codes of the guess last scored
   Clues clues;                  // what the guesses have shown, for the hints
   std::vector<platform::GameObject*> OpenPanelStack;
-  std::function<void(const std::string& eventId)> designEvent;  // the analytics service
+  std::function<void(const std::string& eventId)> designEvent;  // names::designEvent ids, to the analytics service
 
   // Scores the typed guess and moves the tutorial on.
   void Submit() override;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "TrackingWorld.h"
+#include "names/DesignEvents.h"
 #include "tracking/GameAnalytics.h"
-#include "tutorial/TotorialsHandler.h"
 
 namespace wr::tracking::testing {
 namespace {
@@ -63,8 +63,8 @@ TEST(GameAnalytics, InitialisationAndDesignEventsAreRecordedWithTheirTime) {
   platform::Engine& e = t.w.h.engine();
   GameAnalytics::Initialize(e);
   t.w.h.clock().Advance(1.5);
-  GameAnalytics::NewDesignEvent(e, tutorial::events::Start);
-  GameAnalytics::NewDesignEvent(e, tutorial::events::End);
+  GameAnalytics::NewDesignEvent(e, names::designEvent::Start);
+  GameAnalytics::NewDesignEvent(e, names::designEvent::End);
   const auto records = t.Records();
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0]["call"], "initialize");

@@ -12,6 +12,7 @@
 #include "board/UI_Keyboard.h"
 #include "board/WordElement.h"
 #include "board/WordFrame.h"
+#include "names/DesignEvents.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "platform/PreferenceStore.h"
@@ -21,6 +22,8 @@
 
 namespace wr::tutorial {
 namespace {
+
+namespace designEvent = names::designEvent;
 
 using platform::GameObject;
 
@@ -130,14 +133,14 @@ TEST(Tutorial, AFirstGameOpensEachPanelInTurnAndEndsWithTheWin) {
   Rig g;
   EXPECT_EQ(g.tutorial->ActiveWord(), kAnswer);
   EXPECT_EQ(g.h.engine().screen().targetFrameRate, 300);
-  EXPECT_EQ(g.events, Events{events::Start});
+  EXPECT_EQ(g.events, Events{designEvent::Start});
   g.Run(0.9);
   EXPECT_FALSE(g.tutorial->UI_Tutorials01->ActiveInHierarchy());
   g.Run(0.2);
   ASSERT_TRUE(g.tutorial->UI_Tutorials01->ActiveInHierarchy());
   EXPECT_EQ(g.Top(), g.tutorial->UI_Tutorials01);
   EXPECT_TRUE(g.tutorial->UI_Tutorials01->animator->GetBool("Open"));
-  EXPECT_EQ(g.events, (Events{events::Start, events::Tutorials01}));
+  EXPECT_EQ(g.events, (Events{designEvent::Start, designEvent::Tutorials01}));
 
   // Its button eases it out and pops it a second later.
   g.Tap(g.tutorial->UI_Tutorials01->Child("Box/Button_Ok"));
@@ -162,7 +165,8 @@ TEST(Tutorial, AFirstGameOpensEachPanelInTurnAndEndsWithTheWin) {
   // The third wrong guess explains the clock.
   g.Guess("ستاره");
   EXPECT_EQ(g.Top(), g.tutorial->UI_Tutorials03);
-  EXPECT_EQ(g.events, (Events{events::Start, events::Tutorials01, events::Tutorials02, events::Tutorials03}));
+  EXPECT_EQ(g.events,
+            (Events{designEvent::Start, designEvent::Tutorials01, designEvent::Tutorials02, designEvent::Tutorials03}));
   EXPECT_FALSE(g.Passed());
 
   g.Guess(kAnswer);
@@ -175,8 +179,8 @@ TEST(Tutorial, AFirstGameOpensEachPanelInTurnAndEndsWithTheWin) {
   EXPECT_FALSE(g.tutorial->UI_Tutorials03->activeSelf());
   EXPECT_EQ(g.Answer(win), kAnswer);
   EXPECT_TRUE(g.Passed());
-  EXPECT_EQ(g.events,
-            (Events{events::Start, events::Tutorials01, events::Tutorials02, events::Tutorials03, events::End}));
+  EXPECT_EQ(g.events, (Events{designEvent::Start, designEvent::Tutorials01, designEvent::Tutorials02,
+                              designEvent::Tutorials03, designEvent::End}));
 
   // Nothing scores once the tutorial has ended.
   g.Type("باران");
@@ -195,12 +199,12 @@ TEST(Tutorial, TheTenthWrongGuessLosesAndTheClockLaterAddsOnlyItsEvent) {
   ASSERT_TRUE(lose->activeSelf());
   EXPECT_EQ(g.Answer(lose), kAnswer);
   EXPECT_TRUE(g.Passed());
-  EXPECT_EQ(std::count(g.events.begin(), g.events.end(), events::End), 1);
+  EXPECT_EQ(std::count(g.events.begin(), g.events.end(), designEvent::End), 1);
 
   // Within the first second: the first explanation does not open over the result.
   g.Run(300);
   EXPECT_FALSE(g.tutorial->UI_Tutorials01->activeSelf());
-  EXPECT_EQ(std::count(g.events.begin(), g.events.end(), events::End), 2);
+  EXPECT_EQ(std::count(g.events.begin(), g.events.end(), designEvent::End), 2);
   EXPECT_EQ(std::count(g.tutorial->OpenPanelStack.begin(), g.tutorial->OpenPanelStack.end(), lose), 1);
   EXPECT_EQ(g.Top(), lose);
 }
@@ -215,7 +219,7 @@ TEST(Tutorial, TheClockEndsAnOpenTutorialOnceAndLeavesAWinAlone) {
     g.Run(2);
     EXPECT_EQ(g.tutorial->UI_ResultLoseSingleplayer->activeSelf(), !won);
     EXPECT_EQ(g.Top(), won ? g.tutorial->UI_ResultWinSingleplayer : g.tutorial->UI_ResultLoseSingleplayer);
-    EXPECT_EQ(std::count(g.events.begin(), g.events.end(), events::End), 1);
+    EXPECT_EQ(std::count(g.events.begin(), g.events.end(), designEvent::End), 1);
     EXPECT_TRUE(g.Passed());
     // Past the clock's end submits stop.
     g.Type("باران");
@@ -392,7 +396,7 @@ TEST(Tutorial, TheResultLeadsToTheBootOrToANewTutorial) {
     EXPECT_EQ(g.tutorial->ActiveWord(), "باران");
     EXPECT_EQ(g.tutorial->Rows, 0);
     EXPECT_TRUE(g.tutorial->OpenPanelStack.empty());
-    EXPECT_EQ(std::count(g.events.begin(), g.events.end(), events::Start), 2);
+    EXPECT_EQ(std::count(g.events.begin(), g.events.end(), designEvent::Start), 2);
   }
 }
 
