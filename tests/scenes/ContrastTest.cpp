@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdSettings.h"
 #include "platform/Layout.h"
 #include "platform/Palette.h"
+#include "scenes/AdNetworksBuilder.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 #include "support/EngineHarness.h"
@@ -46,9 +48,10 @@ class ContrastWalk {
 public:
   ContrastWalk(const Palette& palette, std::string where) : palette_(palette), where_(std::move(where)) {}
 
-  void Check(const std::vector<const GameObject*>& roots) {
+  // Checks the texts of the roots from `textsFrom` on, over everything drawn before them.
+  void Check(const std::vector<const GameObject*>& roots, std::size_t textsFrom = 0) {
     std::vector<std::pair<const GameObject*, RectF>> texts;
-    for (const GameObject* root : roots) CollectTexts(*root, Resolve(*root, kCanvas), texts);
+    for (std::size_t i = textsFrom; i < roots.size(); ++i) CollectTexts(*roots[i], Resolve(*roots[i], kCanvas), texts);
     for (auto& [text, rect] : texts) CheckText(*text, rect, roots);
     checked_ += static_cast<int>(texts.size());
   }
@@ -184,6 +187,31 @@ TEST(Contrast, EveryTextOfEverySceneReadsInEveryPalette) {
     }
   }
   EXPECT_GT(checked, 0) << "no text was reached";
+  EXPECT_TRUE(failures.empty()) << failures.size() << " texts below their contrast:\n" << Table(failures);
+}
+
+// The ad networks' video player and banner are drawn above every screen: their texts read
+// over each scene, in every palette.
+TEST(Contrast, TheVideoPlayerAndTheBannerReadOverEveryScreenInEveryPalette) {
+  testing::EngineHarness h;
+  RegisterAll(h.engine(), SceneContext{});
+  const std::unique_ptr<GameObject> networks = BuildAdNetworks(h.engine(), ads::AdSettings{});
+  std::vector<Failure> failures;
+  int checked = 0;
+  for (PaletteName name : platform::kPaletteNames) {
+    const Palette& palette = Palette::Of(name);
+    for (const std::string& scene : h.engine().SceneNames()) {
+      auto roots = h.engine().BuildDetached(scene);
+      std::vector<const GameObject*> view = View(roots);
+      const std::size_t ads = view.size();
+      view.push_back(networks.get());
+      ContrastWalk walk(palette, std::string(platform::NameOf(name)) + " over scene " + scene);
+      walk.Check(view, ads);
+      checked += walk.checked();
+      failures.insert(failures.end(), walk.failures().begin(), walk.failures().end());
+    }
+  }
+  EXPECT_GT(checked, 0) << "no text of the player or the banner was reached";
   EXPECT_TRUE(failures.empty()) << failures.size() << " texts below their contrast:\n" << Table(failures);
 }
 
