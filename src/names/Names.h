@@ -20,6 +20,10 @@ inline constexpr char AdNetworks[] = "AdNetworks";              // the ad networ
 inline constexpr char TrackingServices[] = "TrackingServices";  // the push and analytics clients
 inline constexpr char GoldLessSound[] = "GoldLessSound";        // made on "Gamemanager" when gold is taken
 
+// The parts of "AdNetworks", drawn above every scene.
+inline constexpr char UI_AdBanner[] = "UI_AdBanner";  // the banner strip along the bottom
+inline constexpr char UI_AdVideo[] = "UI_AdVideo";    // the full-window video player
+
 // The scene controllers' canvases, one per scene.
 inline constexpr char Canvas_Start[] = "Canvas-Start";
 inline constexpr char Canvas_Loading[] = "Canvas-Loading";

@@ -14,7 +14,7 @@ namespace colors = ui::colors;
 namespace {
 
 GameObject& BuildBanner(GameObject& parent) {
-  GameObject& strip = ui::Image(parent, "UI_AdBanner", "", colors::Header);
+  GameObject& strip = ui::Image(parent, names::object::UI_AdBanner, "", colors::Header);
   ui::Strip(strip, false, kBannerHeight);
   GameObject& badge = ui::Image(strip, "Badge", "", colors::Secondary);
   badge.image->cornerRadius = 12;
@@ -30,7 +30,7 @@ GameObject& BuildBanner(GameObject& parent) {
 }
 
 ads::VideoOverlay& BuildVideoPlayer(GameObject& parent) {
-  GameObject& overlay = ui::Overlay(parent, "UI_AdVideo", colors::Veil);
+  GameObject& overlay = ui::Overlay(parent, names::object::UI_AdVideo, colors::Veil);
   auto& player = overlay.AddComponent<ads::VideoOverlay>();
 
   GameObject& screen = ui::Image(overlay, "Screen", "", colors::Header);
