@@ -164,6 +164,15 @@ void GameHandler::ShakeActiveRow() {
   Play(WrongWordClip);
 }
 
+void GameHandler::SetOwnMatrixRows(const std::vector<match::Rows>& rows) {
+  if (Tutorial()) return;
+  // Rows the server scored that the board has not: the first is the guess still typed in
+  // the active row, whose answer was lost with the link. A guess the server never got
+  // stays typed and can be sent again, so the busy overlay goes either way.
+  for (auto r = static_cast<std::size_t>(std::max(rowscount, 0)); r < rows.size(); ++r) SetWordsStatus(rows[r].Row);
+  ShowLoading(false);
+}
+
 void GameHandler::OnFrame() {
   if (!ChangeFlag || !wordlist || !wordlist->scroll) return;
   const std::optional<float> target = ScrollTarget(rowscount);

@@ -67,6 +67,9 @@ struct MatchState {
   // An error-queue message asked for the general-error panel; the dispatcher opens it
   // from the main thread.
   bool GeneralErrorRequested = false;
+  // A STOMP session began: CONNECTED arrived and the subscriptions went out. In a match
+  // scene the dispatcher then fetches the match, so a link that dropped resumes it.
+  bool ConnectedFlag = false;
 
   // Clears one match: its flags, answer, guess, rows, results and letter hints. Leaves the
   // started, wrong-word, notification and cancel flags, the rival, the start time, the

@@ -224,6 +224,7 @@ void SocketHandler::Receive(const std::string& message) {
     Subscribe0();
     Subscribe();
     error();
+    WithState([](MatchState& s) { s.ConnectedFlag = true; });
     return;
   }
   if (frame.Command != StompFrame::MESSAGE) return;

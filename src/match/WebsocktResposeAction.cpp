@@ -210,11 +210,16 @@ void WebsocktResposeAction::Pass() {
       if (auto* x = canvas->ExtendedHeader()) x->setRivalMatrixRows();
     }
   }
-  if (Take(link, &Record::LoadOwnMatrix, league_of)) {
+  std::vector<Rows> ownRows;
+  if (Take(link, &Record::LoadOwnMatrix, [&](auto& s) {
+        league = s.ActiveLeagueIndex;
+        ownRows = s.OwnPlayerRows;
+      })) {
     if (auto* canvas = LookUpCanvas(league)) {
       if (auto* h = canvas->Header()) h->SetOwnMatrixRows();
       if (auto* x = canvas->ExtendedHeader()) x->SetOwnMatrixRows();
     }
+    if (auto* board = LookUpBoard()) board->SetOwnMatrixRows(ownRows);
   }
 
   // 15-17. Hints.
@@ -242,6 +247,14 @@ void WebsocktResposeAction::Pass() {
     if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultFindWord();
   if (Take(link, &Record::winafterloss, league_of))
     if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultLoseFindWord();
+
+  // A new STOMP session while a match is on screen: the link dropped and came back. Its
+  // answer brings both players' rows as the server has them, which redraw the board and
+  // the headers; rows scored while the link was down reach the screen no other way.
+  if (Take(link, &Record::ConnectedFlag)) {
+    const std::string& scene = Scene();
+    if (scene == names::scene::Multiplayer || scene == names::scene::Singleplayer) link.fetch();
+  }
 }
 
 }  // namespace wr::match

@@ -117,8 +117,17 @@ TEST_F(ScriptedServer, ASinglePlayerDefeatWithTimeLeftIsFinalAndLeadsOut) {
     for (KeyboardKey* key : board->AllKeys())
       if (key->KeyWOrd == letter) key->KeySelected();
   board->submit();
-  ASSERT_TRUE(server->WaitForMessages(before + 1));
-  EXPECT_EQ(Parse(server->Messages()[before])["destination"], "/topic/match/submit");
+  // The session began as the scene opened, so a fetch of the match may come first.
+  auto sentSince = [&] {
+    std::vector<std::string> sent;
+    const std::vector<std::string> messages = server->Messages();
+    for (std::size_t i = before; i < messages.size(); ++i)
+      if (const std::string to = Parse(messages[i])["destination"].str(); to != "/topic/match/fetch")
+        sent.push_back(to);
+    return sent;
+  };
+  ASSERT_TRUE(Until([&] { return !sentSince().empty(); }));
+  EXPECT_EQ(sentSince(), std::vector<std::string>{"/topic/match/submit"});
 
   Event(R"({"event":"submitted","me":true,"entity":[0,1,0,0,0]})");
   Event(R"({"event":"defeat","current":true,"answer":"ستاره"})");

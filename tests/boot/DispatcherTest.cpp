@@ -116,6 +116,7 @@ TEST_F(Dispatcher, EveryRaisedFlagIsHandledInOnePassInTheFixedOrder) {
       "extended.setRivalMatrixRows",
       "header.SetOwnMatrixRows",
       "extended.SetOwnMatrixRows",
+      "board.SetOwnMatrixRows()",
       "board.Correct(ر,2)",
       "board.Included(1 ا)",
       "board.Wrong(0 ب)",
@@ -150,6 +151,35 @@ TEST_F(Dispatcher, StartedMovesToTheMatchSceneOfItsKindAndResetsTheMatch) {
       EXPECT_EQ(s.AnswerWord, "");
       EXPECT_FALSE(s.Defeat);
     });
+  }
+}
+
+TEST_F(Dispatcher, ANewStompSessionFetchesTheMatchOnlyWhileAMatchSceneIsActive) {
+  struct Case {
+    const char* scene;
+    int fetches;
+  };
+  const Case cases[] = {{names::scene::Multiplayer, 1},
+                        {names::scene::Singleplayer, 1},
+                        {names::scene::MainMenu, 0},
+                        {names::scene::Loading, 0}};
+  auto fetches = [this] {
+    int n = 0;
+    for (const std::string& text : transport.sent)
+      n += text.find("destination:/topic/match/fetch\n") != std::string::npos;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Enter(c.scene);
+    transport.open = true;
+    transport.sent.clear();
+    link->Receive(std::string("CONNECTED\nversion:1.2\nuser-name:me\n\n") + '\0');
+    EXPECT_EQ(fetches(), 0) << "the decoder leaves the fetch to the main thread";
+    h.Frame();
+    h.Frame();
+    EXPECT_EQ(fetches(), c.fetches);
+    EXPECT_TRUE(j.empty()) << "the rows come with the answer";
   }
 }
 

@@ -81,6 +81,11 @@ public:
   explicit FakeBoard(Journal& j) : j_(j) {}
   void SetWordsStatus(const std::vector<int>& c) override { j_.push_back("board.SetWordsStatus(" + Codes(c) + ")"); }
   void ResetRow() override { j_.push_back("board.ResetRow"); }
+  void SetOwnMatrixRows(const std::vector<match::Rows>& rows) override {
+    std::string s;
+    for (const auto& r : rows) s += (s.empty() ? "" : " ") + Codes(r.Row);
+    j_.push_back("board.SetOwnMatrixRows(" + s + ")");
+  }
   void Ability_CorrectWords(const std::string& l, int i) override {
     j_.push_back("board.Correct(" + l + "," + std::to_string(i) + ")");
   }
