@@ -305,7 +305,7 @@ void MatchHall::CompleteNow(const Finish& f) {
     const char* event = soloLoss ? "draw" : OutcomeName(told.outcome);
     const auto levels = told.outcome == Outcome::Victory ? std::optional<XpChange>(change) : std::nullopt;
     if (auto p = told.presence.lock())
-      p->EmitTelling(t, f.match.get(), [&](bool current) { return events::Result(event, current, answer, levels); });
+      p->EmitResult(t, f.match.get(), [&](bool current) { return events::Result(event, current, answer, levels); });
   }
 }
 

@@ -7,6 +7,8 @@ namespace wrs {
 void PlayerPresence::Add(const std::shared_ptr<PlayerSession>& s) {
   std::lock_guard lock(mu_);
   if (std::find(sessions_.begin(), sessions_.end(), s) == sessions_.end()) sessions_.push_back(s);
+  // Held by the session until it subscribes to its match queue.
+  if (!missedResult_.empty() && s->Deliver(Queue::Match, missedResult_)) missedResult_.clear();
 }
 
 bool PlayerPresence::Remove(const PlayerSession* s) {
@@ -34,6 +36,7 @@ void PlayerPresence::SetCurrent(TouchedSessions& t, std::shared_ptr<Match> m, co
   std::shared_ptr<Match> old;  // released after the lock: it may be the last owner
   std::lock_guard lock(mu_);
   old = std::exchange(current_, std::move(m));
+  missedResult_.clear();  // no longer the current match's
   DeliverLocked(t, Queue::Match, body);
 }
 
@@ -47,11 +50,13 @@ void PlayerPresence::EmitIfCurrent(TouchedSessions& t, const Match* m, const std
   if (current_.get() == m) DeliverLocked(t, Queue::Match, body);
 }
 
-void PlayerPresence::DeliverLocked(TouchedSessions& t, Queue q, const std::string& body) {
+bool PlayerPresence::DeliverLocked(TouchedSessions& t, Queue q, const std::string& body) {
+  bool taken = false;
   for (const auto& s : sessions_) {
-    s->Deliver(q, body);
+    taken = s->Deliver(q, body) || taken;
     t.Add(s);
   }
+  return taken;
 }
 
 }  // namespace wrs

@@ -31,20 +31,26 @@ public:
   void Emit(TouchedSessions& t, Queue q, const std::string& body);
   // Delivers only while `m` is the player's current match.
   void EmitIfCurrent(TouchedSessions& t, const Match* m, const std::string& body);
-  // Delivers makeBody(whether `m` is the current match), decided under the same lock as
-  // a newer match's "started", so the two never disagree.
+  // Delivers the result of `m`, makeBody(whether `m` is the current match), decided under
+  // the same lock as a newer match's "started", so the two never disagree. The result of
+  // the current match that no open session takes (the player's link is down) is kept
+  // for the player's next session.
   template <class MakeBody>
-  void EmitTelling(TouchedSessions& t, const Match* m, MakeBody makeBody) {
+  void EmitResult(TouchedSessions& t, const Match* m, MakeBody makeBody) {
     std::lock_guard lock(mu_);
-    DeliverLocked(t, Queue::Match, makeBody(current_.get() == m));
+    const bool current = current_.get() == m;
+    std::string body = makeBody(current);
+    if (!DeliverLocked(t, Queue::Match, body) && current) missedResult_ = std::move(body);
   }
 
 private:
-  void DeliverLocked(TouchedSessions& t, Queue q, const std::string& body);
+  // True when an open session took the frame.
+  bool DeliverLocked(TouchedSessions& t, Queue q, const std::string& body);
 
   std::mutex mu_;
   std::vector<std::shared_ptr<PlayerSession>> sessions_;
   std::shared_ptr<Match> current_;  // the last match formed for this player
+  std::string missedResult_;        // the current match's result, for the next session
 };
 
 }  // namespace wrs

@@ -28,16 +28,17 @@ PlayerSession::PlayerSession(std::weak_ptr<MatchHall> hall, std::string playerId
       errorQueue_("/user/" + playerId_ + "/queue/error"),
       peer_(std::move(peer)) {}
 
-void PlayerSession::Deliver(Queue q, const std::string& body) {
+bool PlayerSession::Deliver(Queue q, const std::string& body) {
   std::lock_guard lock(mu_);
-  if (closed_) return;
+  if (closed_) return false;
   const std::string& sub = q == Queue::Match ? matchSub_ : errorSub_;
   if (sub.empty()) {
     auto& held = q == Queue::Match ? heldMatch_ : heldError_;
     if (held.size() < kMaxHeld) held.push_back(body);
-    return;
+    return true;
   }
   QueueMessage(q, sub, body);
+  return true;
 }
 
 void PlayerSession::QueueMessage(Queue q, const std::string& sub, std::string_view body) {

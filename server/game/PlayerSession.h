@@ -34,7 +34,8 @@ public:
   // Queues a MESSAGE to the subscription of that queue. Without one yet, the body is held
   // until the client subscribes: a client may send its first request (a single-player
   // start, answered at once) before its subscriptions arrive.
-  void Deliver(Queue q, const std::string& body);
+  // False when the session has closed and takes nothing more.
+  bool Deliver(Queue q, const std::string& body);
   // Sends what is queued, unless another thread is sending already.
   void Flush();
 

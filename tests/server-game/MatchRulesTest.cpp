@@ -301,6 +301,27 @@ TEST_F(MatchTest, ALoneFinderWinsAndTheLoserPlaysOn) {
   EXPECT_EQ(Last(*a)["match"]["players"][1]["matrix"].size(), 3u) << "rows played on are kept";
 }
 
+TEST_F(MatchTest, AResultDecidedWhileThePlayerIsAwayComesWithTheirNextSession) {
+  auto [a, b] = Pair();
+  a->Submit(kMiss[0]);
+  a->Session().OnClosed();  // alice's link drops
+  b->Submit(kAnswer);
+  ASSERT_EQ(Last(*b), Victory(3, 3, 40, 120));
+
+  // The result waits for a subscription of the new session, then comes once.
+  auto& again = *phones_.emplace_back(std::make_unique<Phone>(*service_, "alice"));
+  again.Raw(std::string("CONNECT\naccept-version:1.2\nhost:\n\n") + '\0');
+  EXPECT_TRUE(again.Events().empty());
+  again.Subscribe("/user/alice/queue/match", "sub-match");
+  EXPECT_EQ(again.Events(), std::vector<json>{Result("defeat")});
+  auto& third = Connect("alice");
+  EXPECT_TRUE(third.Events().empty()) << "delivered once";
+
+  // A player whose session is open when the match is decided has nothing waiting.
+  b->Session().OnClosed();
+  EXPECT_TRUE(Connect("bob").Events().empty());
+}
+
 TEST_F(MatchTest, NobodyFindingItIsADraw) {
   auto [a, b] = Pair();
   Misses(*a, 9);
