@@ -207,6 +207,8 @@ int main(int argc, char** argv) {
     const fs::path root = RepoRoot();
     wrs::TlsFiles tls = wrs::EnsureCertificates(flags.data);
     wrs::Store store((flags.data / "wordrace.db").string());
+    if (const int voided = store.VoidUnfinishedMatches())
+      std::printf("closed %d unfinished matches; fees and hints paid back\n", voided);
     if (flags.matchSeconds) {
       const std::string s = std::to_string(*flags.matchSeconds);
       store.OverrideSetting("match.duration.seconds", "[" + s + "," + s + "," + s + "," + s + "]");

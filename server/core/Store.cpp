@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <tuple>
 
 #include "core/Crypto.h"
 #include "core/Sqlite.h"
@@ -623,6 +624,37 @@ bool Store::CreateMatch(const std::string& matchId, int matchType, const std::ve
   }
   t.Commit();
   return true;
+}
+
+int Store::VoidUnfinishedMatches() {
+  std::lock_guard lock(mu_);
+  db::Transaction t(*db_);
+  std::vector<std::pair<std::string, int>> open;  // id, entry fee
+  {
+    db::Stmt q(*db_, "SELECT id, entry_fee FROM matches WHERE finished_at IS NULL");
+    while (q.Step()) open.emplace_back(q.Text(0), static_cast<int>(q.Int(1)));
+  }
+  db::Stmt players(*db_, "SELECT player_id FROM match_players WHERE match_id = ?");
+  db::Stmt hints(*db_, "SELECT player_id, type, price FROM hints WHERE match_id = ? AND price > 0");
+  db::Stmt close(*db_, "UPDATE matches SET finished_at = ? WHERE id = ?");
+  for (const auto& [id, fee] : open) {
+    players.Reset();
+    players.Bind(1, id);
+    std::vector<std::string> ids;
+    while (players.Step()) ids.push_back(players.Text(0));
+    if (fee > 0)
+      for (const auto& p : ids) ApplyGold(*db_, p, fee, "refund", id, Now());
+    hints.Reset();
+    hints.Bind(1, id);
+    std::vector<std::tuple<std::string, std::int64_t, int>> paid;
+    while (hints.Step()) paid.emplace_back(hints.Text(0), hints.Int(1), static_cast<int>(hints.Int(2)));
+    for (const auto& [p, type, price] : paid)
+      ApplyGold(*db_, p, price, "hint refund", id + "#" + std::to_string(type), Now());
+    close.Reset();
+    close.Bind(1, Now()).Bind(2, id).Run();
+  }
+  t.Commit();
+  return static_cast<int>(open.size());
 }
 
 bool Store::ChargeHint(const std::string& matchId, const std::string& playerId, int type, int price) {

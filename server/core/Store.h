@@ -129,6 +129,12 @@ public:
   // account, which gets the e-mail. Returns a new token for that account.
   std::optional<std::string> RedeemGoogleCode(const std::string& code, const std::string& callerId);
 
+  // Matches live in the server's memory: one the store has no end for was cut short by a
+  // stop or a crash. Each such match is closed without a result, and its entry fees and
+  // hint prices go back to its players (once, whatever happens to this call). Run at start,
+  // before any match is made; returns how many matches were closed.
+  int VoidUnfinishedMatches();
+
   // Sum of the gold ledger of one player (start gold included): for consistency checks.
   std::int64_t LedgerSum(const std::string& playerId);
 

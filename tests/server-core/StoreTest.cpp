@@ -223,6 +223,31 @@ TEST_F(StoreFixture, DrawReturnsTheFeeAndLevelsRollOver) {
   EXPECT_EQ(acc.xp, 15);
 }
 
+TEST_F(StoreFixture, MatchesCutShortByAStopAreClosedAndPaidBackOnce) {
+  auto a = NewPlayer(), b = NewPlayer();
+  ASSERT_TRUE(store->CreateMatch("cut", 1, {a, b}, 50));
+  ASSERT_TRUE(store->ChargeHint("cut", a, 2, 40));
+  ASSERT_TRUE(store->ChargeHint("cut", a, 0, 0));
+  ASSERT_TRUE(store->CreateMatch("done", 0, {a, b}, 10));
+  store->FinishMatch(Outcome("done", 0, a, "victory", b, "defeat"));
+  ASSERT_EQ(Gold(a), 500 - 50 - 40 - 10 + 20);
+
+  Open();  // the server starts again
+  EXPECT_EQ(store->VoidUnfinishedMatches(), 1);
+  EXPECT_EQ(Gold(a), 500 - 10 + 20) << "the fee and the hint of the cut match come back";
+  EXPECT_EQ(Gold(b), 500 - 10);
+  EXPECT_EQ(store->LedgerSum(a), Gold(a));
+  EXPECT_EQ(store->History(a, 50).size(), 1u) << "a cut match has no result";
+  EXPECT_EQ(store->GetAccount(a)->wins, 1);
+  EXPECT_EQ(store->GetAccount(b)->losses, 1);
+
+  Open();
+  EXPECT_EQ(store->VoidUnfinishedMatches(), 0);
+  EXPECT_EQ(Gold(a), 500 - 10 + 20) << "paid back once";
+  store->FinishMatch(Outcome("cut", 1, a, "victory", b, "defeat"));
+  EXPECT_EQ(Gold(a), 500 - 10 + 20) << "a closed match takes no late result";
+}
+
 TEST_F(StoreFixture, EveryHistoryRowNamesARivalWhoseCardCanBeShown) {
   auto a = NewPlayer();
   store->Rename(a, "Sara");
