@@ -56,7 +56,12 @@ void MainMenuHandler::OnFirstShow() {
   e.screen().targetFrameRate = 300;
   Invoke("DisableEnterAnim", 1.0, [this] { DisableEnterAnim(); });
   if (e.preferences().HasKey(names::pref::Mute)) ChangeSoundStatus(e.preferences().GetInt(names::pref::Mute));
-  if (net::NetHandler* api = Api()) api->NotifHistory();
+  if (net::NetHandler* api = Api()) {
+    api->NotifHistory();
+    // Gold may have changed on the server while the player was in a match whose result
+    // never came (a match the server closed after a crash pays its fee back).
+    api->GetUserInfo();
+  }
   Invoke("CheckNews", 2.0, [this] { CheckNews(); });
   Invoke("CheckRate", 1.0, [this] { CheckRate(); });
   ApplyTriesRefill();

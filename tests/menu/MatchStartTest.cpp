@@ -307,7 +307,9 @@ TEST_F(MatchStart, MenuRequestsGoToTheHttpClientWithTheBusyOverlay) {
       [&sent](const net::HttpRequest& r, net::HttpCompletion) { sent.push_back(r.method + " " + r.url); });
   h.prefs().SetString(names::pref::ServerTime, Ago(1h));
   Enter();
-  EXPECT_EQ(sent, (std::vector<std::string>{"GET https://g.test/api/match/history/notification"}));
+  // The badge's count, and the gold as the server has it now.
+  EXPECT_EQ(sent, (std::vector<std::string>{"GET https://g.test/api/match/history/notification",
+                                            "GET https://g.test/api/account"}));
   sent.clear();
   m->reqLeaderBoard();
   EXPECT_TRUE(o[names::object::UI_Loading]->activeSelf());
