@@ -1,0 +1,173 @@
+// Real wordrace programs, headless, against a real development server over TLS while
+// things go wrong: the server killed mid-match and started again, the network gone for
+// 3 s and for 6 s mid-match, a server that answers too slowly and one that never answers.
+// Each ends in the panel the game is meant to show, and afterwards gold, tries and
+// results on screen agree with what the server wrote.
+
+#include <chrono>
+#include <iostream>
+
+#include "app/FaultProxy.h"
+#include "app/PlayRig.h"
+
+namespace wr::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Faults : public PlayRig {
+protected:
+  // Seconds between two moments of the test, for the driver's sleep.
+  static std::string SecondsLeft(std::chrono::steady_clock::time_point since, std::chrono::milliseconds total) {
+    const auto left =
+        total - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
+    return std::to_string(std::max<long long>(0, left.count()) / 1000.0);
+  }
+  // The seconds a wait took, from its "ok" line ("wait-active PATH 0.12s").
+  static double WaitSeconds(const std::string& ok) {
+    const auto blank = ok.rfind(' ');
+    return blank == std::string::npos ? -1 : std::stod(ok.substr(blank + 1));
+  }
+};
+
+TEST_F(Faults, TheServerKilledMidMatchAndStartedAgainEndsInTheGeneralErrorPanelWithTheFeeBack) {
+  StartServer({"--bot-wait", "1", "--match-seconds", "90"});
+  PlayerClient& p = NewPlayer("crash");
+  p.Tap(M("MainPanel/Leagues/Content/Button_League0"));
+  p.WaitScene("Multiplayer", 30);
+  p.WaitInactive("Canvas_Multiplayer/UI_SceneChange");
+  p.Guess(kOnline, kMisses[0]);
+  p.WaitCell(kOnline, 0, 1, "ImageIncluded");
+
+  server_.Restart();
+  EXPECT_NE(server_.output().find("closed 1 unfinished matches"), std::string::npos) << server_.output();
+  // The link comes back to a server that has no such match.
+  p.WaitActive(Online("UI_Panel_GeneralError"), 30);
+  p.Tap(Online("UI_Panel_GeneralError/Box/Button_Back"));
+  p.Tap(Online("UI_Header_Multiplayer/Button_Exit"));
+  p.WaitActive(Online("UI_PanelExitMatch"));
+  p.Tap(Online("UI_PanelExitMatch/Box/Button_Leave"));
+  p.WaitScene("MainMenu");
+
+  const PlayerRecord r = ExpectAgreesWithServer(p, "", "");
+  EXPECT_EQ(r.gold, 500) << "the entry fee of the cut match came back";
+  EXPECT_EQ(r.wins + r.losses + r.draws, 0);
+  EXPECT_EQ(ServerRecords(server_.database()).OpenMatches(), 0);
+  EXPECT_EQ(p.ErrorPanelsSince(), "panel: UI_Panel_GeneralError\n") << p.output();
+  EXPECT_EQ(p.Quit(), 0);
+}
+
+TEST_F(Faults, TheNetworkOffForThreeSecondsMidMatchResumesTheMatchWithNoPanel) {
+  StartServer({"--bot-wait", "60", "--match-seconds", "120"});
+  PlayerClient& ali = NewPlayer("ali");
+  PlayerClient& sara = NewPlayer("sara");
+  Pair(ali, sara);
+
+  // Ali's row goes out as his network goes: its score comes back to a closed link.
+  ali.Guess(kOnline, kMisses[0], "network off");
+  const auto off = std::chrono::steady_clock::now();
+  sara.Guess(kOnline, kMisses[1]);
+  sara.WaitCell(kOnline, 0, 2, "ImageWrong");
+  ali.Run("sleep " + SecondsLeft(off, 3s));
+  ali.Run("network on");
+  // Within moments of the link being back, Sara's row and his own are on Ali's screen.
+  const double redrawn =
+      WaitSeconds(ali.Run("wait-active " + Online("UI_Header_Multiplayer/RivalList/IndicatorElement0") + " 10"));
+  ali.WaitCell(kOnline, 0, 1, "ImageIncluded");
+  ali.WaitInactive(Online("UI_Loading"));
+  std::cout << "rows redrawn " << redrawn << " s after the network came back\n";
+  RecordProperty("redrawn_seconds", std::to_string(redrawn));
+  EXPECT_EQ(ali.Text(Online("UI_Header_Multiplayer/OwnPlayerTrys")), "1");
+  EXPECT_EQ(ali.Text(Online("UI_Header_Multiplayer/RivalPlayerTrys")), "1");
+
+  // The match goes on: Ali finds the word in his second row, Sara's second row misses.
+  ali.Guess(kOnline, kAnswer);
+  ali.WaitActive(Online("UI_ResultFindWord"));
+  sara.Guess(kOnline, kMisses[2]);
+  BackToMenu(ali, kOnline, "UI_ResultWin");
+  BackToMenu(sara, kOnline, "UI_ResultLose2");
+  const PlayerRecord winner = ExpectAgreesWithServer(ali, "victory", sara.Pref("Displayname"));
+  const PlayerRecord loser = ExpectAgreesWithServer(sara, "defeat", ali.Pref("Displayname"));
+  EXPECT_EQ(winner.gold, 500 - 10 + 20);
+  EXPECT_EQ(loser.gold, 500 - 10);
+  for (PlayerClient* p : {&ali, &sara}) {
+    EXPECT_EQ(p->ErrorPanelsSince(), "") << p->name() << "\n" << p->output();
+    EXPECT_EQ(p->Quit(), 0) << p->name();
+  }
+}
+
+TEST_F(Faults, TheNetworkOffForSixSecondsMidGameOpensTheNoConnectionPanelAndLosesNothing) {
+  // Long enough for the game to outlast the fault and the restart.
+  StartServer({"--bot-wait", "1", "--match-seconds", "30"});
+  PlayerClient& p = NewPlayer("offline");
+  const int tries = std::stoi(p.Pref("SinglePlayTry"));
+  p.Tap(M("MainPanel/Button_Singleplayer"));
+  p.WaitScene("Singleplayer", 30);
+  p.WaitInactive("Canvas_Singleplayer/UI_SceneChange");
+  p.Guess(kSingle, kMisses[0]);
+  p.WaitCell(kSingle, 0, 1, "ImageIncluded");
+
+  p.Run("network off");
+  const auto off = std::chrono::steady_clock::now();
+  p.WaitActive(Single("UI_Panel_NoConnection"), 10);
+  p.Run("sleep " + SecondsLeft(off, 6s));
+  p.Run("network on");
+  // The link is back at once; the panel stays until the player acts on it.
+  p.Run("sleep 1.5");
+  p.WaitActive(Single("UI_Panel_NoConnection"), 0);
+
+  // Its button starts the game over; the game's end reaches the menu as a notice.
+  p.Tap(Single("UI_Panel_NoConnection/Box/Button_Ok"));
+  p.WaitScene("Loading");
+  p.WaitScene("MainMenu", 30);
+  p.WaitInactive("Canvas_MainMenu/UI_SceneChange");
+  p.WaitActive(M("UI_MatchNotification"), 60);
+  p.Tap(M("UI_MatchNotification/Box/Button_Close"));
+
+  const PlayerRecord r = ExpectAgreesWithServer(p, "defeat", p.Pref("Displayname"));
+  EXPECT_EQ(r.gold, 500) << "a single-player game costs no gold";
+  EXPECT_EQ(r.losses, 1);
+  EXPECT_EQ(std::stoi(p.Pref("SinglePlayTry")), tries - 1) << "one try for one game";
+  EXPECT_EQ(p.ErrorPanelsSince(), "panel: UI_Panel_NoConnection\n") << p.output();
+  EXPECT_EQ(p.Quit(), 0);
+}
+
+TEST_F(Faults, ABootAgainstASlowOrASilentServerEndsInTheGeneralErrorPanelAndKeepsTheAccount) {
+  struct Case {
+    const char* name;
+    FaultProxy::Mode mode;
+  };
+  StartServer({});
+  FaultProxy proxy(server_.port());
+  const ServerAddress through{"https://127.0.0.1:" + std::to_string(proxy.port()) + "/",
+                              "127.0.0.1:" + std::to_string(proxy.port()), server_.ca()};
+  for (const Case& c : {Case{"slow", FaultProxy::Mode::Slow}, Case{"silent", FaultProxy::Mode::Silent}}) {
+    SCOPED_TRACE(c.name);
+    proxy.SetMode(FaultProxy::Mode::Pass);
+    std::string id, gold;
+    {
+      PlayerClient& first = NewPlayer(c.name, &through);
+      id = first.Pref("Username");
+      gold = first.Text(M("UI_Header/Coins/TextCoinNumber"));
+      ASSERT_EQ(first.Quit(), 0);
+    }
+    // Past the client's 5 s time-out, or never.
+    proxy.SetMode(c.mode, 7s);
+    PlayerClient& again = *players_.emplace_back(std::make_unique<PlayerClient>(std::string(c.name) + " again"));
+    again.Start(dir_.path() / c.name, through);
+    again.WaitActive("Canvas-Loading/SafeArea/UI_Panel_GeneralError", 40);
+    EXPECT_EQ(again.ErrorPanelsSince(), "panel: UI_Panel_GeneralError\n") << again.output();
+
+    // The server is well again: the retry boots the same player to the menu.
+    proxy.SetMode(FaultProxy::Mode::Pass);
+    again.Tap("Canvas-Loading/SafeArea/UI_Panel_GeneralError/Box/Button_Retry");
+    again.WaitScene("MainMenu", 30);
+    EXPECT_EQ(again.Pref("Username"), id) << "no new guest";
+    EXPECT_EQ(again.WaitText(M("UI_Header/Coins/TextCoinNumber"), gold), gold);
+    ExpectAgreesWithServer(again, "", "");
+    EXPECT_EQ(again.Quit(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace wr::testing
