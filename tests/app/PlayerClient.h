@@ -14,9 +14,12 @@
 #include "app/ChildProcess.h"
 #include "app/ServerProcess.h"
 #include "scenes/BoardBuilder.h"
+#include "support/Eventually.h"
 #include "tutorial/LocalScore.h"
 
 namespace wr::testing {
+
+using namespace std::chrono_literals;
 
 inline constexpr char kMenu[] = "Canvas_MainMenu/SafeArea";
 inline constexpr char kOnline[] = "Canvas_Multiplayer/SafeArea";
@@ -81,12 +84,10 @@ public:
   }
   std::string Text(const std::string& path) { return Value("text " + path); }
   // Reads the text at `path` until it is `want`, for up to `seconds`; the last reading.
-  std::string WaitText(const std::string& path, const std::string& want, double seconds = 10) {
-    std::string got = Text(path);
-    for (double waited = 0; got != want && waited < seconds && !::testing::Test::HasFailure(); waited += 0.2) {
-      Run("sleep 0.2");
-      got = Text(path);
-    }
+  std::string WaitText(const std::string& path, const std::string& want, std::chrono::milliseconds limit = 10s) {
+    std::string got;
+    Eventually([&] { return (got = Text(path)) == want || ::testing::Test::HasFailure(); }, limit,
+               [this] { Run("sleep 0.2"); });
     return got;
   }
   std::string Pref(const std::string& key) { return Value("pref " + key); }
