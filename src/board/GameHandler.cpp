@@ -164,13 +164,14 @@ void GameHandler::ShakeActiveRow() {
   Play(WrongWordClip);
 }
 
-void GameHandler::SetOwnMatrixRows(const std::vector<match::Rows>& rows) {
+void GameHandler::SetOwnMatrixRows(const std::vector<match::Rows>& rows, bool afterReconnect) {
   if (Tutorial()) return;
   // Rows the server scored that the board has not: the first is the guess still typed in
-  // the active row, whose answer was lost with the link. A guess the server never got
-  // stays typed and can be sent again, so the busy overlay goes either way.
+  // the active row, whose answer was lost with the link. After a reconnect a guess the
+  // server never got stays typed and can be sent again, so the busy overlay goes either
+  // way; a fetch on a live link (the header's) leaves a submit in flight to its answer.
   for (auto r = static_cast<std::size_t>(std::max(rowscount, 0)); r < rows.size(); ++r) SetWordsStatus(rows[r].Row);
-  ShowLoading(false);
+  if (afterReconnect) ShowLoading(false);
 }
 
 void GameHandler::OnFrame() {

@@ -72,7 +72,7 @@ public:
   void SetWordsStatus(int elTy1, int elTy2, int elTy3, int elTy4, int elTy5);
   void SetWordsStatus(const std::vector<int>& codes) override;
   void ResetRow() override;
-  void SetOwnMatrixRows(const std::vector<match::Rows>& rows) override;
+  void SetOwnMatrixRows(const std::vector<match::Rows>& rows, bool afterReconnect) override;
   void DisableChangepos() { ChangeFlag = false; }
   // The guess was not a word: the active row shakes.
   void ShakeActiveRow();

@@ -74,8 +74,9 @@ public:
   virtual void SetWordsStatus(const std::vector<int>& codes) = 0;
   virtual void ResetRow() = 0;
   // The player's rows as the server has them (a fetched match): rows scored while the
-  // link was down are coloured, and a guess whose answer was lost can be sent again.
-  virtual void SetOwnMatrixRows(const std::vector<Rows>& rows) = 0;
+  // link was down are coloured, and after a reconnect a guess whose answer was lost can
+  // be sent again.
+  virtual void SetOwnMatrixRows(const std::vector<Rows>& rows, bool afterReconnect) = 0;
   virtual void Ability_CorrectWords(const std::string& letter, int index) = 0;
   virtual void Ability_IncludedWords(const std::vector<std::string>& letters) = 0;
   virtual void Ability_WrongWords(const std::vector<std::string>& letters) = 0;

@@ -1,5 +1,6 @@
 #include "match/WebsocktResposeAction.h"
 
+#include <utility>
 #include <vector>
 
 #include "match/MatchState.h"
@@ -219,7 +220,7 @@ void WebsocktResposeAction::Pass() {
       if (auto* h = canvas->Header()) h->SetOwnMatrixRows();
       if (auto* x = canvas->ExtendedHeader()) x->SetOwnMatrixRows();
     }
-    if (auto* board = LookUpBoard()) board->SetOwnMatrixRows(ownRows);
+    if (auto* board = LookUpBoard()) board->SetOwnMatrixRows(ownRows, std::exchange(resumeFetchSent_, false));
   }
 
   // 15-17. Hints.
@@ -253,7 +254,7 @@ void WebsocktResposeAction::Pass() {
   // the headers; rows scored while the link was down reach the screen no other way.
   if (Take(link, &Record::ConnectedFlag)) {
     const std::string& scene = Scene();
-    if (scene == names::scene::Multiplayer || scene == names::scene::Singleplayer) link.fetch();
+    resumeFetchSent_ = (scene == names::scene::Multiplayer || scene == names::scene::Singleplayer) && link.fetch();
   }
 }
 

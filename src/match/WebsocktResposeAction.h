@@ -40,6 +40,7 @@ private:
   MatchScenePlay* LookUpCanvasByScene();
   WordBoardView* LookUpBoard();
   const std::string& Scene();
+  bool resumeFetchSent_ = false;  // the fetch of a new STOMP session, not yet answered
   void RefreshProfile();
   void Notify(int type);
 };

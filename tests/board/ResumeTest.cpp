@@ -101,6 +101,21 @@ TEST_F(Resume, AGuessTheServerNeverScoredStaysTypedAndGoesAgain) {
   EXPECT_EQ(g.Sent(), (std::vector<std::string>{"/topic/match/submit"}));
 }
 
+// The header's own fetch on a live link answers before a submit still in flight: the
+// busy overlay stays up until the submit's answer, so the guess cannot go twice.
+TEST_F(Resume, AFetchOnALiveLinkLeavesASubmitInFlightToItsAnswer) {
+  ProvideMatch("", "");
+  Submit("پرنده");
+  ProvideMatch("[]", "[[0,0,1,0,0]]");
+  EXPECT_TRUE(g.canvas->UI_Loading->activeSelf());
+  EXPECT_TRUE(g.canvas->BoardCovered()) << "the keys would send the guess twice";
+
+  g.Receive(R"({"event":"submitted","me":true,"entity":[0,1,0,0,2]})");
+  g.h.Frame(kDt);
+  EXPECT_FALSE(g.canvas->UI_Loading->activeSelf());
+  EXPECT_EQ(g.board->ActiveIndex, 1);
+}
+
 TEST_F(Resume, AResultPanelStaysAsItIsWhenTheLinkComesBack) {
   ProvideMatch("", "");
   Submit("ستاره");

@@ -81,7 +81,7 @@ public:
   explicit FakeBoard(Journal& j) : j_(j) {}
   void SetWordsStatus(const std::vector<int>& c) override { j_.push_back("board.SetWordsStatus(" + Codes(c) + ")"); }
   void ResetRow() override { j_.push_back("board.ResetRow"); }
-  void SetOwnMatrixRows(const std::vector<match::Rows>& rows) override {
+  void SetOwnMatrixRows(const std::vector<match::Rows>& rows, bool /*afterReconnect*/) override {
     std::string s;
     for (const auto& r : rows) s += (s.empty() ? "" : " ") + Codes(r.Row);
     j_.push_back("board.SetOwnMatrixRows(" + s + ")");
