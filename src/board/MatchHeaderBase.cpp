@@ -56,7 +56,7 @@ void MatchHeaderBase::StartClock(bool leaguesOnly) {
   const bool timed = leaguesOnly ? league >= 0 && league <= 2 : true;
   if (timed && league >= 0 && league < static_cast<int>(userInfo->LeaguesTime.size())) {
     matchDur = userInfo->LeaguesTime[static_cast<std::size_t>(league)];
-    matchEnd_ = MatchStart + std::chrono::seconds(matchDur);
+    matchEnd_ = platform::AddSeconds(MatchStart, matchDur);  // a start near 2262 stays in range
   }
   flag = true;
 }
@@ -71,7 +71,7 @@ void MatchHeaderBase::OnFrame() {
 }
 
 void MatchHeaderBase::Tick() {
-  endtimespan = std::chrono::duration<double>(matchEnd_ - ServerNow());
+  endtimespan = std::chrono::duration<double>(platform::SecondsBetween(ServerNow(), matchEnd_));
   // The board lives as long as this scene: looked up once.
   if (!board_) board_ = engine().FindComponent<GameHandler>(names::object::GameHandler);
   GameHandler* board = board_;

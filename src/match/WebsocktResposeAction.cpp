@@ -8,6 +8,7 @@
 #include "match/SocketHandler.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 
 namespace wr::match {
@@ -175,9 +176,7 @@ void WebsocktResposeAction::Pass() {
     } else {
       if (auto* canvas = LookUpCanvasByScene()) {
         bool timeLeft = false;
-        if (auto* h = canvas->Header()) {
-          timeLeft = h->matchEnd() - ServerNow(engine()) > platform::WallTime::duration::zero();
-        }
+        if (auto* h = canvas->Header()) { timeLeft = platform::SecondsBetween(ServerNow(engine()), h->matchEnd()) > 0; }
         // Only the online match offers to play on: the single-player header leaves the
         // clock end to the server, so its play-on panel would never give way.
         if (!timeLeft || done || defeat || sceneName != names::scene::Multiplayer)

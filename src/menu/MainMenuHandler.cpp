@@ -8,6 +8,7 @@
 #include "net/NetHandler.h"
 #include "net/News.h"
 #include "net/userInfo.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/InvariantDate.h"
 #include "platform/Log.h"
@@ -288,7 +289,7 @@ std::optional<std::chrono::seconds> MainMenuHandler::SinceServerTime() const {
   if (!prefs.HasKey(names::pref::ServerTime)) return std::nullopt;
   auto at = platform::ParseInvariant(prefs.GetString(names::pref::ServerTime));
   if (!at) return std::nullopt;
-  return std::chrono::duration_cast<std::chrono::seconds>(engine().Now() - *at);
+  return std::chrono::seconds(static_cast<long long>(platform::SecondsBetween(*at, engine().Now())));
 }
 
 bool MainMenuHandler::ClockTrusted() const {
@@ -424,7 +425,8 @@ void MainMenuHandler::ApplyTriesRefill() {
   if (!ClockTrusted()) return;
   auto last = platform::ParseInvariant(prefs.GetString(names::pref::LastEnterSinglePlayTime));
   if (!last) return;
-  if (engine().Now() - *last >= 24h) prefs.SetInt(names::pref::SinglePlayTry, full);
+  if (platform::SecondsBetween(*last, engine().Now()) >= std::chrono::duration<double>(24h).count())
+    prefs.SetInt(names::pref::SinglePlayTry, full);
 }
 
 void MainMenuHandler::SinglePlayTryText() {

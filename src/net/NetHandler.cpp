@@ -10,6 +10,7 @@
 #include "net/NetHandlerInternal.h"
 #include "net/NetSeams.h"
 #include "net/userInfo.h"
+#include "platform/Clock.h"
 #include "platform/InvariantDate.h"
 #include "platform/JsonText.h"
 #include "platform/PreferenceStore.h"
@@ -127,8 +128,8 @@ void NetHandler::LaunchAnswer(const HttpResponse& answer) {
       ParseResponse(answer.body);
       auto serverTime = platform::ParseInvariant(platform::TextAt(response, "time"));
       if (!serverTime) throw platform::JsonReadError("\"time\" is not a date");
-      const auto offset = (*serverTime - (ResTime - ReqTime)) - engine().Now();
-      const double offsetSeconds = std::chrono::duration<double>(offset).count();
+      const double offsetSeconds =
+          platform::SecondsBetween(engine().Now(), *serverTime) - platform::SecondsBetween(ReqTime, ResTime);
       auto& prefs = engine().preferences();
       if (platform::Find(response, "clearData") && platform::BoolAt(response, "clearData")) prefs.DeleteAll();
       prefs.SetFloat(names::pref::ClockOffset, static_cast<float>(offsetSeconds));

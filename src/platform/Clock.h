@@ -5,6 +5,14 @@ namespace wr::platform {
 
 using WallTime = std::chrono::system_clock::time_point;
 
+// `to` minus `from` in seconds. Unlike the difference of the two time points, which
+// overflows the nanosecond count beyond 292 years, it holds any two instants, to the
+// nanosecond while they are within about a hundred days of each other.
+double SecondsBetween(WallTime from, WallTime to);
+// `at` moved by `seconds`, held at the ends of the clock's range where the sum would leave
+// it (a stored offset of centuries, a match end past 2262); NaN moves nothing.
+WallTime AddSeconds(WallTime at, double seconds);
+
 // The engine's source of time: a monotonic real-time reading for frame timing and the
 // wall clock for dates. The app uses SystemClock; tests step a VirtualClock exactly.
 class Clock {

@@ -85,12 +85,22 @@ bool Valid(const Fields& f) {
          f.second <= 59;
 }
 
+// The whole seconds a TimePoint can hold with any fraction added: its nanosecond count
+// spans only the years 1677 to 2262, so every date is built in seconds first and checked
+// against these ends before it is converted.
+constexpr sys_seconds kFirstSecond = ceil<seconds>(TimePoint::min());
+constexpr sys_seconds kLastSecond = floor<seconds>(TimePoint::max()) - seconds(1);
+
+std::optional<TimePoint> FromSeconds(sys_seconds at, nanoseconds fraction) {
+  if (at < kFirstSecond || at > kLastSecond) return std::nullopt;
+  return time_point_cast<system_clock::duration>(at) + fraction;
+}
+
 std::optional<TimePoint> ToTimePoint(const Fields& f) {
   if (!Valid(f)) return std::nullopt;
   if (f.hasZone) {
     const sys_days date{year{f.year} / month{static_cast<unsigned>(f.month)} / day{static_cast<unsigned>(f.day)}};
-    const auto utc = date + hours(f.hour) + minutes(f.minute) + seconds(f.second) - f.zoneOffset;
-    return time_point_cast<system_clock::duration>(utc + f.fraction);
+    return FromSeconds(date + hours(f.hour) + minutes(f.minute) + seconds(f.second) - f.zoneOffset, f.fraction);
   }
   std::tm tm{};
   tm.tm_year = f.year - 1900;
@@ -103,7 +113,7 @@ std::optional<TimePoint> ToTimePoint(const Fields& f) {
   tm.tm_wday = -1;   // mktime sets it on success; -1 is also a valid time_t
   const std::time_t t = std::mktime(&tm);
   if (tm.tm_wday < 0) return std::nullopt;
-  return time_point_cast<system_clock::duration>(system_clock::from_time_t(t) + f.fraction);
+  return FromSeconds(sys_seconds{seconds{t}}, f.fraction);
 }
 
 // "H:mm", "H:mm:ss" or "H:mm:ss.f..." with hour digits between minHour and 2.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "board/IndicatorElement.h"
 #include "board/MatchRig.h"
@@ -106,6 +107,33 @@ TEST(Header, TheClockRunsOnTheServersTimeFromTheLeaguesDuration) {
   EXPECT_EQ(g.header->Sec->text->text, "29");
   EXPECT_EQ(g.header->OwnPlayerName->text->text, "من");
   EXPECT_EQ(g.header->RivalPlayerName->text->text, "حریف");
+}
+
+// A match created near the clock's last year, or a stored offset of centuries (a launch
+// answer's odd "time"), is counted without overflowing the nanosecond clock.
+TEST(Header, TheClockHoldsMatchTimesAndOffsetsAtTheEndsOfTheClock) {
+  struct Case {
+    const char* label;
+    std::optional<platform::WallTime> start;  // nullopt: now
+    float offset;
+    bool over;
+  };
+  const auto lastYear = platform::WallTime(std::chrono::sys_days(std::chrono::year(2262) / 4 / 11) + 23h + 47min);
+  const Case cases[] = {
+      {"a start 180 s before the clock's end", lastYear, 0, false},
+      {"the server centuries ahead", std::nullopt, 1e10f, true},
+      {"the server centuries behind", std::nullopt, -1e10f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MatchRig g(1, false);
+    g.h.prefs().SetFloat(names::pref::ClockOffset, c.offset);
+    g.State([&](match::MatchState& s) { s.StartTime = c.start.value_or(g.h.engine().Now()); });
+    g.Enter(names::scene::Multiplayer);
+    EXPECT_GE(g.header->matchEnd(), g.header->MatchStart);
+    EXPECT_EQ(g.header->endtimespan.count() < 0, c.over) << g.header->endtimespan.count();
+    EXPECT_EQ(g.board->HintTimeEnd, c.over);
+  }
 }
 
 TEST(Header, AFrameThatStepsOverBothEdgesStillClosesHintsAndSubmits) {

@@ -244,6 +244,11 @@ TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAndAnEarlierLoss) {
       // No rival to race and no clock end of its own: a single-player loss is final.
       {"single player, time left", names::scene::Singleplayer, 3, 30s, 0, false, false, "single.ResultLose", false},
       {"single player, time up", names::scene::Singleplayer, 3, -1s, 0, false, false, "single.ResultLose", false},
+      // Offsets of centuries (a launch answer's odd "time") are weighed, not overflowed.
+      {"server clock centuries ahead", names::scene::Multiplayer, 1, 30s, 1e10f, false, false, "multi.ResultLose",
+       true},
+      {"server clock centuries behind", names::scene::Multiplayer, 1, 30s, -1e10f, false, false, "multi.ResultLose2",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -423,6 +423,8 @@ TEST_F(Decoder, AFailedReadAbandonsTheMessageWhereItStands) {
          s.OwnPlayerRows = {Rows{{1, 1, 1, 1, 1}}};
        }},
       {"provideMatch: a date that is no date", ProvideMatch(Player(R"("r-9")", "", ""), "07/05/2024"), nothing},
+      {"provideMatch: a date beyond the clock's years",
+       ProvideMatch(Player(R"("r-9")", "", ""), "2826-05-07T10:00:00Z"), nothing},
       {"provideMatch: players missing", R"({"event":"provideMatch","match":{"createdDate":"2024-01-01"}})",
        [](MatchState& s) { s.StartTime = *platform::ParseIso8601("2024-01-01"); }},
       {"hinted: letter written, position missing", R"({"event":"hinted","hint":["2","ب"]})",

@@ -78,6 +78,8 @@ TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
     std::optional<std::chrono::seconds> lastAgo;    // nullopt: never entered
     int triesAfter;
     bool labelShown;
+    const char* serverText = nullptr;  // stored as it stands instead of serverAgo
+    const char* lastText = nullptr;    // stored as it stands instead of lastAgo
   };
   const Case cases[] = {
       {"no tries stored", std::nullopt, 1h, 25h, 5, true},
@@ -91,13 +93,23 @@ TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
       {"no tries left, same day", 0, 1h, 2h, 0, false},
       {"device clock behind the server", 2, -2h, 25h, 5, true},
       {"unreadable server time", 2, std::nullopt, 25h, 2, false},
+      // Dates the clock cannot hold count as unreadable; centuries away are just far.
+      {"server time in year 1", 2, {}, 25h, 2, false, "01/01/0001 00:00:00"},
+      {"server time centuries ago", 2, {}, 25h, 2, false, "01/01/1700 00:00:00"},
+      {"last entry in year 1", 2, 1h, {}, 2, true, nullptr, "01/01/0001 00:00:00"},
+      {"last entry centuries ago", 2, 1h, {}, 5, true, nullptr, "01/01/1700 00:00:00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     h.prefs().DeleteAll();
     if (c.tries) h.prefs().SetInt(names::pref::SinglePlayTry, *c.tries);
-    h.prefs().SetString(names::pref::ServerTime, c.serverAgo ? Ago(*c.serverAgo) : "13/45/2024 99:00:00");
-    if (c.lastAgo) h.prefs().SetString(names::pref::LastEnterSinglePlayTime, Ago(*c.lastAgo));
+    h.prefs().SetString(names::pref::ServerTime, c.serverText  ? c.serverText
+                                                 : c.serverAgo ? Ago(*c.serverAgo)
+                                                               : "13/45/2024 99:00:00");
+    if (c.lastText)
+      h.prefs().SetString(names::pref::LastEnterSinglePlayTime, c.lastText);
+    else if (c.lastAgo)
+      h.prefs().SetString(names::pref::LastEnterSinglePlayTime, Ago(*c.lastAgo));
     Enter();
     EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), c.triesAfter);
     EXPECT_EQ(o["RtlText_Tries"]->activeSelf(), c.labelShown);

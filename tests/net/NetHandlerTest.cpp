@@ -83,12 +83,36 @@ TEST_F(NetHandlerTest, ClockOffsetSubtractsTheWholeRequestTime) {
   EXPECT_EQ(w.loading()->panels.serverDown, 1);
 }
 
-TEST_F(NetHandlerTest, LaunchAnswerWithoutTimeIsAbandonedBeforeAnythingIsStored) {
+// A "time" that is missing, no date, or a date the clock cannot hold stops the answer.
+TEST(NetHandlerLaunch, AnswerWithoutAUsableTimeIsAbandonedBeforeAnythingIsStored) {
+  const char* const bodies[] = {
+      R"({"maintenance":false,"outdated":false})",
+      R"({"time":"yesterday","maintenance":false,"outdated":false})",
+      R"({"time":"01/01/0001 00:00:00","maintenance":false,"outdated":false})",
+      R"({"time":"2826-03-01T10:00:00Z","maintenance":false,"outdated":false})",
+  };
+  for (const char* body : bodies) {
+    NetWorld w;
+    net::NetHandler& n = w.MakeGameManager();
+    n.launch();
+    w.Answer("POST api/launch", 200, body);
+    EXPECT_FALSE(w.h.prefs().HasKey(keys::ClockOffset)) << body;
+    EXPECT_FALSE(w.h.prefs().HasKey(keys::ServerTime)) << body;
+    EXPECT_EQ(w.loading()->panels.total(), 0) << body;
+    EXPECT_EQ(w.sent.size(), 1u) << body;
+  }
+}
+
+// Centuries between the server's clock and the local one exceed the nanosecond clock's
+// span as a difference; the offset is still the plain difference in seconds.
+TEST_F(NetHandlerTest, ClockOffsetOfCenturiesIsStoredAsSeconds) {
   n->launch();
-  w.Answer("POST api/launch", 200, R"({"maintenance":false,"outdated":false})");
-  EXPECT_FALSE(prefs().HasKey(keys::ClockOffset));
-  EXPECT_EQ(w.loading()->panels.total(), 0);
-  EXPECT_EQ(w.sent.size(), 1u);
+  const auto server = std::chrono::sys_days{std::chrono::year{1700} / 1 / 1};
+  const double expected =
+      std::chrono::duration<double>(server - std::chrono::floor<std::chrono::seconds>(w.h.engine().Now())).count();
+  w.Answer("POST api/launch", 200, R"({"time":"1700-01-01T00:00:00Z","maintenance":true,"outdated":false})");
+  EXPECT_NEAR(prefs().GetFloat(keys::ClockOffset), expected, std::abs(expected) * 1e-6);
+  EXPECT_EQ(w.loading()->panels.serverDown, 1);
 }
 
 // ---- error routing ----

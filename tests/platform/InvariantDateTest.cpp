@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
+
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -93,6 +96,17 @@ TEST_F(InvariantDateTest, ParseTable) {
       {"ISO zone too far", "UTC", "2024-05-07T13:04:09+15:00", std::nullopt},
       {"ISO dot without digits", "UTC", "2024-05-07T13:04:09.Z", std::nullopt},
       {"ISO time without date", "UTC", "13:04:09", std::nullopt},
+      // The ends of what the nanosecond clock holds; dates beyond them are refused.
+      {"first year", "UTC", "01/01/0001 00:00:00", std::nullopt},
+      {"first year, Tehran", "Asia/Tehran", "01/01/0001 00:00:00", std::nullopt},
+      {"before the first day", "UTC", "1677-09-21T00:00:00Z", std::nullopt},
+      {"first whole day", "UTC", "1677-09-22T00:00:00Z", Utc(1677, 9, 22, 0, 0, 0)},
+      {"first whole day, local", "UTC", "09/22/1677 00:00:00", Utc(1677, 9, 22, 0, 0, 0)},
+      {"last day", "UTC", "2262-04-11T23:47:15.9Z", Utc(2262, 4, 11, 23, 47, 15, milliseconds(900))},
+      {"after the last second", "UTC", "2262-04-11T23:47:16Z", std::nullopt},
+      {"a zone pushes it past the end", "UTC", "2262-04-11T23:00:00-01:00", std::nullopt},
+      {"far future", "UTC", "2826-01-01T00:00:00Z", std::nullopt},
+      {"far future, local", "Asia/Tehran", "12/31/9999 23:59:59", std::nullopt},
   };
   for (const Case& c : cases) {
     Zone(c.zone);
@@ -138,6 +152,31 @@ TEST_F(InvariantDateTest, StoredFormRoundTrips) {
       EXPECT_EQ(FormatInvariant(*parsed), stored) << zone;
     }
   }
+}
+
+TEST(SecondsBetween, HoldsAnyTwoInstants) {
+  const TimePoint epoch{};
+  const TimePoint first = TimePoint::min();
+  const TimePoint last = TimePoint::max();
+  EXPECT_EQ(SecondsBetween(epoch, epoch + hours(3)), 10800.0);
+  EXPECT_EQ(SecondsBetween(epoch + hours(3), epoch), -10800.0);
+  EXPECT_NEAR(SecondsBetween(epoch - nanoseconds(1), epoch + nanoseconds(1)), 2e-9, 1e-15);  // across a second
+  EXPECT_DOUBLE_EQ(SecondsBetween(epoch + hours(1) + milliseconds(250), epoch), -3600.25);
+  // Beyond the 292 years a nanosecond difference holds.
+  EXPECT_DOUBLE_EQ(SecondsBetween(first, last), 18446744073.709551615);
+  EXPECT_DOUBLE_EQ(SecondsBetween(last, first), -18446744073.709551615);
+}
+
+TEST(AddSeconds, MovesAnInstantAndHoldsItAtTheEndsOfTheRange) {
+  const TimePoint epoch{};
+  EXPECT_EQ(AddSeconds(epoch, 1.5), epoch + milliseconds(1500));
+  EXPECT_EQ(AddSeconds(epoch, -180), epoch - seconds(180));
+  EXPECT_EQ(AddSeconds(TimePoint::max() - seconds(10), 180), TimePoint::max());
+  EXPECT_EQ(AddSeconds(TimePoint::min() + seconds(10), -180), TimePoint::min());
+  EXPECT_EQ(AddSeconds(epoch, 1e10), TimePoint::max());  // past the range as a duration alone
+  EXPECT_EQ(AddSeconds(epoch, -1e10), TimePoint::min());
+  EXPECT_EQ(AddSeconds(epoch, std::numeric_limits<double>::infinity()), TimePoint::max());
+  EXPECT_EQ(AddSeconds(epoch, std::numeric_limits<double>::quiet_NaN()), epoch);
 }
 
 }  // namespace
