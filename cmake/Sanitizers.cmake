@@ -1,14 +1,12 @@
 if(WR_SANITIZE)
-  string(REPLACE "," ";" _wr_san_list "${WR_SANITIZE}")
   set(_wr_san_flags -fsanitize=${WR_SANITIZE} -fno-omit-frame-pointer)
-  if("undefined" IN_LIST _wr_san_list)
-    list(APPEND _wr_san_flags -fno-sanitize-recover=undefined)
-  endif()
+  # The first report ends the program, so that a test or a run fails on it.
+  list(APPEND _wr_san_flags -fno-sanitize-recover=all)
   add_compile_options(${_wr_san_flags})
   add_link_options(-fsanitize=${WR_SANITIZE})
 endif()
 if(WR_FUZZ)
   # Every object file gets coverage instrumentation; only fuzz targets link the libFuzzer driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
