@@ -1,8 +1,13 @@
 #include "app/Settings.h"
 
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -155,6 +160,12 @@ std::string ListText(const nlohmann::json& value) {
 std::string ApplyServer(Settings& s, const std::string& value, const std::string& source) {
   auto base = NormalizeServerAddress(value);
   if (!base) return source + ": not an http or https address: " + value;
+  // Every request carries the player's token; plain http would send it in clear text.
+  if (base->rfind("http://", 0) == 0 && !IsLoopbackAddress(*base))
+    return source +
+           ": plain http sends the login token unencrypted; use https (http only for this machine: "
+           "localhost, 127.x.x.x, [::1]): " +
+           value;
   s.serverAddress = *base;
   return {};
 }
@@ -225,6 +236,25 @@ std::optional<std::string> NormalizeServerAddress(const std::string& raw) {
   return text;
 }
 
+bool IsLoopbackAddress(const std::string& address) {
+  // The host as libcurl itself reads it, so that "user@host" and the like cannot disguise it.
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+  char* part = nullptr;
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(url.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK)
+    return false;
+  std::string host(part);
+  curl_free(part);
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (host == "localhost") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+  return false;
+}
+
 std::string HostOfAddress(const std::string& base) {
   std::string rest = base.substr(base.find("://") + 3);
   rest = rest.substr(0, rest.find('/'));
@@ -258,7 +288,8 @@ const std::vector<ServiceKey>& ServiceKeys() {
 
 std::string Usage() {
   return "usage: wordrace [options]\n"
-         "  --server URL        game server base address (default: start the embedded server)\n"
+         "  --server URL        game server base address, https (http only on this machine;\n"
+         "                      default: start the embedded server)\n"
          "  --host HOST:PORT    match link host (default: the server's)\n"
          "  --ca FILE           trust this CA file for the game server\n"
          "  --data DIR          preferences and key file (default $XDG_DATA_HOME/wordrace)\n"

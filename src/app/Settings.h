@@ -56,7 +56,8 @@ struct SettingsResult {
 };
 
 // Reads every layer. Errors: an unknown flag, a flag without its value, an unreadable or
-// malformed config file named explicitly, a malformed value.
+// malformed config file named explicitly, a malformed value, a plain-http server address
+// that is not on this machine.
 SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLookup& env);
 
 // The usage text for --help.
@@ -74,6 +75,8 @@ const std::vector<ServiceKey>& ServiceKeys();
 // "https://h:p" or "https://h:p/path" to a base address ending in "/"; nullopt when the
 // text is not an http or https address with a host.
 std::optional<std::string> NormalizeServerAddress(const std::string& text);
+// True when the address's host is this machine: "localhost", 127.0.0.0/8 or [::1].
+bool IsLoopbackAddress(const std::string& address);
 // "host:port" from a base address.
 std::string HostOfAddress(const std::string& baseAddress);
 

@@ -87,7 +87,7 @@ TEST_F(SettingsTest, HostComesFromTheServerWhenNotGiven) {
   const Case cases[] = {
       {"explicit port", "https://127.0.0.1:8443/", "127.0.0.1:8443"},
       {"https default", "https://game.example/", "game.example:443"},
-      {"http default", "http://game.example/x/", "game.example:80"},
+      {"http default", "http://localhost/x/", "localhost:80"},
   };
   for (const Case& c : cases) {
     auto r = LoadSettings({"--server", c.server}, FakeEnv(baseEnv()));
@@ -255,6 +255,48 @@ TEST_F(SettingsTest, ServiceKeysOfTheWrongShapeAreRefusedWithoutRepeatingThem) {
     }
     EXPECT_NE(fromFile.error.find(c.key), std::string::npos) << fromFile.error;
     EXPECT_NE(fromEnv.error.find(key->env), std::string::npos) << fromEnv.error;
+  }
+}
+
+// The token goes with every request: plain http only to this machine, from any layer.
+TEST_F(SettingsTest, PlainHttpServerOnlyOnLoopback) {
+  struct Case {
+    const char* address;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"http://localhost:8080/", true},
+      {"http://LocalHost/", true},
+      {"http://127.0.0.1:8080/api/", true},
+      {"http://127.255.3.4/", true},
+      {"http://[::1]:9000/", true},
+      {"https://game.example/", true},
+      {"http://game.example/", false},
+      {"http://10.0.0.7:8080/", false},
+      {"http://128.0.0.1/", false},
+      {"http://[::2]/", false},
+      {"http://localhost.game.example/", false},
+      {"http://127.0.0.1.game.example/", false},
+      {"http://localhost@game.example/", false},  // "localhost" is the user name here
+      {"http://localhost:80@game.example/", false},
+  };
+  for (const Case& c : cases) {
+    const fs::path config = dir.path() / "server.json";
+    Write(config, std::string(R"({"server": ")") + c.address + R"("})");
+    auto env = baseEnv();
+    env["WORDRACE_SERVER"] = c.address;
+    const std::vector<std::pair<const char*, SettingsResult>> layers = {
+        {"--server", LoadSettings({"--server", c.address}, FakeEnv(baseEnv()))},
+        {"WORDRACE_SERVER", LoadSettings({}, FakeEnv(env))},
+        {"config \"server\"", LoadSettings({"--config", config.string()}, FakeEnv(baseEnv()))},
+    };
+    for (const auto& [source, r] : layers) {
+      EXPECT_EQ(r.settings.has_value(), c.allowed) << source << " " << c.address << ": " << r.error;
+      if (!c.allowed) {
+        EXPECT_EQ(r.error.rfind(source, 0), 0u) << r.error;
+        EXPECT_NE(r.error.find("use https"), std::string::npos) << r.error;
+      }
+    }
   }
 }
 
