@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <system_error>
+
+#include "platform/PrivateFile.h"
 
 namespace wr::platform {
 namespace {
@@ -144,6 +148,8 @@ void Log::SetFile(const std::filesystem::path& path) {
   std::vector<spdlog::sink_ptr> sinks{state.stderrSink};
   if (!path.empty()) {
     try {
+      // The log holds the game's traffic: the user's alone, whatever the folder's mode.
+      if (!MakeUserOnly(path, true)) throw std::system_error(errno, std::generic_category(), path.string());
       auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string());
       file->set_level(spdlog::level::debug);
       sinks.push_back(std::move(file));

@@ -1,12 +1,14 @@
 #include "platform/SqlitePreferenceStore.h"
 
 #include "platform/Log.h"
+#include "platform/PrivateFile.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <system_error>
 #include <variant>
 
 namespace wr::platform {
@@ -69,8 +71,14 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDi
     : secretKeys_(std::move(secretKeys)),
       box_((std::filesystem::create_directories(dataDir), SecretBox::FromKeyFile(dataDir / kKeyFile))) {
   const std::filesystem::path file = dataDir / kDatabaseFile;
+  // SQLite makes its WAL and shared-memory files with the database file's mode; ones left
+  // by an earlier run are restricted too.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (!MakeUserOnly(file.string() + suffix, suffix[0] == '\0'))
+      throw std::system_error(errno, std::generic_category(),
+                              "preference store: cannot restrict " + file.string() + suffix + " to the user");
+  }
   db_ = Open(file);
-  ::chmod(file.c_str(), 0600);  // the journal files take the database file's mode
   sqlite3_busy_timeout(db_.get(), static_cast<int>(kBusyWait.count()));
   Exec(db_.get(), "PRAGMA journal_mode=WAL");
   Exec(db_.get(), "PRAGMA synchronous=FULL");
