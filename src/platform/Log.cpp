@@ -44,16 +44,6 @@ LogState& State() {
   return *state;
 }
 
-bool EqualsIgnoreCase(std::string_view text, std::size_t at, std::string_view word) {
-  if (at + word.size() > text.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(word[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 bool EndsBearerToken(char c) {
@@ -63,36 +53,47 @@ bool EndsBearerToken(char c) {
 
 bool EndsQueryValue(char c) { return c == '&' || c == '#' || EndsBearerToken(c); }
 
+// The first case-insensitive `prefix` at or after `from` that starts a word.
+std::size_t FindWordStart(const std::string& line, std::string_view prefix, std::size_t from) {
+  const auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  for (auto at = line.begin() + static_cast<std::ptrdiff_t>(from);; ++at) {
+    at = std::search(at, line.end(), prefix.begin(), prefix.end(), same);
+    if (at == line.end()) return std::string::npos;
+    const auto i = static_cast<std::size_t>(at - line.begin());
+    if (i == 0 || !IsWordChar(line[i - 1])) return i;
+  }
+}
+
 // Replaces the value after each case-insensitive `prefix` that starts a word (with blanks
-// between them when `allowBlanks`), up to a character for which `ends` is true.
-std::string RedactAfter(const std::string& line, std::string_view prefix, bool allowBlanks, bool (*ends)(char)) {
+// between them when `allowBlanks`), up to a character for which `ends` is true. A line
+// without the prefix is returned as it is, uncopied.
+std::string RedactAfter(std::string line, std::string_view prefix, bool allowBlanks, bool (*ends)(char)) {
+  std::size_t i = FindWordStart(line, prefix, 0);
+  if (i == std::string::npos) return line;
   std::string out;
   out.reserve(line.size());
-  std::size_t i = 0;
-  while (i < line.size()) {
-    const bool atWordStart = i == 0 || !IsWordChar(line[i - 1]);
-    if (atWordStart && EqualsIgnoreCase(line, i, prefix)) {
-      std::size_t valueStart = i + prefix.size();
-      if (allowBlanks) {
-        std::size_t j = valueStart;
-        while (j < line.size() && (line[j] == ' ' || line[j] == '\t')) ++j;
-        if (j == valueStart) {  // "Bearer" as a plain word, not followed by a credential
-          out.append(line, i, prefix.size());
-          i = valueStart;
-          continue;
-        }
-        valueStart = j;
+  std::size_t copied = 0;  // line[0, copied) is in out
+  for (; i != std::string::npos; i = FindWordStart(line, prefix, i)) {
+    std::size_t valueStart = i + prefix.size();
+    if (allowBlanks) {
+      std::size_t j = valueStart;
+      while (j < line.size() && (line[j] == ' ' || line[j] == '\t')) ++j;
+      if (j == valueStart) {  // "Bearer" as a plain word, not followed by a credential
+        i = valueStart;
+        continue;
       }
-      std::size_t valueEnd = valueStart;
-      while (valueEnd < line.size() && !ends(line[valueEnd])) ++valueEnd;
-      out.append(line, i, valueStart - i);
-      if (valueEnd > valueStart) out.append(kRedacted);
-      i = valueEnd;
-      continue;
+      valueStart = j;
     }
-    out.push_back(line[i]);
-    ++i;
+    std::size_t valueEnd = valueStart;
+    while (valueEnd < line.size() && !ends(line[valueEnd])) ++valueEnd;
+    out.append(line, copied, valueStart - copied);
+    if (valueEnd > valueStart) out.append(kRedacted);
+    copied = valueEnd;
+    i = valueEnd;
   }
+  out.append(line, copied, std::string::npos);
   return out;
 }
 
@@ -128,8 +129,8 @@ std::string Log::Redact(std::string line) {
     std::lock_guard lock(state.mutex);
     for (const std::string& secret : state.secrets) line = ReplaceAll(std::move(line), secret);
   }
-  line = RedactAfter(line, "bearer", true, EndsBearerToken);
-  line = RedactAfter(line, "access_token=", false, EndsQueryValue);
+  line = RedactAfter(std::move(line), "bearer", true, EndsBearerToken);
+  line = RedactAfter(std::move(line), "access_token=", false, EndsQueryValue);
   return line;
 }
 
@@ -141,6 +142,12 @@ void Log::AddSecret(std::string secret) {
   state.secrets.push_back(std::move(secret));
   std::stable_sort(state.secrets.begin(), state.secrets.end(),
                    [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+}
+
+void Log::ForgetSecrets() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.secrets.clear();
 }
 
 void Log::SetFile(const std::filesystem::path& path) {

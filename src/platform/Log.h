@@ -27,6 +27,8 @@ public:
   // Registers a secret (the stored token) to be removed from every later line. Empty and
   // very short texts (under 4 characters) are ignored: they would blank ordinary words.
   static void AddSecret(std::string secret);
+  // Drops every registered secret, for a test or fuzz run that starts each case afresh.
+  static void ForgetSecrets();
 
   // Also writes every line, debug included, to this file (appending). An empty path stops it.
   static void SetFile(const std::filesystem::path& path);
