@@ -40,10 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SocketHandler& link = Link();
   link.WithState([](MatchState& s) {
+    // Every input starts from the same record: what one input appends does not pile up,
+    // so no case depends on the ones before it and libFuzzer's leak check (a scan of the
+    // whole heap whenever an input leaves more allocations behind than it found) has no
+    // cause to run.
+    s = MatchState{};
     s.username = "me";
     s.ErrorRecipte = "err";
-    // Bounded rows, whatever the input appends.
-    if (s.OwnPlayerRows.size() > 64 || s.RivalPlayerRows.size() > 64) s.ResetFlags();
   });
   link.Receive(text);
   link.Receive("MESSAGE\nsubscription:sub\n\n" + text);
