@@ -7,6 +7,7 @@
 #include "net/NetHandler.h"
 #include "net/NetSeams.h"
 #include "platform/CleanText.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/InvariantDate.h"
 #include "platform/Log.h"
@@ -36,9 +37,9 @@ void LoginDeepLink::MarkLoginStarted(platform::Engine& engine) {
 bool LoginDeepLink::LoginStartedHere(const platform::Engine& engine) {
   auto at = platform::ParseInvariant(engine.preferences().GetString(names::pref::LoginStartedAt));
   if (!at) return false;
-  const auto age = engine.Now() - *at;
+  const double age = platform::SecondsBetween(*at, engine.Now());  // a mark of any year
   // A mark from the future means the clock was moved: it proves nothing.
-  return age >= std::chrono::seconds(0) && age <= kLoginWindow;
+  return age >= 0 && age <= std::chrono::duration<double>(kLoginWindow).count();
 }
 
 void LoginDeepLink::OnCreate() {

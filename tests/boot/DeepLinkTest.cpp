@@ -119,6 +119,7 @@ TEST_F(DeepLink, OnlyALoginStartedHereIsExchangedWithoutAsking) {
     const char* label;
     std::optional<seconds> markAge;  // none: the button was never pressed
     bool exchanged;
+    const char* markText = nullptr;  // a stored mark as it stands
   };
   const Case cases[] = {
       {"never started here", std::nullopt, false},
@@ -126,6 +127,8 @@ TEST_F(DeepLink, OnlyALoginStartedHereIsExchangedWithoutAsking) {
       {"started near the end of the window", seconds(5 * 60 - 2), true},  // dates keep whole seconds
       {"started too long ago", seconds(5 * 60 + 1), false},
       {"a mark from the future (clock moved back)", seconds(-60), false},
+      {"a mark of centuries ago", std::nullopt, false, "01/01/1700 00:00:00"},
+      {"a mark the clock cannot hold", std::nullopt, false, "01/01/0001 00:00:00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -139,6 +142,7 @@ TEST_F(DeepLink, OnlyALoginStartedHereIsExchangedWithoutAsking) {
       LoginDeepLink::MarkLoginStarted(h.engine());
       h.clock().SetNow(h.clock().Now() + *c.markAge);
     }
+    if (c.markText) h.prefs().SetString(names::pref::LoginStartedAt, c.markText);
     h.device().DeliverDeepLink("wordrace://auth?code-1");
     h.Frame();
     EXPECT_EQ(GmailBodies().size(), c.exchanged ? 1u : 0u);
