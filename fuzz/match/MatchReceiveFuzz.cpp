@@ -9,6 +9,7 @@
 
 #include "match/SocketHandler.h"
 #include "match/StompMessageSerializer.h"
+#include "platform/Log.h"
 #include "support/ScriptedTransport.h"
 
 namespace {
@@ -31,6 +32,13 @@ SocketHandler& Link() {
 }
 
 }  // namespace
+
+// Most inputs log why a frame or an event was refused; only errors are kept, since writing
+// those lines (formatted, then written and flushed) took a fifth of a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  wr::platform::Log::SetLevel(wr::platform::Log::Level::Error);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -67,6 +67,13 @@ constexpr std::size_t kHandlerCount = sizeof kHandlers / sizeof kHandlers[0];
 
 }  // namespace
 
+// Nearly every input logs why its answer was abandoned; only errors are kept, since writing
+// each line (formatted, then written and flushed) took a sixth of a run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::Log::SetLevel(platform::Log::Level::Error);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static World world;
   if (size < 2) return 0;

@@ -5,6 +5,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -42,6 +43,11 @@ LogState& State() {
     return s;
   }();
   return *state;
+}
+
+std::atomic<Log::Level>& LowestLevel() {
+  static std::atomic<Log::Level> lowest{Log::Level::Debug};
+  return lowest;
 }
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
@@ -170,7 +176,10 @@ void Log::SetFile(const std::filesystem::path& path) {
   state.logger = std::move(logger);
 }
 
+void Log::SetLevel(Level lowest) { LowestLevel().store(lowest, std::memory_order_relaxed); }
+
 void Log::Write(Level level, std::string_view line) {
+  if (level < LowestLevel().load(std::memory_order_relaxed)) return;
   const std::string text = Redact(std::string(line));
   LogState& state = State();
   std::shared_ptr<spdlog::logger> logger;

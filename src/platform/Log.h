@@ -20,6 +20,11 @@ public:
   static void Error(std::string_view line);
   static void Write(Level level, std::string_view line);
 
+  // Lines below `lowest` are dropped before they are redacted, written or captured. Every
+  // level by default; a fuzz target, whose inputs each log why they were refused, keeps
+  // only errors.
+  static void SetLevel(Level lowest);
+
   // Removes "Bearer <token>" credentials, "access_token=<value>" query values and every
   // registered secret from a line.
   static std::string Redact(std::string line);

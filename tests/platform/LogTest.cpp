@@ -74,6 +74,27 @@ TEST(LogTest, CaptureEndsWithItsScope) {
   EXPECT_EQ(outer.Lines(), (std::vector<std::string>{"both", "outer only"}));
 }
 
+TEST(LogTest, LinesBelowTheLevelGoNowhere) {
+  const wr::testing::TempDir dir;
+  const auto file = dir.path() / "level.log";
+  Log::SetFile(file);
+  Log::Capture capture;
+  Log::SetLevel(Log::Level::Warn);
+  Log::Debug("debug dropped");
+  Log::Info("info dropped");
+  Log::Warn("warn kept");
+  Log::Error("error kept");
+  Log::SetLevel(Log::Level::Debug);
+  Log::Debug("debug again");
+  Log::SetFile({});
+  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"warn kept", "error kept", "debug again"}));
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().find("dropped"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("warn kept"), std::string::npos) << text.str();
+}
+
 TEST(LogTest, FileGetsDebugLinesRedacted) {
   const wr::testing::TempDir dir;
   const auto file = dir.path() / "debug.log";
