@@ -48,28 +48,36 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   throw JsonReadError("JSON key \"" + std::string(key) + "\" " + what);
 }
 
-// The deepest nesting of arrays and objects in the text, counted outside strings.
-bool NestingWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
+// The library's tree builder, refusing nesting deeper than `limit` as it reads (one pass,
+// where a scan of the text before parsing took a tenth of the parse).
+class DepthLimitedBuilder {
+public:
+  DepthLimitedBuilder(Json& result, int limit) : tree_(result, false), limit_(limit) {}
+  bool null() { return tree_.null(); }
+  bool boolean(bool value) { return tree_.boolean(value); }
+  bool number_integer(Json::number_integer_t value) { return tree_.number_integer(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return tree_.number_unsigned(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) { return tree_.number_float(value, text); }
+  bool string(Json::string_t& value) { return tree_.string(value); }
+  bool binary(Json::binary_t& value) { return tree_.binary(value); }
+  bool key(Json::string_t& value) { return tree_.key(value); }
+  bool start_object(std::size_t size) { return ++depth_ <= limit_ && tree_.start_object(size); }
+  bool start_array(std::size_t size) { return ++depth_ <= limit_ && tree_.start_array(size); }
+  bool end_object() {
+    --depth_;
+    return tree_.end_object();
   }
-  return true;
-}
+  bool end_array() {
+    --depth_;
+    return tree_.end_array();
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+  nlohmann::detail::json_sax_dom_parser<Json> tree_;
+  int depth_ = 0;
+  const int limit_;
+};
 
 }  // namespace
 
@@ -148,12 +156,12 @@ std::string TextAt(const Json& obj, std::string_view key) {
 }
 
 std::optional<Json> ParseJson(std::string_view text) {
-  if (!NestingWithin(text, kMaxJsonDepth)) return std::nullopt;
+  Json value;
+  DepthLimitedBuilder builder(value, kMaxJsonDepth);
   try {
-    Json value = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
   } catch (const std::exception&) { return std::nullopt; }
+  return value;
 }
 
 std::string WriteJson(const Json& value) {
