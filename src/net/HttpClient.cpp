@@ -101,7 +101,7 @@ struct HttpClient::Impl {
   };
   mutable std::mutex doneMutex;
   mutable std::condition_variable doneReady;
-  std::deque<Done> done;
+  std::vector<Done> done;  // taken whole by Dispatch, so a vector: an empty one allocates nothing
 
   // Each worker's multi handle, woken when the client stops so a running transfer ends
   // at once instead of at its next poll.
@@ -289,7 +289,7 @@ void HttpClient::Send(HttpRequest request, HttpCompletion completion) {
 std::size_t HttpClient::Dispatch() { return Dispatch({}); }
 
 std::size_t HttpClient::Dispatch(const std::function<bool()>& proceed) {
-  std::deque<Impl::Done> batch;
+  std::vector<Impl::Done> batch;
   {
     std::lock_guard lock(impl_->doneMutex);
     batch.swap(impl_->done);
