@@ -23,6 +23,7 @@
 #include "match/StompMessage.h"
 #include "match/StompMessageSerializer.h"
 #include "platform/Component.h"
+#include "platform/JsonReader.h"
 
 namespace wr::match {
 
@@ -119,6 +120,7 @@ private:
   bool Decode(const StompMessage& frame, MatchState& s);
 
   LinkOptions options_;
+  platform::JsonReader reader_;  // the decoder's: one message at a time
   mutable std::mutex stateMutex_;
   MatchState state_;
   std::string target_;  // path and query, with the token: never logged

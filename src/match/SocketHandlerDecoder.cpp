@@ -1,6 +1,7 @@
 // The decoder: one received frame into the match-state record.
 //
-// Every value is read through its text form. A missing key or a value that does not
+// The body is checked as a whole first, without building a tree; then each step looks up
+// the keys it needs. Every value is read through its text form. A missing key or a value that does not
 // convert throws JsonReadError, which abandons the message at that point: what was
 // written before stays, and the message's flags (raised only at the end) stay down.
 
@@ -15,60 +16,65 @@ namespace wr::match {
 
 namespace {
 
-using platform::Json;
 using platform::JsonReadError;
+using platform::JsonView;
 
-const Json& ArrayAt(const Json& obj, std::string_view key) {
-  const Json& value = platform::At(obj, key);
+using Member = std::optional<JsonView>;
+
+JsonView ArrayOf(const Member& member, std::string_view key) {
+  const JsonView value = platform::Required(member, key);
   if (!value.is_array()) throw JsonReadError("JSON key \"" + std::string(key) + "\" is not an array");
   return value;
 }
 
-const Json& Element(const Json& array, std::size_t index, std::string_view of) {
-  if (index >= array.size())
-    throw JsonReadError("element " + std::to_string(index) + " of \"" + std::string(of) + "\" is missing");
-  return array[index];
+JsonView ArrayAt(const JsonView& obj, std::string_view key) {
+  platform::RequireObject(obj, key);
+  return ArrayOf(obj.Find(key), key);
 }
 
-int CodeOf(const Json& value, std::string_view of) {
+int CodeOf(const JsonView& value, std::string_view of) {
   const auto code = platform::ReadInt32(value);
   if (!code) throw JsonReadError("a code of \"" + std::string(of) + "\" is not an integer");
   return *code;
 }
 
-std::string TextOf(const Json& value, std::string_view of) {
+std::string TextOf(const JsonView& value, std::string_view of) {
   auto text = platform::ReadText(value);
   if (!text) throw JsonReadError("an element of \"" + std::string(of) + "\" is not a text");
   return std::move(*text);
 }
 
-std::vector<int> Codes(const Json& array, std::string_view of) {
+std::vector<int> Codes(const JsonView& array, std::string_view of) {
   std::vector<int> codes;
-  codes.reserve(array.size());
-  for (const Json& value : array) codes.push_back(CodeOf(value, of));
+  codes.reserve(5);
+  for (const JsonView& value : array) codes.push_back(CodeOf(value, of));
   return codes;
 }
 
 // Appends one Rows per row of `matrix`, each made of the row's first five codes.
-void AppendMatrix(const Json& matrix, std::vector<Rows>& rows) {
+void AppendMatrix(const JsonView& matrix, std::vector<Rows>& rows) {
   if (!matrix.is_array()) throw JsonReadError("JSON key \"matrix\" is not an array");
-  for (const Json& row : matrix) {
-    if (!row.is_array() || row.size() < 5) throw JsonReadError("a row of \"matrix\" has fewer than five codes");
+  for (const JsonView& row : matrix) {
+    std::optional<JsonView> first[5];
+    std::size_t n = 0;
+    for (auto it = row.begin(), end = row.end(); it != end && n < 5; ++it) first[n++] = *it;
+    if (!row.is_array() || n < 5) throw JsonReadError("a row of \"matrix\" has fewer than five codes");
     Rows r;
     r.Row.reserve(5);
-    for (std::size_t i = 0; i < 5; ++i) r.Row.push_back(CodeOf(row[i], "matrix"));
+    for (const std::optional<JsonView>& code : first) r.Row.push_back(CodeOf(*code, "matrix"));
     rows.push_back(std::move(r));
   }
 }
 
-void DecodeErrorQueue(const StompMessage& frame, const Json& obj, MatchState& s) {
+void DecodeErrorQueue(const StompMessage& frame, const JsonView& obj, MatchState& s) {
   if (frame.Headers.Get("subscription") != s.ErrorRecipte) return;
-  const std::string entity = platform::TextAt(obj, "entity");
+  const auto [entityMember, typeMember] = platform::MembersOf<2>(obj, {"entity", "type"});
+  const std::string entity = platform::TextOf(entityMember, "entity");
   if (entity == "room") {
-    const std::string type = platform::TextAt(obj, "type");
+    const std::string type = platform::TextOf(typeMember, "type");
     if (type == "notready" || type == "full") return;
   } else if (entity == "match") {
-    if (platform::TextAt(obj, "type") == "wrong_word") {
+    if (platform::TextOf(typeMember, "type") == "wrong_word") {
       s.wrong_wordFlag = true;
       return;
     }
@@ -76,26 +82,29 @@ void DecodeErrorQueue(const StompMessage& frame, const Json& obj, MatchState& s)
   s.GeneralErrorRequested = true;
 }
 
-void DecodeProvideMatch(const Json& obj, MatchState& s) {
-  const Json& match = platform::At(obj, "match");
-  const auto created = platform::ParseIso8601(platform::TextAt(match, "createdDate"));
+void DecodeProvideMatch(const JsonView& obj, MatchState& s) {
+  const JsonView match = platform::At(obj, "match");
+  const auto [createdDate, players] = platform::MembersOf<2>(match, {"createdDate", "players"});
+  const auto created = platform::ParseIso8601(platform::TextOf(createdDate, "createdDate"));
   if (!created) throw JsonReadError("JSON key \"createdDate\" is not an ISO 8601 date and time");
   s.StartTime = *created;
   bool rivalMatrix = false;
   bool ownMatrix = false;
-  for (const Json& player : ArrayAt(match, "players")) {
-    const Json& user = platform::At(player, "user");
-    const std::string id = platform::TextAt(user, "id");
-    const Json* matrix = platform::Find(player, "matrix");
-    if (id != s.username) {
+  for (const JsonView& player : ArrayOf(players, "players")) {
+    const auto [userMember, matrix] = platform::MembersOf<2>(player, {"user", "matrix"});
+    const JsonView user = platform::Required(userMember, "user");
+    const auto [id, name, tag, level, loss, win, avatar] =
+        platform::MembersOf<7>(user, {"id", "name", "tag", "level", "loss", "win", "avatar"});
+    std::string userId = platform::TextOf(id, "id");
+    if (userId != s.username) {
       OtherPlayerInfo& o = s.OtherPlayer;
-      o.Id = id;
-      o.Displayname = platform::TextAt(user, "name");
-      o.FriendCode = platform::TextAt(user, "tag");
-      o.level = platform::Int32At(user, "level");
-      o.loss = platform::Int32At(user, "loss");
-      o.win = platform::Int32At(user, "win");
-      if (platform::Find(user, "avatar")) o.Avatar = platform::Int32At(user, "avatar");
+      o.Id = std::move(userId);
+      o.Displayname = platform::TextOf(name, "name");
+      o.FriendCode = platform::TextOf(tag, "tag");
+      o.level = platform::Int32Of(level, "level");
+      o.loss = platform::Int32Of(loss, "loss");
+      o.win = platform::Int32Of(win, "win");
+      if (avatar) o.Avatar = platform::Int32Of(avatar, "avatar");
       s.RivalPlayerRows.clear();
       if (matrix) {
         AppendMatrix(*matrix, s.RivalPlayerRows);
@@ -113,9 +122,10 @@ void DecodeProvideMatch(const Json& obj, MatchState& s) {
   if (ownMatrix) s.LoadOwnMatrix = true;
 }
 
-void DecodeSubmitted(const Json& obj, MatchState& s) {
-  const bool me = platform::BoolAt(obj, "me");
-  std::vector<int> codes = Codes(ArrayAt(obj, "entity"), "entity");
+void DecodeSubmitted(const JsonView& obj, MatchState& s) {
+  const auto [meMember, entity, answer, done] = platform::MembersOf<4>(obj, {"me", "entity", "answer", "done"});
+  const bool me = platform::BoolOf(meMember, "me");
+  std::vector<int> codes = Codes(ArrayOf(entity, "entity"), "entity");
   if (!me) {
     s.RivalResult = codes;
     s.RivalPlayerRows.push_back(Rows{std::move(codes)});
@@ -126,11 +136,11 @@ void DecodeSubmitted(const Json& obj, MatchState& s) {
   s.OwnPlayerRows.push_back(Rows{std::move(codes)});
   bool answered = false;
   bool found = false;
-  if (platform::Find(obj, "answer")) {
-    s.AnswerWord = platform::TextAt(obj, "answer");
+  if (answer) {
+    s.AnswerWord = platform::TextOf(answer, "answer");
     answered = true;
   }
-  if (platform::Find(obj, "done") && platform::BoolAt(obj, "done")) {
+  if (done && platform::BoolOf(done, "done")) {
     s.AnswerWord = s.Answertemp;
     s.Done = true;
     found = true;
@@ -140,11 +150,11 @@ void DecodeSubmitted(const Json& obj, MatchState& s) {
   if (found) s.findword = true;
 }
 
-void DecodeValidated(const Json& obj, MatchState& s) {
-  const Json& entity = ArrayAt(obj, "entity");
+void DecodeValidated(const JsonView& obj, MatchState& s) {
+  const JsonView entity = ArrayAt(obj, "entity");
   std::vector<int> codes = Codes(entity, "entity");
   bool allCorrect = true;
-  for (const Json& value : entity)
+  for (const JsonView& value : entity)
     if (platform::ReadText(value) != "2") allCorrect = false;
   s.OwnResult = codes;
   s.OwnPlayerRows.push_back(Rows{std::move(codes)});
@@ -155,20 +165,26 @@ void DecodeValidated(const Json& obj, MatchState& s) {
     s.NoMoreTryLose = true;
 }
 
-void DecodeHinted(const Json& obj, MatchState& s) {
+void DecodeHinted(const JsonView& obj, MatchState& s) {
   s.HintCorrectWord.clear();
   s.HintCorrectWordIndex = -1;
   s.HintIncludedWords.clear();
   s.HintWrongWords.clear();
-  const Json& hint = ArrayAt(obj, "hint");
-  const std::string type = TextOf(Element(hint, 0, "hint"), "hint");
+  const JsonView hint = ArrayAt(obj, "hint");
+  auto element = [&](std::size_t index) {
+    std::size_t i = 0;
+    for (const JsonView& value : hint)
+      if (i++ == index) return value;
+    throw JsonReadError("element " + std::to_string(index) + " of \"hint\" is missing");
+  };
+  const std::string type = TextOf(element(0), "hint");
   if (type == "2") {
-    s.HintCorrectWord = TextOf(Element(hint, 1, "hint"), "hint");
-    s.HintCorrectWordIndex = CodeOf(Element(hint, 2, "hint"), "hint");
+    s.HintCorrectWord = TextOf(element(1), "hint");
+    s.HintCorrectWordIndex = CodeOf(element(2), "hint");
     s.HintCorrectFlag = true;
   } else if (type == "1" || type == "0") {
     std::vector<std::string>& letters = type == "1" ? s.HintIncludedWords : s.HintWrongWords;
-    for (const Json& value : hint) letters.push_back(TextOf(value, "hint"));
+    for (const JsonView& value : hint) letters.push_back(TextOf(value, "hint"));
     (type == "1" ? s.HintIncludedFlag : s.HintWrongFlag) = true;
   }
 }
@@ -176,15 +192,16 @@ void DecodeHinted(const Json& obj, MatchState& s) {
 }  // namespace
 
 bool SocketHandler::Decode(const StompMessage& frame, MatchState& s) {
-  auto parsed = platform::ParseJson(frame.Body);
+  const std::optional<JsonView> parsed = reader_.Parse(frame.Body);
   if (!parsed || !parsed->is_object()) throw JsonReadError("the message body is not a JSON object");
-  const Json& obj = *parsed;
+  const JsonView& obj = *parsed;
   std::lock_guard lock(stateMutex_);
-  if (!platform::Find(obj, "event")) {
+  const Member eventMember = obj.Find("event");
+  if (!eventMember) {
     DecodeErrorQueue(frame, obj, s);
     return false;
   }
-  const std::string event = platform::TextAt(obj, "event");
+  const std::string event = platform::TextOf(eventMember, "event");
   if (event == "started") {
     s.StartedFlag = true;
     return true;
@@ -196,17 +213,18 @@ bool SocketHandler::Decode(const StompMessage& frame, MatchState& s) {
   } else if (event == "validated") {
     DecodeValidated(obj, s);
   } else if (event == "draw" || event == "victory" || event == "defeat") {
-    const bool current = platform::BoolAt(obj, "current");
-    if (!current) {
+    const auto [current, answer, lvl1, lvl2, xp1, xp2] =
+        platform::MembersOf<6>(obj, {"current", "answer", "lvl1", "lvl2", "xp1", "xp2"});
+    if (!platform::BoolOf(current, "current")) {
       (event == "draw" ? s.NotifDraw : event == "victory" ? s.NotifWin : s.NotifLose) = true;
       return false;
     }
-    s.AnswerWord = platform::TextAt(obj, "answer");
+    s.AnswerWord = platform::TextOf(answer, "answer");
     if (event == "victory") {
-      s.CurrentLevel = platform::Int32At(obj, "lvl1");
-      s.NextLevel = platform::Int32At(obj, "lvl2");
-      s.CurrentXp = platform::Int32At(obj, "xp1");
-      s.NextXp = platform::Int32At(obj, "xp2");
+      s.CurrentLevel = platform::Int32Of(lvl1, "lvl1");
+      s.NextLevel = platform::Int32Of(lvl2, "lvl2");
+      s.CurrentXp = platform::Int32Of(xp1, "xp1");
+      s.NextXp = platform::Int32Of(xp2, "xp2");
     }
     (event == "draw" ? s.Draw : event == "victory" ? s.Win : s.Lose) = true;
   } else if (event == "hinted") {

@@ -44,6 +44,27 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::optional<bool> BoolOfText(std::string_view text) {
+  text = Trim(text);
+  if (EqualsIgnoreCase(text, "true")) return true;
+  if (EqualsIgnoreCase(text, "false")) return false;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> Narrow(std::optional<std::int64_t> wide) {
+  if (!wide || *wide < std::numeric_limits<std::int32_t>::min() || *wide > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(*wide);
+}
+
+// A JSON integer token that a tree reader writes back as it stands: no fraction, no
+// exponent, no "-0", at most 19 characters (so within 64 bits).
+bool WrittenBackAsIs(std::string_view token) {
+  if (token.size() > 19 || token.find_first_of(".eE") != std::string_view::npos) return false;
+  return token.rfind("-0", 0) != 0;
+}
+
 [[noreturn]] void Fail(std::string_view key, const char* what) {
   throw JsonReadError("JSON key \"" + std::string(key) + "\" " + what);
 }
@@ -94,21 +115,12 @@ std::optional<std::int64_t> ReadInt(const Json& value) {
   return std::nullopt;  // a fraction's text ("3.0", "1e+20") is no decimal integer
 }
 
-std::optional<std::int32_t> ReadInt32(const Json& value) {
-  const auto wide = ReadInt(value);
-  if (!wide || *wide < std::numeric_limits<std::int32_t>::min() || *wide > std::numeric_limits<std::int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(*wide);
-}
+std::optional<std::int32_t> ReadInt32(const Json& value) { return Narrow(ReadInt(value)); }
 
 std::optional<bool> ReadBool(const Json& value) {
   if (value.is_boolean()) return value.get<bool>();
   if (!value.is_string()) return std::nullopt;
-  const std::string_view text = Trim(value.get_ref<const std::string&>());
-  if (EqualsIgnoreCase(text, "true")) return true;
-  if (EqualsIgnoreCase(text, "false")) return false;
-  return std::nullopt;
+  return BoolOfText(value.get_ref<const std::string&>());
 }
 
 std::optional<std::string> ReadText(const Json& value) {
@@ -116,6 +128,47 @@ std::optional<std::string> ReadText(const Json& value) {
   if (value.is_boolean()) return std::string(value.get<bool>() ? "True" : "False");
   if (value.is_number()) return value.dump();
   return std::nullopt;
+}
+
+std::optional<std::int64_t> ReadInt(const JsonView& value) {
+  switch (value.kind()) {
+    case JsonView::Kind::Number: return value.AsInteger();
+    case JsonView::Kind::String: {
+      std::string scratch;
+      return ParseDecimal(value.StringContent(scratch));
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::int32_t> ReadInt32(const JsonView& value) { return Narrow(ReadInt(value)); }
+
+std::optional<bool> ReadBool(const JsonView& value) {
+  switch (value.kind()) {
+    case JsonView::Kind::True: return true;
+    case JsonView::Kind::False: return false;
+    case JsonView::Kind::String: {
+      std::string scratch;
+      return BoolOfText(value.StringContent(scratch));
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::string> ReadText(const JsonView& value) {
+  std::string scratch;
+  switch (value.kind()) {
+    case JsonView::Kind::String: return std::string(value.StringContent(scratch));
+    case JsonView::Kind::True: return std::string("True");
+    case JsonView::Kind::False: return std::string("False");
+    case JsonView::Kind::Number: {
+      const std::string_view token = value.NumberToken();
+      if (WrittenBackAsIs(token)) return std::string(token);
+      // Fractions, exponents and long integers as the tree reader writes them.
+      return Json::parse(token).dump();
+    }
+    default: return std::nullopt;
+  }
 }
 
 const Json* Find(const Json& obj, std::string_view key) {
@@ -153,6 +206,61 @@ std::string TextAt(const Json& obj, std::string_view key) {
   auto value = ReadText(At(obj, key));
   if (!value) Fail(key, "is not a text");
   return std::move(*value);
+}
+
+std::optional<JsonView> Find(const JsonView& obj, std::string_view key) { return obj.Find(key); }
+
+void RequireObject(const JsonView& obj, std::string_view key) {
+  if (!obj.is_object()) Fail(key, "read from a value that is not an object");
+}
+
+JsonView Required(const std::optional<JsonView>& value, std::string_view key) {
+  if (!value) Fail(key, "is missing");
+  return *value;
+}
+
+std::int32_t Int32Of(const std::optional<JsonView>& value, std::string_view key) {
+  const auto number = ReadInt32(Required(value, key));
+  if (!number) Fail(key, "is not a 32-bit integer");
+  return *number;
+}
+
+bool BoolOf(const std::optional<JsonView>& value, std::string_view key) {
+  const auto flag = ReadBool(Required(value, key));
+  if (!flag) Fail(key, "is not a boolean");
+  return *flag;
+}
+
+std::string TextOf(const std::optional<JsonView>& value, std::string_view key) {
+  auto text = ReadText(Required(value, key));
+  if (!text) Fail(key, "is not a text");
+  return std::move(*text);
+}
+
+JsonView At(const JsonView& obj, std::string_view key) {
+  RequireObject(obj, key);
+  return Required(obj.Find(key), key);
+}
+
+std::int64_t IntAt(const JsonView& obj, std::string_view key) {
+  const auto value = ReadInt(At(obj, key));
+  if (!value) Fail(key, "is not an integer");
+  return *value;
+}
+
+std::int32_t Int32At(const JsonView& obj, std::string_view key) {
+  RequireObject(obj, key);
+  return Int32Of(obj.Find(key), key);
+}
+
+bool BoolAt(const JsonView& obj, std::string_view key) {
+  RequireObject(obj, key);
+  return BoolOf(obj.Find(key), key);
+}
+
+std::string TextAt(const JsonView& obj, std::string_view key) {
+  RequireObject(obj, key);
+  return TextOf(obj.Find(key), key);
 }
 
 std::optional<Json> ParseJson(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Json.h"
+#include "platform/JsonView.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,12 @@ std::optional<bool> ReadBool(const Json& value);
 // null, objects and arrays do not convert.
 std::optional<std::string> ReadText(const Json& value);
 
+// The same readings of a value in a text checked by a JsonReader.
+std::optional<std::int64_t> ReadInt(const JsonView& value);
+std::optional<std::int32_t> ReadInt32(const JsonView& value);
+std::optional<bool> ReadBool(const JsonView& value);
+std::optional<std::string> ReadText(const JsonView& value);
+
 // Thrown by the accessors below when a required key is missing or does not convert, so
 // that a handler abandons at that point.
 class JsonReadError : public std::runtime_error {
@@ -43,9 +50,30 @@ std::string TextAt(const Json& obj, std::string_view key);
 // The member `key` of `obj`, or nullptr when obj is not an object or lacks the key.
 const Json* Find(const Json& obj, std::string_view key);
 
+// The same accessors over a checked text.
+JsonView At(const JsonView& obj, std::string_view key);
+std::int64_t IntAt(const JsonView& obj, std::string_view key);
+std::int32_t Int32At(const JsonView& obj, std::string_view key);
+bool BoolAt(const JsonView& obj, std::string_view key);
+std::string TextAt(const JsonView& obj, std::string_view key);
+std::optional<JsonView> Find(const JsonView& obj, std::string_view key);
+
+// Members looked up together (JsonView::Members); throws, as At does, when obj is not an
+// object. The readings of one of them: `value` is what was found for `key`, and a
+// missing one throws as a missing key does.
+void RequireObject(const JsonView& obj, std::string_view key);
+template <std::size_t N>
+std::array<std::optional<JsonView>, N> MembersOf(const JsonView& obj, const std::array<std::string_view, N>& keys) {
+  RequireObject(obj, keys[0]);
+  return obj.Members(keys);
+}
+JsonView Required(const std::optional<JsonView>& value, std::string_view key);
+std::int32_t Int32Of(const std::optional<JsonView>& value, std::string_view key);
+bool BoolOf(const std::optional<JsonView>& value, std::string_view key);
+std::string TextOf(const std::optional<JsonView>& value, std::string_view key);
+
 // Parses a JSON text; nullopt for anything that is not one whole JSON value. Never throws.
 // Nesting deeper than kMaxJsonDepth is refused, so hostile input cannot exhaust the stack.
-inline constexpr int kMaxJsonDepth = 256;
 std::optional<Json> ParseJson(std::string_view text);
 
 // Compact JSON text, keys in insertion order, non-ASCII letters unescaped; invalid UTF-8 in
