@@ -1,30 +1,77 @@
 #include "match/StompMessage.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace wr::match {
 
 namespace {
-const std::string kEmpty;
+
+// An entry: the name's and the value's lengths, then the name, then the value.
+constexpr std::size_t kLengths = 2 * sizeof(std::uint32_t);
+
+std::uint32_t LengthAt(const char* p) {
+  std::uint32_t n = 0;
+  std::memcpy(&n, p, sizeof n);
+  return n;
 }
 
-const StompHeaders::Entry* StompHeaders::FindEntry(std::string_view name) const {
-  for (const Entry& e : entries_)
-    if (e.first == name) return &e;
-  return nullptr;
+void AppendLength(std::string& out, std::size_t n) {
+  const auto v = static_cast<std::uint32_t>(n);
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-const std::string& StompHeaders::Get(std::string_view name) const {
-  const Entry* e = FindEntry(name);
-  return e ? e->second : kEmpty;
+}  // namespace
+
+StompHeaders::Entry StompHeaders::Iterator::operator*() const {
+  const std::uint32_t name = LengthAt(at_);
+  const std::uint32_t value = LengthAt(at_ + sizeof(std::uint32_t));
+  return {std::string_view(at_ + kLengths, name), std::string_view(at_ + kLengths + name, value)};
 }
 
-void StompHeaders::Set(std::string_view name, std::string value) {
-  for (Entry& e : entries_) {
-    if (e.first == name) {
-      e.second = std::move(value);
-      return;
-    }
+StompHeaders::Iterator& StompHeaders::Iterator::operator++() {
+  at_ += kLengths + LengthAt(at_) + LengthAt(at_ + sizeof(std::uint32_t));
+  return *this;
+}
+
+std::size_t StompHeaders::Offset(std::string_view name) const {
+  for (auto it = begin(); it != end(); ++it)
+    if ((*it).first == name) return static_cast<std::size_t>(it.at_ - buffer_.data());
+  return std::string::npos;
+}
+
+std::string_view StompHeaders::Get(std::string_view name) const {
+  const std::size_t at = Offset(name);
+  if (at == std::string::npos) return {};
+  return (*Iterator(buffer_.data() + at)).second;
+}
+
+bool StompHeaders::Contains(std::string_view name) const { return Offset(name) != std::string::npos; }
+
+void StompHeaders::Set(std::string_view name, std::string_view value) {
+  auto inBuffer = [this](std::string_view v) {
+    return !v.empty() && v.data() >= buffer_.data() && v.data() < buffer_.data() + buffer_.size();
+  };
+  if (inBuffer(name) || inBuffer(value)) {  // a view of our own buffer would move under us
+    const std::string n(name), v(value);
+    Set(n, v);
+    return;
   }
-  entries_.emplace_back(std::string(name), std::move(value));
+  const std::size_t at = Offset(name);
+  if (at == std::string::npos) {
+    AppendLength(buffer_, name.size());
+    AppendLength(buffer_, value.size());
+    buffer_.append(name);
+    buffer_.append(value);
+    ++count_;
+    return;
+  }
+  // The value is replaced in place; the entries after it move by the difference.
+  const std::size_t valueAt = at + kLengths + name.size();
+  const std::size_t oldSize = LengthAt(buffer_.data() + at + sizeof(std::uint32_t));
+  const auto size = static_cast<std::uint32_t>(value.size());
+  std::memcpy(buffer_.data() + at + sizeof(std::uint32_t), &size, sizeof size);
+  buffer_.replace(valueAt, oldSize, value);
 }
 
 StompMessage::StompMessage(std::string command) : Command(std::move(command)) {}

@@ -1,35 +1,62 @@
 #pragma once
 // One STOMP frame: its command, its headers in first-insertion order and its body.
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace wr::match {
 
 // Header names to values, in the order names were first inserted. Setting a name that is
-// already present replaces its value in place. Frames carry a handful of headers, so a
-// vector with a linear search beats any map here.
+// already present replaces its value in place. Every name and value lives in one buffer
+// (each entry: the two lengths, then the name and the value), so a frame's headers cost
+// one allocation however many there are; frames carry a handful, so a linear search
+// beats any map here.
 class StompHeaders {
 public:
-  using Entry = std::pair<std::string, std::string>;
+  using Entry = std::pair<std::string_view, std::string_view>;
+
+  class Iterator {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Entry;
+
+    Entry operator*() const;
+    Iterator& operator++();
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+  private:
+    friend class StompHeaders;
+    explicit Iterator(const char* at) : at_(at) {}
+    const char* at_;
+  };
+  using iterator = Iterator;
+  using const_iterator = Iterator;
 
   // The value of `name`, or the empty string when the frame does not carry it.
-  const std::string& Get(std::string_view name) const;
-  bool Contains(std::string_view name) const { return FindEntry(name) != nullptr; }
+  std::string_view Get(std::string_view name) const;
+  bool Contains(std::string_view name) const;
   // Inserts `name` at the end, or replaces its value where it stands.
-  void Set(std::string_view name, std::string value);
+  void Set(std::string_view name, std::string_view value);
+  // Room for this many bytes of names and values before the buffer grows.
+  void Reserve(std::size_t bytes) { buffer_.reserve(bytes); }
 
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
-  bool operator==(const StompHeaders&) const = default;
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  Iterator begin() const { return Iterator(buffer_.data()); }
+  Iterator end() const { return Iterator(buffer_.data() + buffer_.size()); }
+  bool operator==(const StompHeaders& o) const { return buffer_ == o.buffer_; }
 
 private:
-  const Entry* FindEntry(std::string_view name) const;
-  std::vector<Entry> entries_;
+  // Offset of the entry named `name`, or npos.
+  std::size_t Offset(std::string_view name) const;
+  std::string buffer_;
+  std::size_t count_ = 0;
 };
 
 class StompMessage {
@@ -38,10 +65,11 @@ public:
   // inserts or replaces.
   class HeaderRef {
   public:
-    operator const std::string&() const { return headers_.Get(name_); }
-    const std::string& str() const { return headers_.Get(name_); }
-    HeaderRef& operator=(std::string value) {
-      headers_.Set(name_, std::move(value));
+    operator std::string_view() const { return headers_.Get(name_); }
+    operator std::string() const { return std::string(headers_.Get(name_)); }
+    std::string_view str() const { return headers_.Get(name_); }
+    HeaderRef& operator=(std::string_view value) {
+      headers_.Set(name_, value);
       return *this;
     }
     friend bool operator==(const HeaderRef& a, std::string_view b) { return a.str() == b; }
@@ -59,7 +87,7 @@ public:
   StompMessage(std::string command, std::string body, StompHeaders&& headers);
 
   HeaderRef operator[](std::string_view name) { return HeaderRef(Headers, name); }
-  const std::string& operator[](std::string_view name) const { return Headers.Get(name); }
+  std::string operator[](std::string_view name) const { return std::string(Headers.Get(name)); }
 
   std::string Command;
   std::string Body;

@@ -1,5 +1,7 @@
 #include "match/StompMessageSerializer.h"
 
+#include <algorithm>
+
 namespace wr::match {
 
 namespace {
@@ -58,6 +60,8 @@ StompMessage StompMessageSerializer::Deserialize(std::string_view text) const {
   bool ended = false;
   std::string command(NextLine(rest, ended));
   StompHeaders headers;
+  // Room for a handful of headers at once, so that reading them allocates once.
+  headers.Reserve(std::min<std::size_t>(rest.size(), 512));
   std::string body;
   while (ended) {
     const std::string_view line = NextLine(rest, ended);
@@ -70,7 +74,7 @@ StompMessage StompMessageSerializer::Deserialize(std::string_view text) const {
     }
     const std::size_t colon = line.find(':');
     if (colon != std::string_view::npos && line.find(':', colon + 1) == std::string_view::npos)
-      headers.Set(Trim(line.substr(0, colon)), std::string(Trim(line.substr(colon + 1))));
+      headers.Set(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
   }
   return StompMessage(std::move(command), std::move(body), std::move(headers));
 }
