@@ -165,7 +165,9 @@ int App::Run() {
     if (settings_.headless) out_ << "server: " << settings_.serverAddress << " (embedded)" << std::endl;
   }
 
-  platform::Log::SetFile(settings_.dataDir / "wordrace.log");
+  // Debug lines (every frame of the match link) go to the file only when asked for.
+  platform::Log::SetFile(settings_.dataDir / "wordrace.log",
+                         platform::Log::DebugRequested() ? platform::Log::Level::Debug : platform::Log::Level::Info);
 
   std::unique_ptr<platform::PreferenceStore> prefs;
   try {

@@ -231,14 +231,18 @@ HttpResponse HttpClient::Impl::Perform(CURLM* multi, CURL* h, const Job& job) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     if (rc == CURLE_OK && status > 0) {
-      platform::Log::Debug("HTTP " + job.request.method + " " + url + " -> " + std::to_string(status) + " in " +
-                           std::to_string(ms) + " ms");
+      platform::Log::Debug([&] {
+        return "HTTP " + job.request.method + " " + url + " -> " + std::to_string(status) + " in " +
+               std::to_string(ms) + " ms";
+      });
       return {static_cast<int>(status), std::move(body.text)};
     }
     if (stopping) return {kNoAnswer, {}};
     const bool retry = NeverReachedServer(rc, h) || (isGet && rc == CURLE_OPERATION_TIMEDOUT);
-    platform::Log::Debug("HTTP " + job.request.method + " " + url + " attempt " + std::to_string(attempt + 1) +
-                         " failed: " + curl_easy_strerror(rc) + (body.tooLarge ? " (answer too large)" : ""));
+    platform::Log::Debug([&] {
+      return "HTTP " + job.request.method + " " + url + " attempt " + std::to_string(attempt + 1) +
+             " failed: " + curl_easy_strerror(rc) + (body.tooLarge ? " (answer too large)" : "");
+    });
     if (!retry || attempt >= job.retryLimit) return {kNoAnswer, {}};
   }
 }

@@ -21,21 +21,42 @@ namespace {
 constexpr std::string_view kRedacted = "[redacted]";
 constexpr std::size_t kMinSecretLength = 4;
 
+spdlog::level::level_enum ToSpd(Log::Level level) {
+  switch (level) {
+    case Log::Level::Debug: return spdlog::level::debug;
+    case Log::Level::Info: return spdlog::level::info;
+    case Log::Level::Warn: return spdlog::level::warn;
+    case Log::Level::Error: return spdlog::level::err;
+  }
+  return spdlog::level::err;
+}
+
 struct LogState {
   std::mutex mutex;
   std::vector<std::string> secrets;  // longest first, so a secret inside another goes with it
   std::vector<Log::Capture*> captures;
   std::shared_ptr<spdlog::logger> logger;
   std::shared_ptr<spdlog::sinks::sink> stderrSink;
+  Log::Level stderrLevel = Log::Level::Info;
+  Log::Level fileLevel = Log::Level::Error;  // no file: nothing below stderr's level
+  // The lowest level anything takes, read without the lock on every line.
+  std::atomic<int> lowest{static_cast<int>(Log::Level::Info)};
+
+  // Call with the mutex held.
+  void UpdateLowest() {
+    Log::Level low = std::min(stderrLevel, fileLevel);
+    if (!captures.empty()) low = Log::Level::Debug;
+    lowest = static_cast<int>(low);
+  }
 };
 
 LogState& State() {
   static LogState* state = [] {
     auto* s = new LogState;  // never destroyed: lines may be written during static teardown
     s->stderrSink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    const char* debug = std::getenv("WR_DEBUG_LOG");
-    const bool debugOn = debug != nullptr && std::string_view(debug) == "1";
-    s->stderrSink->set_level(debugOn ? spdlog::level::debug : spdlog::level::info);
+    s->stderrLevel = Log::DebugRequested() ? Log::Level::Debug : Log::Level::Info;
+    s->stderrSink->set_level(ToSpd(s->stderrLevel));
+    s->UpdateLowest();
     s->logger = std::make_shared<spdlog::logger>("wordrace", s->stderrSink);
     s->logger->set_level(spdlog::level::debug);
     s->logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
@@ -112,16 +133,6 @@ std::string ReplaceAll(std::string line, const std::string& secret) {
   return line;
 }
 
-spdlog::level::level_enum ToSpd(Log::Level level) {
-  switch (level) {
-    case Log::Level::Debug: return spdlog::level::debug;
-    case Log::Level::Info: return spdlog::level::info;
-    case Log::Level::Warn: return spdlog::level::warn;
-    case Log::Level::Error: return spdlog::level::err;
-  }
-  return spdlog::level::err;
-}
-
 }  // namespace
 
 struct Log::Capture::State {
@@ -156,16 +167,28 @@ void Log::ForgetSecrets() {
   state.secrets.clear();
 }
 
-void Log::SetFile(const std::filesystem::path& path) {
+bool Log::DebugRequested() {
+  const char* debug = std::getenv("WR_DEBUG_LOG");
+  return debug != nullptr && std::string_view(debug) == "1";
+}
+
+bool Log::Enabled(Level level) {
+  return level >= LowestLevel().load(std::memory_order_relaxed) &&
+         static_cast<int>(level) >= State().lowest.load(std::memory_order_relaxed);
+}
+
+void Log::SetFile(const std::filesystem::path& path, Level minimum) {
   LogState& state = State();
   std::vector<spdlog::sink_ptr> sinks{state.stderrSink};
+  Level fileLevel = Level::Error;
   if (!path.empty()) {
     try {
       // The log holds the game's traffic: the user's alone, whatever the folder's mode.
       if (!MakeUserOnly(path, true)) throw std::system_error(errno, std::generic_category(), path.string());
       auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string());
-      file->set_level(spdlog::level::debug);
+      file->set_level(ToSpd(minimum));
       sinks.push_back(std::move(file));
+      fileLevel = minimum;
     } catch (const std::exception& e) { Error(std::string("cannot open the log file: ") + e.what()); }
   }
   auto logger = std::make_shared<spdlog::logger>("wordrace", sinks.begin(), sinks.end());
@@ -174,12 +197,14 @@ void Log::SetFile(const std::filesystem::path& path) {
   logger->flush_on(spdlog::level::debug);
   std::lock_guard lock(state.mutex);
   state.logger = std::move(logger);
+  state.fileLevel = fileLevel;
+  state.UpdateLowest();
 }
 
 void Log::SetLevel(Level lowest) { LowestLevel().store(lowest, std::memory_order_relaxed); }
 
 void Log::Write(Level level, std::string_view line) {
-  if (level < LowestLevel().load(std::memory_order_relaxed)) return;
+  if (!Enabled(level)) return;
   const std::string text = Redact(std::string(line));
   LogState& state = State();
   std::shared_ptr<spdlog::logger> logger;
@@ -200,6 +225,7 @@ Log::Capture::Capture() : state_(std::make_unique<State>()) {
   LogState& state = wr::platform::State();
   std::lock_guard lock(state.mutex);
   state.captures.push_back(this);
+  state.UpdateLowest();
 }
 
 Log::Capture::~Capture() {
@@ -207,6 +233,7 @@ Log::Capture::~Capture() {
     LogState& state = wr::platform::State();
     std::lock_guard lock(state.mutex);
     std::erase(state.captures, this);
+    state.UpdateLowest();
   }
 }
 

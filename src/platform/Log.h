@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,7 +10,8 @@
 namespace wr::platform {
 
 // The debug log: a static facade over spdlog. Every line passes through Redact before it
-// reaches any sink or capture, so tokens never leave the process in a log.
+// reaches any sink or capture, so tokens never leave the process in a log. A line of a
+// level that no sink and no capture takes is dropped before it is redacted.
 class Log {
 public:
   enum class Level { Debug, Info, Warn, Error };
@@ -19,6 +21,17 @@ public:
   static void Warn(std::string_view line);
   static void Error(std::string_view line);
   static void Write(Level level, std::string_view line);
+  // A line that costs something to build is built only when its level is written:
+  //   Log::Debug([&] { return "sent " + frame; });
+  template <std::invocable F>
+  static void Debug(F&& line) {
+    if (Enabled(Level::Debug)) Write(Level::Debug, std::forward<F>(line)());
+  }
+
+  // True when a line of this level reaches a sink or a capture.
+  static bool Enabled(Level level);
+  // WR_DEBUG_LOG=1 asks for debug lines on standard error and in the log file.
+  static bool DebugRequested();
 
   // Lines below `lowest` are dropped before they are redacted, written or captured. Every
   // level by default; a fuzz target, whose inputs each log why they were refused, keeps
@@ -35,8 +48,9 @@ public:
   // Drops every registered secret, for a test or fuzz run that starts each case afresh.
   static void ForgetSecrets();
 
-  // Also writes every line, debug included, to this file (appending). An empty path stops it.
-  static void SetFile(const std::filesystem::path& path);
+  // Also writes every line of `minimum` and above to this file (appending). An empty path
+  // stops it.
+  static void SetFile(const std::filesystem::path& path, Level minimum = Level::Debug);
 
   struct Entry {
     Level level;

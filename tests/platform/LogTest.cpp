@@ -110,6 +110,37 @@ TEST(LogTest, FileGetsDebugLinesRedacted) {
   EXPECT_EQ(text.str().find("after the file"), std::string::npos);
 }
 
+TEST(LogTest, LinesOfALevelNobodyTakesAreNeitherBuiltNorWritten) {
+  if (Log::DebugRequested()) GTEST_SKIP() << "WR_DEBUG_LOG=1 sends debug lines to standard error";
+  int built = 0;
+  auto line = [&] {
+    ++built;
+    return std::string("debug line ") + std::to_string(built);
+  };
+  EXPECT_FALSE(Log::Enabled(Log::Level::Debug));
+  EXPECT_TRUE(Log::Enabled(Log::Level::Info));
+  Log::Debug(line);
+  EXPECT_EQ(built, 0);
+  {
+    Log::Capture capture;  // a capture takes every level
+    Log::Debug(line);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(capture.Contains("debug line 1"));
+  }
+  const wr::testing::TempDir dir;
+  const auto file = dir.path() / "info.log";
+  Log::SetFile(file, Log::Level::Info);
+  Log::Debug(line);
+  Log::Info("an info line");
+  Log::SetFile({});
+  EXPECT_EQ(built, 1);
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("an info line"), std::string::npos) << text.str();
+  EXPECT_EQ(text.str().find("debug line"), std::string::npos) << text.str();
+}
+
 TEST(LogTest, ThreadsWriteWhileSecretsAreAdded) {
   Log::Capture capture;
   std::vector<std::thread> threads;
