@@ -1,7 +1,5 @@
 #include "platform/DeviceBridge.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -36,14 +34,7 @@ DesktopDeviceBridge::DesktopDeviceBridge(int versionCode, std::string startAddre
 
 Reachability DesktopDeviceBridge::NetworkReachability() const {
   if (forced_) return *forced_ ? Reachability::ViaLocalArea : Reachability::NotReachable;
-  // Any interface up and running counts, loopback included: the development server is local.
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return Reachability::NotReachable;
-  bool up = false;
-  for (ifaddrs* i = list; i; i = i->ifa_next)
-    if ((i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING)) up = true;
-  freeifaddrs(list);
-  return up ? Reachability::ViaLocalArea : Reachability::NotReachable;
+  return interfaces_.AnyUp() ? Reachability::ViaLocalArea : Reachability::NotReachable;
 }
 
 bool DesktopDeviceBridge::OpenAddress(const std::string& url) {

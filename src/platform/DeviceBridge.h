@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/InterfaceWatch.h"
+
 namespace wr::platform {
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
@@ -46,10 +48,10 @@ private:
 // True for the addresses the client may hand to the system: http and https only.
 bool IsWebAddress(const std::string& url);
 
-// The desktop: facts from settings, reachability from the network interfaces (or forced
-// by the automation driver), addresses opened by the system's opener without a shell, and
-// the window's clipboard once the window gives one (until then, and headless, a clipboard
-// of its own).
+// The desktop: facts from settings, reachability from the network interfaces as their
+// change notifications tell it (or forced by the automation driver), addresses opened by
+// the system's opener without a shell, and the window's clipboard once the window gives
+// one (until then, and headless, a clipboard of its own).
 class DesktopDeviceBridge final : public DeviceBridge {
 public:
   DesktopDeviceBridge(int versionCode, std::string startAddress, std::string opener = "xdg-open");
@@ -78,6 +80,7 @@ private:
   std::optional<bool> forced_;
   Clipboard clipboard_;
   std::string ownClipboard_;
+  mutable InterfaceWatch interfaces_;
 };
 
 // Test double: every fact settable, every address and intent recorded.
