@@ -1,15 +1,18 @@
 #include "app/AutomationDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
+#include "platform/FrameWake.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/PersianKeyboard.h"
@@ -49,9 +52,12 @@ public:
   explicit StreamSource(std::istream& in) : state_(std::make_shared<State>()) {
     std::thread([state = state_, &in] {
       for (std::string line; std::getline(in, line);) {
-        std::lock_guard lock(state->mutex);
-        state->lines.push_back(line);
-        state->ready.notify_all();
+        {
+          std::lock_guard lock(state->mutex);
+          state->lines.push_back(line);
+          state->ready.notify_all();
+        }
+        platform::FrameWake::Wake();  // a window waiting for events runs the command now
       }
       std::lock_guard lock(state->mutex);
       state->eof = true;
@@ -180,6 +186,11 @@ void AutomationDriver::Step(bool waitForInput) {
     }
     Run(*line);
   }
+}
+
+double AutomationDriver::SecondsUntilDue() const {
+  if (finished_ || !waiting_) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, waiting_->deadline - Now());
 }
 
 bool AutomationDriver::Poll() {
@@ -421,6 +432,11 @@ void AutomationDriver::Run(const std::string& raw) {
     if (!hooks_.screenshot) return Fail("screenshot: needs the window");
     if (!hooks_.screenshot(w[1])) return Fail("screenshot " + w[1] + ": not written");
     return Ok("screenshot " + w[1]);
+  }
+  if (cmd == "frames") {
+    // Frames run and frames drawn so far: a window draws only frames that changed.
+    const std::string drawn = hooks_.framesDrawn ? std::to_string(hooks_.framesDrawn()) : "none";
+    return Ok("frames run " + std::to_string(engine_.time().frameCount) + " drawn " + drawn);
   }
   if (cmd == "quit") {
     Ok("quit");

@@ -24,6 +24,7 @@
 //   set-pref KEY int|float|text VALUE
 //   sleep SECONDS
 //   screenshot FILE               (with the front end)
+//   frames                        prints the frames run and drawn so far
 //   quit
 //
 // PATH is object names joined with "/" from a root (a surviving object or a scene root).
@@ -71,6 +72,7 @@ public:
   struct Hooks {
     std::function<void(bool reachable)> network;              // network on|off
     std::function<bool(const std::string& file)> screenshot;  // empty: not available
+    std::function<std::uint64_t()> framesDrawn;               // empty: no window
   };
 
   AutomationDriver(platform::Engine& engine, platform::LatchedInput& input, std::unique_ptr<ScriptSource> source,
@@ -81,6 +83,10 @@ public:
   // `waitForInput`, a source that has no line yet is waited for (a script piped into
   // standard input must prepare preferences before the first frame, as a file does).
   void Step(bool waitForInput = false);
+
+  // Real seconds until the current wait times out or its sleep ends; infinity when no
+  // wait runs (every other wait ends on a frame, which the engine or an event brings).
+  double SecondsUntilDue() const;
 
   bool finished() const { return finished_; }  // the script ended, quit, or a command failed
   bool failed() const { return failed_; }

@@ -6,6 +6,7 @@
 #include "match/WebSocketClient.h"
 #include "names/PrefKeys.h"
 #include "platform/Engine.h"
+#include "platform/FrameWake.h"
 #include "platform/GameObject.h"
 #include "platform/Guid.h"
 #include "platform/JsonText.h"
@@ -47,11 +48,24 @@ SocketHandler::~SocketHandler() {
 }
 
 LinkHandlers SocketHandler::MakeHandlers() {
+  // Each handler runs on the link's thread; the frame that acts on what it wrote runs at once.
   LinkHandlers h;
-  h.onOpen = [this] { HandleOpen(); };
-  h.onError = [this](const std::string& reason) { HandleError(reason); };
-  h.onClose = [this] { HandleClose(); };
-  h.onMessage = [this](const std::string& text) { HandleReceivedMessage(text); };
+  h.onOpen = [this] {
+    HandleOpen();
+    platform::FrameWake::Wake();
+  };
+  h.onError = [this](const std::string& reason) {
+    HandleError(reason);
+    platform::FrameWake::Wake();
+  };
+  h.onClose = [this] {
+    HandleClose();
+    platform::FrameWake::Wake();
+  };
+  h.onMessage = [this](const std::string& text) {
+    HandleReceivedMessage(text);
+    platform::FrameWake::Wake();
+  };
   return h;
 }
 

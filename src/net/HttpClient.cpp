@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FrameWake.h"
 #include "platform/Log.h"
 
 namespace wr::net {
@@ -118,6 +119,7 @@ struct HttpClient::Impl {
       done.push_back({std::move(response), std::move(completion)});
     }
     doneReady.notify_all();
+    platform::FrameWake::Wake();  // the completion runs in the next frame
   }
 };
 

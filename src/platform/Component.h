@@ -44,11 +44,14 @@ public:
 protected:
   Component() = default;
 
-  virtual void OnCreate() {}      // the object became active for the first time
-  virtual void OnFirstShow() {}   // before the first every-frame hook
-  virtual void OnShow() {}        // the object became active in the hierarchy
-  virtual void OnHide() {}        // the object stopped being active in the hierarchy
-  virtual void OnFrame() {}       // every frame while active
+  virtual void OnCreate() {}     // the object became active for the first time
+  virtual void OnFirstShow() {}  // before the first every-frame hook
+  virtual void OnShow() {}       // the object became active in the hierarchy
+  virtual void OnHide() {}       // the object stopped being active in the hierarchy
+  // Every frame while active. Overriding it keeps the frame loop running at least every
+  // Engine::kFrameHookInterval while the component is shown, so a hook that changes the
+  // screen as time passes (a clock) stays on time without asking for it.
+  virtual void OnFrame() { hasFrameHook_ = false; }
   virtual void OnAfterFrame() {}  // every frame while active, after all other work
   virtual void OnDestroy() {}     // the object is being destroyed
   virtual void OnPause(bool /*paused*/) {}
@@ -84,6 +87,7 @@ private:
   bool started_ = false;
   bool shown_ = false;
   bool destroyed_ = false;
+  bool hasFrameHook_ = true;  // until the base OnFrame runs: this class did not override it
   std::list<DelayedCall> calls_;
   std::list<RunningSequence> sequences_;
 };

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -163,6 +164,32 @@ void Engine::Tick() {
   RunAfterFrameHooks();
   ReleaseDestroyed();
   if (render_) render_(*this);
+}
+
+double Engine::SecondsUntilDue() const {
+  if (!pendingLoads_.empty()) return 0;
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  // Game seconds to real ones: a paused game (scale 0) never reaches a game-time deadline.
+  auto realFromGame = [&](double gameSeconds) { return time_.timeScale > 0 ? gameSeconds / time_.timeScale : kNever; };
+  double due = kNever;
+  for (const Component* c : components_) {
+    if (c->destroyed_) continue;
+    if (c->shown_ && !c->started_) return 0;  // its first-show hook runs next frame
+    if (c->hasFrameHook_ && c->shown_) due = std::min(due, kFrameHookInterval);
+    for (const auto& call : c->calls_) due = std::min(due, realFromGame(call.due - time_.time));
+    for (const auto& s : c->sequences_) {
+      if (s.retired) continue;
+      switch (s.wait.kind) {
+        case WaitKind::GameSeconds: due = std::min(due, realFromGame(s.deadline - time_.time)); break;
+        case WaitKind::RealSeconds: due = std::min(due, s.deadline - time_.realTime); break;
+        case WaitKind::SceneLoaded:
+          if (!s.wait.load || s.wait.load->isDone) return 0;
+          break;            // a load still to come is a pending load, seen above
+        default: return 0;  // the next frame
+      }
+    }
+  }
+  return std::max(0.0, due);
 }
 
 void Engine::CompletePendingLoad() {

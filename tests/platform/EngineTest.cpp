@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,47 @@ TEST(Engine, WaitUntilAFinishedSceneLoad) {
   EXPECT_TRUE(log.empty());
   h.RunFor(0.05, 0.01);
   EXPECT_EQ(log, (Strings{"in MainMenu"}));
+}
+
+TEST(Engine, SecondsUntilDueIsTheEarliestWorkOfItsOwn) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  Strings log;
+  EngineHarness h;
+  Engine& e = h.engine();
+  h.Frame();
+  EXPECT_EQ(e.SecondsUntilDue(), kNever) << "an empty scene waits for input";
+  Scheduler& s = MakeScheduler(h, log);
+  EXPECT_EQ(e.SecondsUntilDue(), 0) << "a new component's first show is due";
+  h.Frame();
+  EXPECT_EQ(e.SecondsUntilDue(), kNever) << "no frame hook, nothing scheduled";
+  s.Invoke("later", 2.0, [] {});
+  EXPECT_DOUBLE_EQ(e.SecondsUntilDue(), 2.0);
+  h.Frame(0.5);
+  EXPECT_NEAR(e.SecondsUntilDue(), 1.5, 1e-9);
+  s.StartSequence(s.RealWait(1.0));
+  EXPECT_NEAR(e.SecondsUntilDue(), 1.0, 1e-9);
+  e.SetTimeScale(2);
+  EXPECT_NEAR(e.SecondsUntilDue(), 0.75, 1e-9) << "1.5 game seconds at twice the speed";
+  e.SetTimeScale(0);
+  EXPECT_NEAR(e.SecondsUntilDue(), 1.0, 1e-9) << "a paused game never reaches its game-time call";
+  e.SetTimeScale(1);
+  s.StartSequence(s.Counting("c", 1));
+  EXPECT_EQ(e.SecondsUntilDue(), 0) << "a sequence waits for the next frame";
+  h.Frame();
+  EXPECT_NEAR(e.SecondsUntilDue(), 1.0 - 1.0 / 60, 1e-9);
+  e.LoadSceneAsync("Next");
+  EXPECT_EQ(e.SecondsUntilDue(), 0) << "a scene load waits";
+}
+
+TEST(Engine, AShownFrameHookKeepsFramesComing) {
+  Strings log;
+  EngineHarness h;
+  Engine& e = h.engine();
+  GameObject& o = e.Instantiate([&](GameObject& g) { g.AddComponent<Recorder>(log, "r"); }, "R");
+  h.Frame();
+  EXPECT_EQ(e.SecondsUntilDue(), Engine::kFrameHookInterval);
+  o.SetActive(false);
+  EXPECT_EQ(e.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "hidden, its hook does not run";
 }
 
 TEST(Engine, FrameRunsEveryFrameHooksBeforeAfterFrameHooksInTheirOrder) {

@@ -1,0 +1,13 @@
+#include "platform/FramePacing.h"
+
+#include <algorithm>
+
+namespace wr::platform {
+
+double SecondsToNextFrame(double interval, bool drew, double due, double sinceFrameStart) {
+  const double untilInterval = interval - sinceFrameStart;
+  const double untilDue = drew ? 0 : std::min(due, kFrameHeartbeat);
+  return std::max({0.0, untilInterval, untilDue});
+}
+
+}  // namespace wr::platform
