@@ -15,12 +15,14 @@
 #include "app/EmbeddedServer.h"
 #include "names/Names.h"
 #include "platform/Engine.h"
+#include "platform/FramePacing.h"
 #include "platform/Log.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scenes/Scenes.h"
 
 #ifdef WR_HAVE_FRONTEND
-#include "render/FrontEnd.h"
+#include "app/WindowModuleLoader.h"
+#include "render/GameWindow.h"
 #include "render/SingleInstance.h"
 #endif
 
@@ -184,7 +186,19 @@ int App::Run() {
   std::unique_ptr<platform::Audio> audio;
   const std::string assets = AssetsDir();
 #ifdef WR_HAVE_FRONTEND
-  if (window) audio = render::FrontEnd::MakeAudio(assets);
+  // The window module (and with it SDL and its sound and picture libraries) is loaded
+  // only for a window.
+  const render::WindowModule* windowModule = nullptr;
+  if (window) {
+    std::string why;
+    windowModule = LoadWindowModule(why);
+    if (!windowModule) {
+      err_ << "the window module did not load (" << why << "); running headless" << std::endl;
+      window = false;
+      settings_.headless = true;
+    }
+  }
+  if (windowModule) audio = windowModule->makeAudio(assets);
 #endif
   if (!audio) audio = std::make_unique<platform::SilentAudio>();
 
@@ -203,22 +217,23 @@ int App::Run() {
   scenes::RegisterAll(engine, context);
 
 #ifdef WR_HAVE_FRONTEND
-  std::unique_ptr<render::FrontEnd> frontEnd;
-  if (window) {
+  bool drew = false;  // the last frame drew something (a window draws only changes)
+  std::unique_ptr<render::GameWindow> frontEnd;
+  if (windowModule) {
     render::FrontEndOptions options;
     options.assetsDir = assets;
     options.palette = ChoosePalette(settings_.palette);
     // Panels ease within the menus' transition time.
     options.animTime = std::chrono::duration<double>(scenes::kAnimTime);
     options.screenshotKeyPath = settings_.screenshot.empty() ? "wordrace.png" : settings_.screenshot;
-    frontEnd = std::make_unique<render::FrontEnd>(engine, inputRef, options);
+    frontEnd = windowModule->openWindow(engine, inputRef, options);
     if (!frontEnd->ok()) {
       err_ << "no window could be made; running headless" << std::endl;
       frontEnd.reset();
       settings_.headless = true;
     } else {
       frontEnd->ListenForLinks(instance.get());
-      engine.SetRenderer([fe = frontEnd.get()](platform::Engine&) { fe->Render(); });
+      engine.SetRenderer([fe = frontEnd.get(), &drew](platform::Engine&) { drew = fe->RenderIfChanged(); });
       deviceRef.UseClipboard({[fe = frontEnd.get()](const std::string& text) { return fe->CopyText(text); },
                               [fe = frontEnd.get()] { return fe->ClipboardText(); }});
     }
@@ -242,7 +257,10 @@ int App::Run() {
     AutomationDriver::Hooks hooks;
     hooks.network = [&deviceRef](bool on) { deviceRef.ForceNetwork(on); };
 #ifdef WR_HAVE_FRONTEND
-    if (frontEnd) hooks.screenshot = [fe = frontEnd.get()](const std::string& file) { return fe->Screenshot(file); };
+    if (frontEnd) {
+      hooks.screenshot = [fe = frontEnd.get()](const std::string& file) { return fe->Screenshot(file); };
+      hooks.framesDrawn = [fe = frontEnd.get()] { return fe->framesDrawn(); };
+    }
 #endif
     driver = std::make_unique<AutomationDriver>(engine, inputRef, std::move(source), std::move(hooks), out_);
   }
@@ -271,10 +289,21 @@ int App::Run() {
 #ifdef WR_HAVE_FRONTEND
     if (frontEnd && !frontEnd->PumpEvents()) break;
 #endif
+    const auto frameStart = SteadyClock::now();
     engine.Tick();
     if (trace) trace->Observe(engine);
     if (engine.QuitRequested()) break;
 
+#ifdef WR_HAVE_FRONTEND
+    if (frontEnd) {
+      // A window waits for events until the next frame is due; a still screen costs nothing.
+      double due = std::min(engine.SecondsUntilDue(), frontEnd->SecondsUntilRedraw());
+      if (driver) due = std::min(due, driver->SecondsUntilDue());
+      const double since = std::chrono::duration<double>(SteadyClock::now() - frameStart).count();
+      frontEnd->WaitForEvents(platform::SecondsToNextFrame(frontEnd->FrameInterval(), drew, due, since));
+      continue;
+    }
+#endif
     int fps = engine.screen().targetFrameRate;
     if (fps <= 0) fps = 60;
     if (settings_.headless) fps = std::min(fps, kHeadlessMaxFrameRate);

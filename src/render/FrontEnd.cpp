@@ -3,9 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <vector>
 
+#include "platform/FrameWake.h"
 #include "platform/Log.h"
 #include "platform/PersianDigits.h"
 #include "platform/PersianKeyboard.h"
@@ -30,8 +34,9 @@ static_assert(SDL_SCANCODE_A == platform::scancode::A && SDL_SCANCODE_Z == platf
 
 namespace {
 
-constexpr float kDragThreshold = 12;  // canvas pixels before a press becomes a drag
-constexpr float kWheelStep = 80;      // canvas pixels per wheel notch
+constexpr float kDragThreshold = 12;     // canvas pixels before a press becomes a drag
+constexpr float kWheelStep = 80;         // canvas pixels per wheel notch
+constexpr int kAssumedRefreshRate = 60;  // when the display does not tell
 
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
@@ -92,12 +97,22 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
   text_ = std::make_unique<TextRenderer>(renderer_.get(), options_.assetsDir + "/fonts");
   SDL_StopTextInput();  // on only while a text field has the focus or the board takes letters
   ok_ = text_->ok();
+  // Work from other threads wakes WaitForEvents with an event of our own, one at a time.
+  wakeEvent_ = SDL_RegisterEvents(1);
+  if (wakeEvent_ != static_cast<std::uint32_t>(-1)) {
+    platform::FrameWake::Set([type = wakeEvent_, pending = wakePending_] {
+      if (pending->exchange(true)) return;
+      SDL_Event e{};
+      e.type = type;
+      SDL_PushEvent(&e);
+    });
+  }
 }
 
 // The members go in reverse order: text and pictures, canvas, renderer, window, and last
 // the video subsystem.
 FrontEnd::~FrontEnd() {
-  if (keepAwake_ == 1) SDL_EnableScreenSaver();
+  platform::FrameWake::Set(nullptr);  // before SDL goes: no thread may push an event then  if (keepAwake_ == 1) SDL_EnableScreenSaver();
 }
 
 std::unique_ptr<platform::Audio> FrontEnd::MakeAudio(const std::string& assetsDir) {
@@ -129,7 +144,11 @@ std::string FrontEnd::ClipboardText() const {
 
 double FrontEnd::FrameInterval() const {
   const int target = engine_.screen().targetFrameRate;
-  return target > 0 ? 1.0 / target : 1.0 / 60;
+  SDL_DisplayMode mode{};
+  const int refresh = window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                          ? mode.refresh_rate
+                          : kAssumedRefreshRate;
+  return 1.0 / (target > 0 ? std::min(target, refresh) : refresh);
 }
 
 // ---- Tree walk ---------------------------------------------------------------------
@@ -139,6 +158,7 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
   out.layout = layout;
   out.xf = parent.xf;
   out.alpha = parent.alpha;
+  out.easing = parent.easing;
   if (o.rect.scale != 1) {
     const float px = layout.x + o.rect.pivot.x * layout.w, py = layout.y + (1 - o.rect.pivot.y) * layout.h;
     out.xf = out.xf.ScaledAbout(o.rect.scale, px, py);
@@ -152,11 +172,13 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
     if (exit && (!open || a.ChangedAt("Exit") >= a.ChangedAt("Open"))) {
       const float t = static_cast<float>(std::clamp((now - a.ChangedAt("Exit")) / span, 0.0, 1.0));
       if (t >= 1) return false;  // closed: neither drawn nor touchable
+      out.easing = true;
       const float e = EaseOut(t);
       scale = 1 - 0.1f * e;
       alpha = 1 - e;
     } else if (open) {
       const float t = static_cast<float>(std::clamp((now - a.ChangedAt("Open")) / span, 0.0, 1.0));
+      out.easing = out.easing || t < 1;
       const float e = EaseOut(t);
       scale = 0.9f + 0.1f * e;
       alpha = e;
@@ -267,7 +289,7 @@ void FrontEnd::DrawImage(GameObject& o, const Node& n, const RectF& screen) {
   Rgba c = (*palette_)[img.color];
   if (o.button && !o.button->interactable)
     c = Painter::Fade(Shade(c, 0.78f), 0.5f);
-  else if (o.button && &o == pressedButton_ && overPressed_ && !dragging_)
+  else if (PressedLook(o))
     c = Shade(c, 0.8f);
   c = Painter::Fade(c, n.alpha);
   if (c.a == 0) return;
@@ -386,11 +408,10 @@ void FrontEnd::DrawNode(GameObject& o, const Node& n) {
     platform::TextWidget style = o.text ? *o.text : platform::TextWidget{};
     if (!o.text) style.rightToLeft = HasArabic(o.input->text.empty() ? o.input->placeholder : o.input->text);
     const bool focused = &o == focused_;
-    const bool blinkOn = std::fmod(engine_.time().realTime, 1.0) < 0.6;
     if (o.input->text.empty() && !focused)
       DrawText(style, shown(style, o.input->placeholder), (*palette_)[Color::TextMuted], n, false);
     else
-      DrawText(style, o.input->text, (*palette_)[style.color], n, focused && blinkOn);
+      DrawText(style, o.input->text, (*palette_)[style.color], n, focused && CaretOn());
   } else if (o.text && !o.text->text.empty()) {
     DrawText(*o.text, shown(*o.text, o.text->text), (*palette_)[o.text->color], n, false);
   }
@@ -468,6 +489,124 @@ void FrontEnd::Render() {
   const SDL_FRect dst{(ow - kCanvasWidth * s) / 2, (oh - kCanvasHeight * s) / 2, kCanvasWidth * s, kCanvasHeight * s};
   SDL_RenderCopyF(renderer_.get(), canvas_.get(), nullptr, &dst);
   SDL_RenderPresent(renderer_.get());
+}
+
+bool FrontEnd::PressedLook(const GameObject& o) const {
+  return o.button && &o == pressedButton_ && overPressed_ && !dragging_;
+}
+
+bool FrontEnd::CaretOn() const { return std::fmod(engine_.time().realTime, 1.0) < 0.6; }
+
+namespace {
+
+// A 64-bit running hash of what a frame would draw.
+class Signer {
+public:
+  void Add(std::uint64_t v) { h_ = (h_ ^ v) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull; }
+  void Add(float f) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
+  void Add(bool b) { Add(static_cast<std::uint64_t>(b ? 1 : 2)); }
+  void Add(const void* p) { Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+  void Add(const std::string& s) { Add(static_cast<std::uint64_t>(std::hash<std::string>{}(s))); }
+  void Add(const RectF& r) {
+    Add(r.x);
+    Add(r.y);
+    Add(r.w);
+    Add(r.h);
+  }
+  std::uint64_t value() const { return h_; }
+
+private:
+  std::uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
+std::uint64_t FrontEnd::Signature() {
+  struct V {
+    FrontEnd* self;
+    Signer s;
+    bool moving = false;  // a panel eases or a spinner turns: the next frame differs
+    bool caret = false;   // a focused field shows its blinking caret
+    void Visit(GameObject& o, const Node& n) {
+      s.Add(static_cast<const void*>(&o));
+      s.Add(n.layout);
+      s.Add(n.xf.scale);
+      s.Add(n.xf.tx);
+      s.Add(n.xf.ty);
+      s.Add(n.alpha);
+      moving = moving || n.easing;
+      if (o.image) {
+        const auto& img = *o.image;
+        s.Add(img.picture);
+        s.Add(static_cast<std::uint64_t>(img.color));
+        s.Add(img.fillAmount);
+        s.Add(static_cast<std::uint64_t>(img.fill));
+        s.Add(img.cornerRadius);
+        s.Add(!o.button || o.button->interactable);
+        s.Add(self->PressedLook(o));
+        moving = moving || img.picture == "spinner";
+      }
+      if (o.slider) {
+        s.Add(o.slider->value);
+        s.Add(o.slider->minValue);
+        s.Add(o.slider->maxValue);
+        s.Add(o.slider->rightToLeft);
+      }
+      if (o.text) {
+        const auto& t = *o.text;
+        s.Add(t.text);
+        s.Add(t.rightToLeft);
+        s.Add(t.fontSize);
+        s.Add(t.bold);
+        s.Add(static_cast<std::uint64_t>(t.color));
+        s.Add(static_cast<std::uint64_t>(t.align));
+        s.Add(t.latinDigits);
+      }
+      if (o.input) {
+        s.Add(o.input->text);
+        s.Add(o.input->placeholder);
+        const bool focused = &o == self->focused_;
+        s.Add(focused);
+        if (focused) {
+          caret = true;
+          s.Add(self->CaretOn());
+        }
+      }
+    }
+    void PushClip(const RectF& r) {
+      s.Add(std::uint64_t{1});
+      s.Add(r);
+    }
+    void PopClip() { s.Add(std::uint64_t{2}); }
+  } v{this, {}};
+  v.s.Add(static_cast<const void*>(palette_));
+  Walk(Node{kCanvas, {}, 1}, v);
+  if (v.moving) {
+    nextRedraw_ = 0;
+  } else if (v.caret) {
+    const double phase = std::fmod(engine_.time().realTime, 1.0);
+    nextRedraw_ = phase < 0.6 ? 0.6 - phase : 1.0 - phase;
+  } else {
+    nextRedraw_ = std::numeric_limits<double>::infinity();
+  }
+  return v.s.value();
+}
+
+bool FrontEnd::RenderIfChanged() {
+  if (!ok_) return false;
+  const std::uint64_t signature = Signature();
+  if (!windowStale_ && drawnOnce_ && signature == shownSignature_) return false;
+  Render();
+  shownSignature_ = signature;
+  windowStale_ = false;
+  ++framesDrawn_;
+  return true;
+}
+
+void FrontEnd::WaitForEvents(double seconds) {
+  if (!ok_ || !(seconds > 0)) return;
+  const double ms = std::ceil(std::min(seconds, 3600.0) * 1000);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
 }
 
 bool FrontEnd::Screenshot(const std::string& pngPath) {
@@ -651,10 +790,19 @@ bool FrontEnd::PumpEvents() {
     for (auto& url : links_->Poll()) engine_.device().DeliverDeepLink(url);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == wakeEvent_) {
+      wakePending_->store(false);
+      continue;
+    }
     switch (e.type) {
       case SDL_QUIT: closed_ = true; break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: windowStale_ = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          windowStale_ = true;
         // A minimized window is an app sent to the background: the pause hooks run.
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
           minimized_ = true;

@@ -4,12 +4,16 @@
 // surviving objects, in tree and sibling order; SDL events become button clicks, scroll
 // drags, text entry, the back key, the pointer release and the keys the board reads.
 //
-// Use: engine.SetRenderer([&](platform::Engine&) { frontEnd.Render(); }); then loop
-// { if (!frontEnd.PumpEvents()) break; engine.Tick(); wait FrameInterval() }.
+// Use: engine.SetRenderer([&](platform::Engine&) { frontEnd.RenderIfChanged(); }); then
+// loop { if (!frontEnd.PumpEvents()) break; engine.Tick(); frontEnd.WaitForEvents(...) }.
+// A frame is drawn only when a cheap signature of what it would draw (every visible
+// object's place, look and text, the pointer's press, the focus and caret) differs from
+// the last one shown, so a still screen costs no drawing at all.
 
 #include <SDL.h>
 
-#include <chrono>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +22,8 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Palette.h"
+#include "render/FrontEndOptions.h"
+#include "render/GameWindow.h"
 #include "render/Layout.h"
 #include "render/SdlHandles.h"
 
@@ -27,36 +33,24 @@ class Painter;
 class TextRenderer;
 class SingleInstance;
 
-struct FrontEndOptions {
-  std::string assetsDir;  // fonts/, sounds/, avatars/, art/
-  int windowWidth = 450, windowHeight = 800;
-  platform::PaletteName palette = platform::PaletteName::Normal;
-  bool hidden = false;  // no visible window (tests, screenshots)
-  bool softwareRenderer = false;
-  std::chrono::duration<double> animTime{0.25};  // how long a panel takes to ease in or out
-  std::string screenshotKeyPath;                 // F12 writes the frame here when set
-  std::string title = "wordrace";
-};
-
-class FrontEnd {
+class FrontEnd final : public GameWindow {
 public:
   FrontEnd(platform::Engine& engine, platform::LatchedInput& input, FrontEndOptions options);
-  ~FrontEnd();
+  ~FrontEnd() override;
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
 
-  // False when the window or the fonts could not be made.
-  bool ok() const { return ok_; }
+  bool ok() const override { return ok_; }
 
   // Handles the SDL events that arrived, and the deep links of the instance socket;
   // false once the window was closed.
-  bool PumpEvents();
+  bool PumpEvents() override;
   // Draws the frame and shows it in the window.
   void Render();
+  bool RenderIfChanged() override;
   // Draws the frame on the canvas only (what Render shows).
   void DrawCanvas();
-  // Writes the last frame as a 720 x 1280 PNG.
-  bool Screenshot(const std::string& pngPath);
+  bool Screenshot(const std::string& pngPath) override;
 
   // SDL2_mixer sound for the engine's services (made before the engine and this window).
   static std::unique_ptr<platform::Audio> MakeAudio(const std::string& assetsDir);
@@ -65,13 +59,16 @@ public:
   // The palette every colour role is drawn in.
   const platform::Palette& palette() const { return *palette_; }
   void SetPalette(platform::PaletteName name);
-  // Seconds between frames that the scenes asked for (a target of 300 gives 1/300).
-  double FrameInterval() const;
-  // The system clipboard.
-  bool CopyText(const std::string& text) const;
-  std::string ClipboardText() const;
+  // The display's refresh interval, or the scenes' target's when that is longer (a
+  // target of 300 on a 60 Hz display gives 1/60).
+  double FrameInterval() const override;
+  double SecondsUntilRedraw() const override { return nextRedraw_; }
+  void WaitForEvents(double seconds) override;
+  std::uint64_t framesDrawn() const override { return framesDrawn_; }
+  bool CopyText(const std::string& text) const override;
+  std::string ClipboardText() const override;
   // Deep links that later starts hand over are delivered to the engine in PumpEvents.
-  void ListenForLinks(SingleInstance* instance) { links_ = instance; }
+  void ListenForLinks(SingleInstance* instance) override { links_ = instance; }
 
   // The canvas rectangle an object is drawn in (after animations), if it is drawn.
   std::optional<RectF> CanvasRectOf(const platform::GameObject& object) const;
@@ -94,6 +91,7 @@ private:
     Xform xf;
     float alpha = 1;
     float groupAlpha = 1;  // below 1: the subtree is drawn whole, then faded as one
+    bool easing = false;   // a panel of this subtree is easing in or out
   };
   struct Hit {
     platform::GameObject* target = nullptr;
@@ -106,6 +104,10 @@ private:
   template <class Visit>
   void Walk(const Node& root, Visit&& visit) const;
   void DrawNode(platform::GameObject& o, const Node& n);
+  // The signature of what DrawCanvas would draw now; sets nextRedraw_.
+  std::uint64_t Signature();
+  bool PressedLook(const platform::GameObject& o) const;
+  bool CaretOn() const;
   void DrawImage(platform::GameObject& o, const Node& n, const RectF& screen);
   void DrawSlider(const platform::GameObject& o, const Node& n, const RectF& screen);
   void DrawText(const platform::TextWidget& t, const std::string& content, platform::Rgba ink, const Node& n,
@@ -143,6 +145,13 @@ private:
   SingleInstance* links_ = nullptr;
   bool drawnOnce_ = false;
   int keepAwake_ = -1;
+  std::uint64_t shownSignature_ = 0;
+  bool windowStale_ = true;  // the window lost its contents (exposed, resized, reset)
+  double nextRedraw_ = 0;
+  std::uint64_t framesDrawn_ = 0;
+  // FrameWake pushes one event of this type; the flag keeps it to one waiting at a time.
+  std::uint32_t wakeEvent_ = 0;
+  std::shared_ptr<std::atomic<bool>> wakePending_ = std::make_shared<std::atomic<bool>>(false);
 
   // Pointer state. The objects are only compared, or found again in the live tree
   // before use: a press may outlive the object it began on.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "RenderScene.h"
 #include "render/Painter.h"
@@ -480,10 +482,83 @@ TEST_F(FrontEndTest, LinksFromASecondStartReachTheGameOnTheMainThread) {
   EXPECT_EQ(got, std::vector<std::string>{"wordrace://login?code=xyz"});
 }
 
-TEST_F(FrontEndTest, FrameIntervalFollowsTheRequestedRate) {
-  EXPECT_DOUBLE_EQ(w->fe->FrameInterval(), 1.0 / 60);
-  w->h.engine().screen().targetFrameRate = 300;
-  EXPECT_DOUBLE_EQ(w->fe->FrameInterval(), 1.0 / 300);
+TEST_F(FrontEndTest, DrawsAFrameOnlyWhenWhatItShowsChanged) {
+  w->h.engine().SetRenderer({});  // frames here are drawn only through RenderIfChanged
+  GameObject& label = AddLabel(*root, "RtlText_Score", {20, 20, 680, 100}, "۱۲", true, TextAlign::Center);
+  GameObject& bar = AddBox(*root, "Clock", {20, 200, 680, 40}, kBlue);
+  bar.image->fill = platform::FillMethod::Horizontal;
+  GameObject& button = AddBox(*root, "Btn", {100, 400, 300, 120}, kRed);
+  button.button = platform::ButtonWidget{};
+  GameObject& panel = AddBox(*root, "UI_Panel", {100, 700, 500, 300}, kBlue);
+  panel.animator = platform::Animator{};
+  GameObject& field = AddBox(*root, "Field", {100, 1100, 500, 100}, Color::Panel);
+  field.input = platform::TextInputWidget{};
+
+  auto frame = [&] {
+    w->Frame();
+    return w->fe->RenderIfChanged();
+  };
+  struct Case {
+    const char* label;
+    std::function<void()> change;
+  };
+  const std::vector<Case> changes = {
+      {"a text", [&] { label.text->text = "۱۳"; }},
+      {"a fill", [&] { bar.image->fillAmount = 0.5f; }},
+      {"a colour", [&] { bar.image->color = kRed; }},
+      {"an object shown", [&] { bar.SetActive(false); }},
+      {"a button pressed", [&] { w->Press(200, 460); }},
+      {"the button let go", [&] { w->Release(200, 460); }},
+      {"the palette", [&] { w->fe->SetPalette(PaletteName::Dark); }},
+  };
+  EXPECT_TRUE(frame()) << "the first frame";
+  EXPECT_FALSE(frame()) << "nothing changed";
+  EXPECT_EQ(w->fe->SecondsUntilRedraw(), std::numeric_limits<double>::infinity());
+  for (const Case& c : changes) {
+    c.change();
+    EXPECT_TRUE(frame()) << c.label;
+    EXPECT_FALSE(frame()) << c.label << ", then still";
+  }
+
+  // A panel easing in draws every frame until it stands, then nothing.
+  panel.animator->SetBool("Open", true, w->h.engine().time().realTime);
+  EXPECT_TRUE(frame());
+  EXPECT_EQ(w->fe->SecondsUntilRedraw(), 0) << "easing: the next frame differs";
+  int easing = 1;
+  while (frame() && easing < 100) ++easing;
+  EXPECT_GE(easing, 10) << "0.25 s at 60 frames a second";
+  EXPECT_LT(easing, 100);
+  EXPECT_FALSE(frame());
+
+  // The window losing its contents draws the same frame again.
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  e.window.windowID = SDL_GetWindowID(w->fe->window());
+  SDL_PushEvent(&e);
+  w->fe->PumpEvents();
+  EXPECT_TRUE(frame()) << "exposed";
+
+  // A focused field blinks its caret: the next change is due within the blink.
+  w->Click(300, 1150);
+  EXPECT_TRUE(frame());
+  const double blink = w->fe->SecondsUntilRedraw();
+  EXPECT_LE(blink, 0.6);
+  const std::uint64_t drawn = w->fe->framesDrawn();
+  w->h.RunFor(blink + 0.02);
+  EXPECT_TRUE(w->fe->RenderIfChanged()) << "the caret blinked";
+  EXPECT_EQ(w->fe->framesDrawn(), drawn + 1);
+}
+
+TEST_F(FrontEndTest, FramesComeAtMostAtTheDisplaysRefreshWhateverTheTarget) {
+  SDL_DisplayMode mode{};
+  const int refresh =
+      SDL_GetWindowDisplayMode(w->fe->window(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  EXPECT_DOUBLE_EQ(w->fe->FrameInterval(), 1.0 / refresh);
+  w->h.engine().screen().targetFrameRate = 300;  // what the match scenes ask for
+  EXPECT_DOUBLE_EQ(w->fe->FrameInterval(), 1.0 / refresh);
+  w->h.engine().screen().targetFrameRate = 20;
+  EXPECT_DOUBLE_EQ(w->fe->FrameInterval(), 1.0 / 20);
 }
 
 }  // namespace
