@@ -35,6 +35,35 @@ struct CurlMultiDeleter {
 };
 using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
 
+// Connections, TLS sessions and name lookups shared by every worker of a client, so that
+// the start-up requests, whichever worker runs them, go over one kept-alive connection.
+class CurlShare {
+public:
+  CurlShare() : share_(curl_share_init()) {
+    if (!share_) return;
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Lock);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Unlock);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS})
+      curl_share_setopt(share_, CURLSHOPT_SHARE, data);
+  }
+  // After every handle that used it is gone.
+  ~CurlShare() {
+    if (share_) curl_share_cleanup(share_);
+  }
+  CurlShare(const CurlShare&) = delete;
+  CurlShare& operator=(const CurlShare&) = delete;
+  CURLSH* get() const { return share_; }
+
+private:
+  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<CurlShare*>(self)->mutexes_[data].lock();
+  }
+  static void Unlock(CURL*, curl_lock_data data, void* self) { static_cast<CurlShare*>(self)->mutexes_[data].unlock(); }
+  CURLSH* share_;
+  std::mutex mutexes_[CURL_LOCK_DATA_LAST];
+};
+
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -77,6 +106,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 struct HttpClient::Impl {
+  CurlShare share;  // first member: destroyed last, after the workers' handles
   HttpClientOptions options;
   HttpHeaders headers;
   std::atomic<std::chrono::milliseconds> timeout{kDefaultTimeout};
@@ -138,8 +168,8 @@ bool NeverReachedServer(CURLcode rc, CURL* h) {
 }  // namespace
 
 void HttpClient::Impl::Work() {
-  // One handle per worker, reset between requests: its connection cache lets requests to
-  // the same server reuse a TLS connection.
+  // One handle per worker, reset between requests; the connection cache they share lets
+  // requests to the same server reuse one TLS connection.
   CurlEasy handle(curl_easy_init());
   CurlMulti multi(curl_multi_init());
   {
@@ -190,6 +220,7 @@ CURLcode HttpClient::Impl::Transfer(CURLM* multi, CURL* h) {
 
 CURLcode HttpClient::Impl::PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body) {
   curl_easy_reset(h);
+  if (share.get()) curl_easy_setopt(h, CURLOPT_SHARE, share.get());
   CurlList list;
   for (const auto& [name, value] : headers) {
     if (HasLineBreak(name) || HasLineBreak(value)) continue;
