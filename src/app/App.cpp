@@ -16,6 +16,7 @@
 #include "names/Names.h"
 #include "platform/Engine.h"
 #include "platform/FramePacing.h"
+#include "platform/FrameWaiter.h"
 #include "platform/Log.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scenes/Scenes.h"
@@ -270,6 +271,9 @@ int App::Run() {
   if (settings_.headless) trace = std::make_unique<Trace>(out_);
 
   using SteadyClock = std::chrono::steady_clock;
+  // Headless, work from other threads ends the pause between frames early.
+  std::unique_ptr<platform::FrameWaiter> waiter;
+  if (settings_.headless) waiter = std::make_unique<platform::FrameWaiter>();
   int status = 0;
   // The commands before the first wait run before the first frame; a script piped into
   // standard input is read up to there first (a person at a terminal is not waited for).
@@ -297,21 +301,30 @@ int App::Run() {
 #ifdef WR_HAVE_FRONTEND
     if (frontEnd) {
       // A window waits for events until the next frame is due; a still screen costs nothing.
-      double due = std::min(engine.SecondsUntilDue(), frontEnd->SecondsUntilRedraw());
+      const double interval = frontEnd->FrameInterval();
+      double due = std::min(engine.SecondsUntilDue(interval), frontEnd->SecondsUntilRedraw());
       if (driver) due = std::min(due, driver->SecondsUntilDue());
       const double since = std::chrono::duration<double>(SteadyClock::now() - frameStart).count();
-      frontEnd->WaitForEvents(platform::SecondsToNextFrame(frontEnd->FrameInterval(), drew, due, since));
+      frontEnd->WaitForEvents(platform::SecondsToNextFrame(interval, drew, due, since));
       continue;
     }
 #endif
+    // Headless here (a window waited above): frames at the scenes' target rate, and
+    // sooner when the engine has work due before the next one (a scene load, a timer) or
+    // another thread wakes the loop. A frame that came early restarts the pace from it.
     int fps = engine.screen().targetFrameRate;
     if (fps <= 0) fps = 60;
-    if (settings_.headless) fps = std::min(fps, kHeadlessMaxFrameRate);
-    next += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+    fps = std::min(fps, kHeadlessMaxFrameRate);
+    const auto interval = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+    next = std::min(next, frameStart) + interval;
     const auto now = SteadyClock::now();
     // After a long frame the pace restarts from now instead of racing to catch up.
     if (next < now - std::chrono::milliseconds(250)) next = now;
-    std::this_thread::sleep_until(next);
+    const double due = engine.SecondsUntilDue(1.0 / fps);
+    if (due < 1.0 / fps)
+      next =
+          std::min(next, now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(due)));
+    waiter->WaitUntil(next);
   }
 
 #ifdef WR_HAVE_FRONTEND

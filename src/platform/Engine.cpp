@@ -166,7 +166,7 @@ void Engine::Tick() {
   if (render_) render_(*this);
 }
 
-double Engine::SecondsUntilDue() const {
+double Engine::SecondsUntilDue(double frameSeconds) const {
   if (!pendingLoads_.empty()) return 0;
   constexpr double kNever = std::numeric_limits<double>::infinity();
   // Game seconds to real ones: a paused game (scale 0) never reaches a game-time deadline.
@@ -184,8 +184,8 @@ double Engine::SecondsUntilDue() const {
         case WaitKind::RealSeconds: due = std::min(due, s.deadline - time_.realTime); break;
         case WaitKind::SceneLoaded:
           if (!s.wait.load || s.wait.load->isDone) return 0;
-          break;            // a load still to come is a pending load, seen above
-        default: return 0;  // the next frame
+          break;                                            // a load still to come is a pending load, seen above
+        default: due = std::min(due, frameSeconds); break;  // the next frame
       }
     }
   }

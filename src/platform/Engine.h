@@ -114,12 +114,13 @@ public:
 
   // The frame.
   void Tick();
-  // Real seconds until the engine has work of its own: 0 when the next frame must come at
-  // once (a scene load waits, a sequence waits for the next frame or a load, a delayed
-  // call or timed sequence is due), else the earliest delayed call or timed sequence,
-  // and at most kFrameHookInterval while a shown component has a frame hook. Infinity
-  // when nothing waits: only input or work from another thread (FrameWake) needs a frame.
-  double SecondsUntilDue() const;
+  // Real seconds until the engine has work of its own: 0 when one-off work waits (a scene
+  // load, a first-show hook, a delayed call or timed sequence that is due or a load it
+  // waits for that is done); `frameSeconds` while a sequence waits for the next frame;
+  // else the earliest delayed call or timed sequence, and at most kFrameHookInterval
+  // while a shown component has a frame hook. Infinity when nothing waits: only input or
+  // work from another thread (FrameWake) needs a frame then.
+  double SecondsUntilDue(double frameSeconds) const;
   static constexpr double kFrameHookInterval = 0.05;
   // Calls the pause hooks of every live component.
   void SetPaused(bool paused);

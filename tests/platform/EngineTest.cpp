@@ -370,34 +370,36 @@ TEST(Engine, WaitUntilAFinishedSceneLoad) {
   EXPECT_EQ(log, (Strings{"in MainMenu"}));
 }
 
+constexpr double kFrame = 1.0 / 300;  // what a frame-by-frame wait counts as
+
 TEST(Engine, SecondsUntilDueIsTheEarliestWorkOfItsOwn) {
   constexpr double kNever = std::numeric_limits<double>::infinity();
   Strings log;
   EngineHarness h;
   Engine& e = h.engine();
   h.Frame();
-  EXPECT_EQ(e.SecondsUntilDue(), kNever) << "an empty scene waits for input";
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), kNever) << "an empty scene waits for input";
   Scheduler& s = MakeScheduler(h, log);
-  EXPECT_EQ(e.SecondsUntilDue(), 0) << "a new component's first show is due";
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), 0) << "a new component's first show is due";
   h.Frame();
-  EXPECT_EQ(e.SecondsUntilDue(), kNever) << "no frame hook, nothing scheduled";
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), kNever) << "no frame hook, nothing scheduled";
   s.Invoke("later", 2.0, [] {});
-  EXPECT_DOUBLE_EQ(e.SecondsUntilDue(), 2.0);
+  EXPECT_DOUBLE_EQ(e.SecondsUntilDue(kFrame), 2.0);
   h.Frame(0.5);
-  EXPECT_NEAR(e.SecondsUntilDue(), 1.5, 1e-9);
+  EXPECT_NEAR(e.SecondsUntilDue(kFrame), 1.5, 1e-9);
   s.StartSequence(s.RealWait(1.0));
-  EXPECT_NEAR(e.SecondsUntilDue(), 1.0, 1e-9);
+  EXPECT_NEAR(e.SecondsUntilDue(kFrame), 1.0, 1e-9);
   e.SetTimeScale(2);
-  EXPECT_NEAR(e.SecondsUntilDue(), 0.75, 1e-9) << "1.5 game seconds at twice the speed";
+  EXPECT_NEAR(e.SecondsUntilDue(kFrame), 0.75, 1e-9) << "1.5 game seconds at twice the speed";
   e.SetTimeScale(0);
-  EXPECT_NEAR(e.SecondsUntilDue(), 1.0, 1e-9) << "a paused game never reaches its game-time call";
+  EXPECT_NEAR(e.SecondsUntilDue(kFrame), 1.0, 1e-9) << "a paused game never reaches its game-time call";
   e.SetTimeScale(1);
   s.StartSequence(s.Counting("c", 1));
-  EXPECT_EQ(e.SecondsUntilDue(), 0) << "a sequence waits for the next frame";
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), kFrame) << "a sequence waits for the next frame";
   h.Frame();
-  EXPECT_NEAR(e.SecondsUntilDue(), 1.0 - 1.0 / 60, 1e-9);
+  EXPECT_NEAR(e.SecondsUntilDue(kFrame), 1.0 - 1.0 / 60, 1e-9);
   e.LoadSceneAsync("Next");
-  EXPECT_EQ(e.SecondsUntilDue(), 0) << "a scene load waits";
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), 0) << "a scene load waits";
 }
 
 TEST(Engine, AShownFrameHookKeepsFramesComing) {
@@ -406,9 +408,9 @@ TEST(Engine, AShownFrameHookKeepsFramesComing) {
   Engine& e = h.engine();
   GameObject& o = e.Instantiate([&](GameObject& g) { g.AddComponent<Recorder>(log, "r"); }, "R");
   h.Frame();
-  EXPECT_EQ(e.SecondsUntilDue(), Engine::kFrameHookInterval);
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), Engine::kFrameHookInterval);
   o.SetActive(false);
-  EXPECT_EQ(e.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "hidden, its hook does not run";
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), std::numeric_limits<double>::infinity()) << "hidden, its hook does not run";
 }
 
 TEST(Engine, FrameRunsEveryFrameHooksBeforeAfterFrameHooksInTheirOrder) {
