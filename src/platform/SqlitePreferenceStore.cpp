@@ -80,8 +80,15 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDi
   }
   db_ = Open(file);
   sqlite3_busy_timeout(db_.get(), static_cast<int>(kBusyWait.count()));
+  // A commit is in the write-ahead log before it returns, so a killed process loses
+  // nothing written (NORMAL syncs only at checkpoints, not at every commit). The log is
+  // kept between runs and not checkpointed at close, so the first write of a run does not
+  // wait for a new log's header and folder to reach the disk.
+  Exec(db_.get(), "PRAGMA synchronous=NORMAL");
+  int on = 1;
+  sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+  sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Exec(db_.get(), "PRAGMA journal_mode=WAL");
-  Exec(db_.get(), "PRAGMA synchronous=FULL");
   Exec(db_.get(),
        "CREATE TABLE IF NOT EXISTS prefs ("
        " key TEXT PRIMARY KEY NOT NULL,"

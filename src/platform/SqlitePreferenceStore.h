@@ -16,12 +16,12 @@ struct sqlite3_stmt;
 namespace wr::platform {
 
 // The preference store in one SQLite file, `prefs.sqlite` in the data folder. Every write is
-// its own committed transaction (WAL, synchronous=FULL): a process killed right after a write
-// loses nothing. Text values of the secret keys are sealed with AES-256-GCM under a key kept
-// in `prefs.key` (mode 0600) beside the database, with the key's name as associated data;
-// their plain text is registered with the log's redaction and never stored. A secret value
-// that does not decrypt reads as absent (and is logged as an error). Failures of the
-// database are logged, never thrown, once the store is open.
+// its own committed transaction (WAL, synchronous=NORMAL): a process killed right after a
+// write loses nothing; only a power loss may undo the last writes before a checkpoint. Text values of the secret keys
+// are sealed with AES-256-GCM under a key kept in `prefs.key` (mode 0600) beside the database, with the key's name as
+// associated data; their plain text is registered with the log's redaction and never stored. A secret value that does
+// not decrypt reads as absent (and is logged as an error). Failures of the database are logged, never thrown, once the
+// store is open.
 class SqlitePreferenceStore : public PreferenceStore {
 public:
   // Creates the data folder (with its parents) and the files when missing. Throws
