@@ -30,26 +30,33 @@ namespace {
 
 constexpr double kImposedSeconds = 1.2;
 
-// Milliseconds from spawning the program to its "scene: MainMenu" line; negative on failure.
-double BootOnce(const wr::app::EmbeddedServer& server, const fs::path& home, const fs::path& data) {
+struct Boot {
+  double loading = -1;  // ms from spawning the program to its "scene: Loading" line
+  double menu = -1;     // ... to its "scene: MainMenu" line; negative on failure
+};
+
+Boot BootOnce(const wr::app::EmbeddedServer& server, const fs::path& home, const fs::path& data) {
+  Boot boot;
   wr::testing::ChildProcess client;
   const auto start = SteadyClock::now();
   if (!client.Start({WR_CLIENT_BIN, "--headless", "--config", (home / "config.json").string(), "--data", data.string(),
                      "--server", server.baseAddress(), "--host", server.host(), "--ca", server.caFile(), "--script",
                      (home / "script.txt").string()},
                     (home / "stderr.txt").string()))
-    return -1;
+    return boot;
+  auto sinceStart = [&] { return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count(); };
   for (;;) {
     auto line = client.ReadLine(30s);
-    if (!line) return -1;
+    if (!line) return boot;
+    if (*line == "scene: Loading") boot.loading = sinceStart();
     if (*line == "scene: MainMenu") {
-      const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+      boot.menu = sinceStart();
       client.Wait(10s);
-      return ms;
+      return boot;
     }
     if (line->rfind("error ", 0) == 0) {
       std::fprintf(stderr, "run failed: %s\n", line->c_str());
-      return -1;
+      return boot;
     }
   }
 }
@@ -59,9 +66,9 @@ void Report(const char* label, std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2];
   const double over = median - kImposedSeconds * 1000;
-  std::printf("%-9s runs %zu  median %.1f ms  min %.1f  max %.1f  over the imposed %.0f ms: %.1f ms (goal <= 100) %s\n",
+  std::printf("%-9s runs %zu  median %.1f ms  min %.1f  max %.1f  over the imposed %.0f ms: %.1f ms (goal <= 30) %s\n",
               label, ms.size(), median, ms.front(), ms.back(), kImposedSeconds * 1000, over,
-              over <= 100 ? "ok" : "OVER");
+              over <= 30 ? "ok" : "OVER");
 }
 
 }  // namespace
@@ -101,15 +108,16 @@ int main(int argc, char** argv) {
   std::vector<double> fresh, returning;
   for (int i = 0; i < runs; ++i) {
     const fs::path data = home / ("data" + std::to_string(i));
-    const double first = BootOnce(server, home, data);
-    const double again = BootOnce(server, home, data);
-    if (first < 0 || again < 0) {
+    const Boot first = BootOnce(server, home, data);
+    const Boot again = BootOnce(server, home, data);
+    if (first.menu < 0 || again.menu < 0) {
       std::fprintf(stderr, "bench_boot: run %d did not reach the main menu\n", i);
       return 1;
     }
-    std::printf("run %d: fresh %.1f ms, returning %.1f ms\n", i, first, again);
-    fresh.push_back(first);
-    returning.push_back(again);
+    std::printf("run %d: fresh %.1f ms (loading scene at %.1f), returning %.1f ms (loading scene at %.1f)\n", i,
+                first.menu, first.loading, again.menu, again.loading);
+    fresh.push_back(first.menu);
+    returning.push_back(again.menu);
   }
   std::printf("boot to MainMenu, process start to the scene being active (headless, loopback TLS)\n");
   Report("fresh", fresh);
