@@ -62,12 +62,17 @@ bool InterfaceWatch::Drain() {
 }
 
 bool InterfaceWatch::AnyUp() {
+  using Seconds = std::chrono::duration<double>;
   const auto now = std::chrono::steady_clock::now();
   bool ask = !known_;
-  if (fd_ >= 0)
-    ask = Drain() || ask;
-  else
-    ask = ask || now - probedAt_ >= std::chrono::duration<double>(kFallbackSeconds);
+  if (fd_ >= 0) {
+    if (ask || now - readAt_ >= Seconds(kReadSeconds)) {
+      ask = Drain() || ask;
+      readAt_ = now;
+    }
+  } else {
+    ask = ask || now - probedAt_ >= Seconds(kFallbackSeconds);
+  }
   if (ask) {
     up_ = probe_();
     known_ = true;

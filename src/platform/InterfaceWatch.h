@@ -1,8 +1,9 @@
 #pragma once
 // Whether any network interface is up and running, kept from the kernel's change
 // notifications (a netlink route socket on Linux: links and IPv4 and IPv6 addresses)
-// instead of asking the system on every call. Where no notification socket can be had,
-// the interfaces are asked again at most every kFallbackSeconds.
+// instead of asking the system on every call. The socket is read at most every
+// kReadSeconds, so a frame costs no system call; where no socket can be had, the
+// interfaces are asked again at most every kFallbackSeconds.
 
 #include <chrono>
 #include <functional>
@@ -11,6 +12,7 @@ namespace wr::platform {
 
 class InterfaceWatch {
 public:
+  static constexpr double kReadSeconds = 0.1;
   static constexpr double kFallbackSeconds = 0.25;
 
   // Asks the system now: true when an interface is up and running.
@@ -36,6 +38,7 @@ private:
   bool known_ = false;
   bool up_ = false;
   std::chrono::steady_clock::time_point probedAt_{};
+  std::chrono::steady_clock::time_point readAt_{};
 };
 
 }  // namespace wr::platform
