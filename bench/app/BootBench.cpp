@@ -1,6 +1,8 @@
 // Boot time: from the start of the wordrace process to the "MainMenu" scene being active,
 // headless, against the development server on loopback, less the 1.2 s that the boot
 // waits on purpose (1 s before the launch request, 0.2 s before the menu loads).
+// Each run also counts the TCP connections it opened to the server by the time the menu
+// shows (the HTTP requests share kept-alive ones; the match link has its own).
 //
 //   bench_boot [RUNS]
 //
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,10 +37,35 @@ constexpr double kImposedSeconds = 1.2;
 struct Boot {
   double loading = -1;  // ms from spawning the program to its "scene: Loading" line
   double menu = -1;     // ... to its "scene: MainMenu" line; negative on failure
+  int connections = 0;  // TCP connections the run opened to the server
 };
+
+// The client-side ports of the TCP connections to `port` on loopback, open or closed by
+// the client (the kernel keeps those a while in TIME_WAIT).
+std::set<unsigned> PortsTalkingTo(unsigned port) {
+  std::set<unsigned> found;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote;
+      if (!(fields >> slot >> local >> remote)) continue;
+      const unsigned localPort = std::stoul(local.substr(local.rfind(':') + 1), nullptr, 16);
+      const unsigned remotePort = std::stoul(remote.substr(remote.rfind(':') + 1), nullptr, 16);
+      if (remotePort == port) found.insert(localPort);                     // the client's end
+      if (localPort == port && remotePort != 0) found.insert(remotePort);  // the server's end
+    }
+  }
+  return found;
+}
+
+unsigned PortOf(const std::string& host) { return static_cast<unsigned>(std::stoul(host.substr(host.rfind(':') + 1))); }
 
 Boot BootOnce(const wr::app::EmbeddedServer& server, const fs::path& home, const fs::path& data) {
   Boot boot;
+  const std::set<unsigned> before = PortsTalkingTo(PortOf(server.host()));
   wr::testing::ChildProcess client;
   const auto start = SteadyClock::now();
   if (!client.Start({WR_CLIENT_BIN, "--headless", "--config", (home / "config.json").string(), "--data", data.string(),
@@ -51,6 +80,9 @@ Boot BootOnce(const wr::app::EmbeddedServer& server, const fs::path& home, const
     if (*line == "scene: Loading") boot.loading = sinceStart();
     if (*line == "scene: MainMenu") {
       boot.menu = sinceStart();
+      // Counted while the client still holds them open: at exit they may end without a trace.
+      for (unsigned p : PortsTalkingTo(PortOf(server.host())))
+        if (!before.count(p)) ++boot.connections;
       client.Wait(10s);
       return boot;
     }
@@ -114,8 +146,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_boot: run %d did not reach the main menu\n", i);
       return 1;
     }
-    std::printf("run %d: fresh %.1f ms (loading scene at %.1f), returning %.1f ms (loading scene at %.1f)\n", i,
-                first.menu, first.loading, again.menu, again.loading);
+    std::printf(
+        "run %d: fresh %.1f ms (loading scene at %.1f, %d connections), returning %.1f ms (loading scene "
+        "at %.1f, %d connections)\n",
+        i, first.menu, first.loading, first.connections, again.menu, again.loading, again.connections);
     fresh.push_back(first.menu);
     returning.push_back(again.menu);
   }
