@@ -519,6 +519,20 @@ private:
   std::uint64_t h_ = 0xcbf29ce484222325ull;
 };
 
+// How much of a filled image shows, in canvas pixels along its fill: a clock bar that
+// shrinks a little every frame changes the picture only when a pixel comes or goes.
+std::uint64_t FilledPixels(const platform::ImageWidget& img, const RectF& screen) {
+  const float amount = std::clamp(img.fillAmount, 0.f, 1.f);
+  float along = 0;  // the fill's length in pixels at amount 1
+  switch (img.fill) {
+    case platform::FillMethod::None: return 0;  // drawn whole
+    case platform::FillMethod::Horizontal: along = screen.w; break;
+    case platform::FillMethod::Vertical: along = screen.h; break;
+    case platform::FillMethod::Radial: along = 3.14159265f * std::max(screen.w, screen.h); break;  // the rim
+  }
+  return static_cast<std::uint64_t>(std::lround(amount * along));
+}
+
 }  // namespace
 
 std::uint64_t FrontEnd::Signature() {
@@ -539,7 +553,7 @@ std::uint64_t FrontEnd::Signature() {
         const auto& img = *o.image;
         s.Add(img.picture);
         s.Add(static_cast<std::uint64_t>(img.color));
-        s.Add(img.fillAmount);
+        s.Add(FilledPixels(img, n.xf.Apply(n.layout)));
         s.Add(static_cast<std::uint64_t>(img.fill));
         s.Add(img.cornerRadius);
         s.Add(!o.button || o.button->interactable);
