@@ -112,7 +112,8 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
 // The members go in reverse order: text and pictures, canvas, renderer, window, and last
 // the video subsystem.
 FrontEnd::~FrontEnd() {
-  platform::FrameWake::Set(nullptr);  // before SDL goes: no thread may push an event then  if (keepAwake_ == 1) SDL_EnableScreenSaver();
+  platform::FrameWake::Set(
+      nullptr);  // before SDL goes: no thread may push an event then  if (keepAwake_ == 1) SDL_EnableScreenSaver();
 }
 
 std::unique_ptr<platform::Audio> FrontEnd::MakeAudio(const std::string& assetsDir) {
@@ -145,7 +146,7 @@ std::string FrontEnd::ClipboardText() const {
 double FrontEnd::FrameInterval() const {
   const int target = engine_.screen().targetFrameRate;
   SDL_DisplayMode mode{};
-  const int refresh = window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+  const int refresh = window_ && SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0
                           ? mode.refresh_rate
                           : kAssumedRefreshRate;
   return 1.0 / (target > 0 ? std::min(target, refresh) : refresh);

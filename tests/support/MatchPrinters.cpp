@@ -1,6 +1,7 @@
 #include "support/MatchPrinters.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/PlatformPrinters.h"
@@ -10,7 +11,7 @@ namespace {
 
 void Put(std::ostream& os, int v) { os << v; }
 void Put(std::ostream& os, bool v) { os << (v ? "true" : "false"); }
-void Put(std::ostream& os, const std::string& v) { os << '"' << v << '"'; }
+void Put(std::ostream& os, std::string_view v) { os << '"' << v << '"'; }
 void Put(std::ostream& os, platform::WallTime v) { testing::PrintWallTime(v, os); }
 void Put(std::ostream& os, const Rows& v) { PrintTo(v, &os); }
 void Put(std::ostream& os, const OtherPlayerInfo& v) { PrintTo(v, &os); }
