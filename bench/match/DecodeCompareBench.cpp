@@ -4,9 +4,9 @@
 //
 //   bench_decode_vs_stompjs [ROUNDS] [SECONDS]
 //
-// Each side runs ROUNDS timed rounds of about SECONDS per frame kind; the median round
-// counts. The Node side needs node and the pinned @stomp/stompjs that scripts/setup
-// installs into node_modules/.
+// The sides take turns: each round times about SECONDS per frame kind on each side; the
+// medians of the rounds count, the ratio being the median of the rounds' own ratios. The Node side needs node and the
+// pinned @stomp/stompjs that scripts/setup installs into node_modules/.
 
 #include <stdlib.h>
 
@@ -96,23 +96,37 @@ int main(int argc, char** argv) {
   if (!mkdtemp(tmpl.data())) return 1;
   const fs::path dir = tmpl;
 
-  const auto node = NodeRates(kinds, dir, rounds, seconds);
+  // The two sides take turns, round by round, so that a change in the machine's load
+  // falls on both; the ratio is the median of the rounds' ratios.
+  std::map<std::string, std::vector<double>> ours, theirs, ratios;
+  bool nodeRan = true;
+  for (int r = 0; r < rounds && nodeRan; ++r) {
+    const auto node = NodeRates(kinds, dir, 1, seconds);
+    for (const Kind& kind : kinds) {
+      const auto it = node.find(kind.name);
+      if (it == node.end() || it->second <= 0) {
+        nodeRan = false;
+        break;
+      }
+      const double rate = OurRate(kind, 1, seconds);
+      ours[kind.name].push_back(rate);
+      theirs[kind.name].push_back(it->second);
+      ratios[kind.name].push_back(rate / it->second);
+    }
+  }
   std::error_code ec;
   fs::remove_all(dir, ec);
-  std::printf("decode of one received frame, median of %d rounds of %.2f s, one thread each\n", rounds, seconds);
-  std::printf("%-13s %14s %16s %8s  %s\n", "frame", "ours frames/s", "stompjs frames/s", "ratio", "goal");
-  int status = 0;
-  for (const Kind& kind : kinds) {
-    const double ours = OurRate(kind, rounds, seconds);
-    const auto it = node.find(kind.name);
-    if (it == node.end() || it->second <= 0) {
-      std::printf("%-13s %14.0f %16s\n", kind.name.c_str(), ours, "(node failed)");
-      status = 1;
-      continue;
-    }
-    const double ratio = ours / it->second;
-    std::printf("%-13s %14.0f %16.0f %7.1fx  >= %.0fx %s\n", kind.name.c_str(), ours, it->second, ratio, kind.goal,
-                ratio >= kind.goal ? "ok" : "UNDER");
+  if (!nodeRan) {
+    std::fprintf(stderr, "bench_decode_vs_stompjs: the Node side did not run\n");
+    return 1;
   }
-  return status;
+  std::printf("decode of one received frame, %d rounds of %.2f s taking turns, one thread each (medians)\n", rounds,
+              seconds);
+  std::printf("%-13s %14s %16s %8s  %s\n", "frame", "ours frames/s", "stompjs frames/s", "ratio", "goal");
+  for (const Kind& kind : kinds) {
+    const double ratio = Median(ratios[kind.name]);
+    std::printf("%-13s %14.0f %16.0f %7.1fx  >= %.0fx %s\n", kind.name.c_str(), Median(ours[kind.name]),
+                Median(theirs[kind.name]), ratio, kind.goal, ratio >= kind.goal ? "ok" : "UNDER");
+  }
+  return 0;
 }
