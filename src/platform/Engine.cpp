@@ -172,6 +172,8 @@ double Engine::SecondsUntilDue(double frameSeconds) const {
   // Game seconds to real ones: a paused game (scale 0) never reaches a game-time deadline.
   auto realFromGame = [&](double gameSeconds) { return time_.timeScale > 0 ? gameSeconds / time_.timeScale : kNever; };
   double due = kNever;
+  // A tween moves every frame until the last one ends, also while one waits for its start.
+  if (time_.time < animatingUntil_ && time_.timeScale > 0) due = frameSeconds;
   for (const Component* c : components_) {
     if (c->destroyed_) continue;
     if (c->shown_ && !c->started_) return 0;  // its first-show hook runs next frame

@@ -116,7 +116,8 @@ public:
   void Tick();
   // Real seconds until the engine has work of its own: 0 when one-off work waits (a scene
   // load, a first-show hook, a delayed call or timed sequence that is due or a load it
-  // waits for that is done); `frameSeconds` while a sequence waits for the next frame;
+  // waits for that is done); `frameSeconds` while a sequence waits for the next frame or
+  // a tween runs or waits for its start;
   // else the earliest delayed call or timed sequence, and at most kFrameHookInterval
   // while a shown component has a frame hook. Infinity when nothing waits: only input or
   // work from another thread (FrameWake) needs a frame then.

@@ -548,6 +548,7 @@ std::uint64_t FrontEnd::Signature() {
       s.Add(n.xf.scale);
       s.Add(n.xf.tx);
       s.Add(n.xf.ty);
+      s.Add(n.xf.sy);
       s.Add(n.alpha);
       moving = moving || n.easing;
       if (o.image) {
@@ -593,6 +594,15 @@ std::uint64_t FrontEnd::Signature() {
       s.Add(r);
     }
     void PopClip() { s.Add(std::uint64_t{2}); }
+    // A group that fades as one picture signs its opacity once, where it ends.
+    bool BeginGroup() {
+      s.Add(std::uint64_t{3});
+      return true;
+    }
+    void EndGroup(float alpha) {
+      s.Add(std::uint64_t{4});
+      s.Add(alpha);
+    }
   } v{this, {}};
   v.s.Add(static_cast<const void*>(palette_));
   Walk(Node{kCanvas, {}, 1}, v);

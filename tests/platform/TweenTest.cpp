@@ -3,6 +3,8 @@
 
 #include "platform/Tween.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "support/EngineHarness.h"
@@ -55,6 +57,25 @@ TEST(Tween, TheEngineKnowsWhenTheLastTweenEnds) {
   EXPECT_TRUE(e.Animating());
   h.RunFor(0.25, 1.0 / 64);
   EXPECT_FALSE(e.Animating());
+}
+
+TEST(Tween, AWindowKeepsDrawingFramesWhileATweenRunsOrWaitsToStart) {
+  constexpr double kFrame = 1.0 / 60;
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  wr::testing::EngineHarness h;
+  Engine& e = h.engine();
+  GameObject& cell = e.AddRoot(std::make_unique<GameObject>("cell"));
+  h.Frame();
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), kNever);
+  e.Animate(cell, TweenKind::Flip, 0.5, 0.5);  // a row's later cell turns after the first
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), kFrame) << "posed as still until its start, but due";
+  e.SetTimeScale(0);
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), kNever) << "a paused game's tween stands still";
+  e.SetTimeScale(1);
+  h.RunFor(0.99, 1.0 / 64);
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), kFrame);
+  h.RunFor(0.05, 1.0 / 64);
+  EXPECT_EQ(e.SecondsUntilDue(kFrame), kNever) << "over: nothing moves";
 }
 
 }  // namespace

@@ -550,6 +550,55 @@ TEST_F(FrontEndTest, DrawsAFrameOnlyWhenWhatItShowsChanged) {
   EXPECT_EQ(w->fe->framesDrawn(), drawn + 1);
 }
 
+// What the board's cells do: a typed letter pops, a scored row turns cell by cell (a
+// later cell's turn waits for its start), a wrong word shakes. Every frame of a tween is
+// drawn, the frames before its start are still due, and after its end nothing is.
+TEST_F(FrontEndTest, EveryFrameOfATweenIsDrawnAndNoneAfterIt) {
+  constexpr double kFrame = 1.0 / 60;
+  w->h.engine().SetRenderer({});
+  GameObject& cell = AddBox(*root, "Cell", {260, 500, 200, 200}, kBlue);
+  AddLabel(cell, "RtlText_Letter", {0, 0, 200, 200}, "\u0628", true, TextAlign::Center);
+  struct Case {
+    platform::TweenKind kind;
+    double duration, delay;
+  };
+  const Case cases[] = {
+      {platform::TweenKind::Pop, 0.15, 0},
+      {platform::TweenKind::Flip, 0.4, 0.3},
+      {platform::TweenKind::Shake, 0.35, 0},
+  };
+  auto frame = [&] {
+    w->Frame(kFrame);
+    return w->fe->RenderIfChanged();
+  };
+  frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    EXPECT_FALSE(frame());
+    platform::Engine& e = w->h.engine();
+    e.Animate(cell, c.kind, c.duration, c.delay);
+    const double start = e.time().time + c.delay, end = start + c.duration;
+    int drawnEarly = 0, drawn = 0, running = 0;
+    while (e.time().time + kFrame < end - 1e-9) {
+      ASSERT_EQ(e.SecondsUntilDue(kFrame), kFrame) << "the loop keeps frames coming";
+      const bool drew = frame();
+      if (e.time().time <= start + 1e-9) {
+        drawnEarly += drew ? 1 : 0;
+      } else {
+        ++running;
+        drawn += drew ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(drawnEarly, 0) << "still before its start";
+    EXPECT_EQ(drawn, running) << "no frame of a running tween skipped";
+    EXPECT_GT(running, 5);
+    while (e.time().time < end) frame();
+    frame();  // back at rest
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(e.SecondsUntilDue(kFrame), std::numeric_limits<double>::infinity()) << "nothing moves";
+  }
+}
+
 TEST_F(FrontEndTest, FramesComeAtMostAtTheDisplaysRefreshWhateverTheTarget) {
   SDL_DisplayMode mode{};
   const int refresh =
