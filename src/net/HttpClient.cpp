@@ -1,7 +1,5 @@
 #include "net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -11,45 +9,45 @@
 #include <thread>
 #include <vector>
 
+#include "net/CurlLibrary.h"
 #include "platform/FrameWake.h"
 #include "platform/Log.h"
 
 namespace wr::net {
 namespace {
 
+const CurlLibrary& Curl() { return CurlLibrary::Get(); }
+
 // An answer larger than this is refused as if none came.
 constexpr std::size_t kMaxBodyBytes = 16u << 20;
 
 struct CurlEasyDeleter {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+  void operator()(CURL* h) const { Curl().easy_cleanup(h); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 
 struct CurlListDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
 };
 using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 
 struct CurlMultiDeleter {
-  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+  void operator()(CURLM* m) const { Curl().multi_cleanup(m); }
 };
 using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
 
-// Connections, TLS sessions and name lookups shared by every worker of a client, so that
-// the start-up requests, whichever worker runs them, go over one kept-alive connection.
+// Connections, TLS sessions and name lookups shared by every worker of every client, so
+// that the start-up requests, whichever worker or client runs them (a new client is made
+// when the token or the time-out changes), go over one kept-alive connection.
 class CurlShare {
 public:
-  CurlShare() : share_(curl_share_init()) {
+  CurlShare() : share_(Curl().share_init()) {
     if (!share_) return;
-    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Lock);
-    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Unlock);
-    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    Curl().share_setopt(share_, CURLSHOPT_LOCKFUNC, &Lock);
+    Curl().share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Unlock);
+    Curl().share_setopt(share_, CURLSHOPT_USERDATA, this);
     for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS})
-      curl_share_setopt(share_, CURLSHOPT_SHARE, data);
-  }
-  // After every handle that used it is gone.
-  ~CurlShare() {
-    if (share_) curl_share_cleanup(share_);
+      Curl().share_setopt(share_, CURLSHOPT_SHARE, data);
   }
   CurlShare(const CurlShare&) = delete;
   CurlShare& operator=(const CurlShare&) = delete;
@@ -64,9 +62,11 @@ private:
   std::mutex mutexes_[CURL_LOCK_DATA_LAST];
 };
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// Made once libcurl has loaded; it lives as long as the process, so it outlasts every
+// handle that uses it.
+CURLSH* SharedConnections() {
+  static CurlShare* const share = new CurlShare;
+  return share->get();
 }
 
 std::string Trim(const std::string& s) {
@@ -80,7 +80,7 @@ std::string Trim(const std::string& s) {
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 bool Append(CurlList& list, const std::string& line) {
-  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+  curl_slist* grown = Curl().slist_append(list.get(), line.c_str());
   if (!grown) return false;
   list.release();
   list.reset(grown);
@@ -106,7 +106,6 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 struct HttpClient::Impl {
-  CurlShare share;  // first member: destroyed last, after the workers' handles
   HttpClientOptions options;
   HttpHeaders headers;
   std::atomic<std::chrono::milliseconds> timeout{kDefaultTimeout};
@@ -160,7 +159,7 @@ bool NeverReachedServer(CURLcode rc, CURL* h) {
   if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY) return true;
   if (rc == CURLE_OPERATION_TIMEDOUT) {
     curl_off_t pretransfer = 0;
-    curl_easy_getinfo(h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    Curl().easy_getinfo(h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
     return pretransfer == 0;
   }
   return false;
@@ -170,8 +169,9 @@ bool NeverReachedServer(CURLcode rc, CURL* h) {
 void HttpClient::Impl::Work() {
   // One handle per worker, reset between requests; the connection cache they share lets
   // requests to the same server reuse one TLS connection.
-  CurlEasy handle(curl_easy_init());
-  CurlMulti multi(curl_multi_init());
+  const CurlLibrary& curl = Curl();
+  CurlEasy handle(curl.ok ? curl.easy_init() : nullptr);
+  CurlMulti multi(curl.ok ? curl.multi_init() : nullptr);
   {
     std::lock_guard lock(multisMutex);
     if (multi) multis.push_back(multi.get());
@@ -195,13 +195,13 @@ void HttpClient::Impl::Work() {
 }
 
 CURLcode HttpClient::Impl::Transfer(CURLM* multi, CURL* h) {
-  if (curl_multi_add_handle(multi, h) != CURLM_OK) return CURLE_FAILED_INIT;
+  if (Curl().multi_add_handle(multi, h) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_GOT_NOTHING;
   for (bool finished = false; !finished;) {
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    if (Curl().multi_perform(multi, &running) != CURLM_OK) break;
     int queued = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* m = Curl().multi_info_read(multi, &queued)) {
       if (m->msg == CURLMSG_DONE && m->easy_handle == h) {
         result = m->data.result;
         finished = true;
@@ -212,15 +212,15 @@ CURLcode HttpClient::Impl::Transfer(CURLM* multi, CURL* h) {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
-  curl_multi_remove_handle(multi, h);
+  Curl().multi_remove_handle(multi, h);
   return result;
 }
 
 CURLcode HttpClient::Impl::PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body) {
-  curl_easy_reset(h);
-  if (share.get()) curl_easy_setopt(h, CURLOPT_SHARE, share.get());
+  Curl().easy_reset(h);
+  if (CURLSH* share = SharedConnections()) Curl().easy_setopt(h, CURLOPT_SHARE, share);
   CurlList list;
   for (const auto& [name, value] : headers) {
     if (HasLineBreak(name) || HasLineBreak(value)) continue;
@@ -231,23 +231,23 @@ CURLcode HttpClient::Impl::PerformOnce(CURLM* multi, CURL* h, const Job& job, co
     Append(list, "Content-Type: " + job.request.contentType);
   Append(list, "Expect:");
 
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(job.timeout.count()));
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.caFile.empty()) Curl().easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
+  Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(job.timeout.count()));
+  Curl().easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
+  Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+  Curl().easy_setopt(h, CURLOPT_WRITEDATA, &body);
   if (isGet) {
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(h, CURLOPT_HTTPGET, 1L);
   } else {
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, job.request.body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.request.body.size()));
-    if (job.request.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, job.request.method.c_str());
+    Curl().easy_setopt(h, CURLOPT_POST, 1L);
+    Curl().easy_setopt(h, CURLOPT_POSTFIELDS, job.request.body.data());
+    Curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.request.body.size()));
+    if (job.request.method != "POST") Curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, job.request.method.c_str());
   }
   return Transfer(multi, h);
 }
@@ -260,7 +260,7 @@ HttpResponse HttpClient::Impl::Perform(CURLM* multi, CURL* h, const Job& job) {
     Body body;
     const CURLcode rc = PerformOnce(multi, h, job, url, body);
     long status = 0;
-    if (rc == CURLE_OK) curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (rc == CURLE_OK) Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     if (rc == CURLE_OK && status > 0) {
@@ -274,14 +274,14 @@ HttpResponse HttpClient::Impl::Perform(CURLM* multi, CURL* h, const Job& job) {
     const bool retry = NeverReachedServer(rc, h) || (isGet && rc == CURLE_OPERATION_TIMEDOUT);
     platform::Log::Debug([&] {
       return "HTTP " + job.request.method + " " + url + " attempt " + std::to_string(attempt + 1) +
-             " failed: " + curl_easy_strerror(rc) + (body.tooLarge ? " (answer too large)" : "");
+             " failed: " + Curl().easy_strerror(rc) + (body.tooLarge ? " (answer too large)" : "");
     });
     if (!retry || attempt >= job.retryLimit) return {kNoAnswer, {}};
   }
 }
 
 HttpClient::HttpClient(HttpClientOptions options, HttpHeaders defaultHeaders) : impl_(std::make_shared<Impl>()) {
-  GlobalInit();
+  CurlLibrary::Preload();
   impl_->options = std::move(options);
   impl_->options.workers = std::clamp(impl_->options.workers, 1, 16);
   impl_->headers = std::move(defaultHeaders);
@@ -296,7 +296,7 @@ HttpClient::~HttpClient() {
   impl_->jobsReady.notify_all();
   {
     std::lock_guard lock(impl_->multisMutex);
-    for (CURLM* m : impl_->multis) curl_multi_wakeup(m);
+    for (CURLM* m : impl_->multis) Curl().multi_wakeup(m);
   }
   for (auto& t : impl_->workers) t.join();
 }

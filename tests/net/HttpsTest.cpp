@@ -106,6 +106,8 @@ TEST_F(Https, StartUpWithoutTokenRegistersAGuestAndReachesTheMainMenu) {
   EXPECT_EQ(requests[2].body, "");
   EXPECT_EQ(w.h.prefs().GetString(keys::Token), "guest-token-1");
   EXPECT_EQ(w.profile().FriendCode, "ZZ");
+  // The client made for the token goes on over the connection the first one opened.
+  EXPECT_EQ(server.Connections(), 1u);
 }
 
 TEST_F(Https, StartUpWithStoredTokenLoadsTheProfileWithTheToken) {

@@ -30,6 +30,7 @@ struct TestHttpsServer::Impl {
   mutable std::mutex mutex;
   std::vector<RecordedRequest> requests;
   std::map<std::string, std::deque<ScriptedAnswer>> script;
+  std::size_t connections = 0;
 
   ScriptedAnswer Take(const std::string& line) {
     std::lock_guard lock(mutex);
@@ -124,6 +125,10 @@ private:
 void TestHttpsServer::Impl::Accept() {
   acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
     if (ec) return;
+    {
+      std::lock_guard lock(mutex);
+      ++connections;
+    }
     std::make_shared<Session>(std::move(socket), *this)->Run();
     Accept();
   });
@@ -168,6 +173,11 @@ std::vector<std::string> TestHttpsServer::Lines() const {
 std::size_t TestHttpsServer::Count() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->requests.size();
+}
+
+std::size_t TestHttpsServer::Connections() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->connections;
 }
 
 int ClosedPort() {

@@ -47,6 +47,8 @@ public:
   std::vector<RecordedRequest> Requests() const;
   std::vector<std::string> Lines() const;
   std::size_t Count() const;
+  // TCP connections accepted so far.
+  std::size_t Connections() const;
 
   struct Impl;  // public so the connection code in the .cpp can reach it
 
