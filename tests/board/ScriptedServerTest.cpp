@@ -122,8 +122,7 @@ TEST_F(ScriptedServer, ASinglePlayerDefeatWithTimeLeftIsFinalAndLeadsOut) {
     std::vector<std::string> sent;
     const std::vector<std::string> messages = server->Messages();
     for (std::size_t i = before; i < messages.size(); ++i)
-      if (const std::string to = Parse(messages[i])["destination"].str(); to != "/topic/match/fetch")
-        sent.push_back(to);
+      if (const std::string to{Parse(messages[i])["destination"].str()}; to != "/topic/match/fetch") sent.push_back(to);
     return sent;
   };
   ASSERT_TRUE(Until([&] { return !sentSince().empty(); }));
