@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/CurlLibrary.h"
 #include "platform/Guid.h"
 
 namespace wr::app {
@@ -238,13 +239,15 @@ std::optional<std::string> NormalizeServerAddress(const std::string& raw) {
 
 bool IsLoopbackAddress(const std::string& address) {
   // The host as libcurl itself reads it, so that "user@host" and the like cannot disguise it.
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+  const net::CurlLibrary& curl = net::CurlLibrary::Get();
+  if (!curl.ok) return false;
+  std::unique_ptr<CURLU, decltype(curl.url_cleanup)> url(curl.url(), curl.url_cleanup);
   char* part = nullptr;
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
-      curl_url_get(url.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK)
+  if (!url || curl.url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
+      curl.url_get(url.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK)
     return false;
   std::string host(part);
-  curl_free(part);
+  curl.free(part);
   std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
   if (host == "localhost") return true;
   in_addr v4{};

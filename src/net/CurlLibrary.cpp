@@ -42,7 +42,9 @@ CurlLibrary Load() {
       Bind(handle, "curl_multi_poll", lib.multi_poll, e) && Bind(handle, "curl_multi_wakeup", lib.multi_wakeup, e) &&
       Bind(handle, "curl_share_init", lib.share_init, e) && Bind(handle, "curl_share_setopt", lib.share_setopt, e) &&
       Bind(handle, "curl_slist_append", lib.slist_append, e) &&
-      Bind(handle, "curl_slist_free_all", lib.slist_free_all, e);
+      Bind(handle, "curl_slist_free_all", lib.slist_free_all, e) && Bind(handle, "curl_url", lib.url, e) &&
+      Bind(handle, "curl_url_cleanup", lib.url_cleanup, e) && Bind(handle, "curl_url_set", lib.url_set, e) &&
+      Bind(handle, "curl_url_get", lib.url_get, e) && Bind(handle, "curl_free", lib.free, e);
   if (!bound || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     if (lib.error.empty()) lib.error = "libcurl did not initialise";
     platform::Log::Error("no HTTP: " + lib.error);
