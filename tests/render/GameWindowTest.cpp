@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "RenderScene.h"
 #include "app/ChildProcess.h"
@@ -34,45 +36,56 @@ Rgba Dominant(const Image& img, RectF r) {
               static_cast<std::uint8_t>(best), 255};
 }
 
+// A game started in a window from a folder of its own: its config, data, script and the
+// runtime folder of its instance socket, with the server the game starts beside itself.
+class WindowGame {
+public:
+  explicit WindowGame(const char* name) : dir(name) {
+    fs::create_directories(runtime());
+    fs::permissions(runtime(), fs::perms::owner_all);
+    setenv("WORDRACE_SERVER_BIN", WR_SERVER_BIN, 1);
+    setenv("XDG_RUNTIME_DIR", runtime().c_str(), 1);
+    std::ofstream(path("config.json")) << "{}";
+  }
+  std::string path(const char* file) const { return (dir.path() / file).string(); }
+  // Screenshots go to WR_SCREENS_DIR when it is set, else into the folder.
+  fs::path shots() const {
+    return std::getenv("WR_SCREENS_DIR") ? fs::path(std::getenv("WR_SCREENS_DIR")) : dir.path();
+  }
+  std::vector<std::string> Args(std::vector<std::string> extra) const {
+    std::vector<std::string> a{WR_CLIENT_BIN, "--config", path("config.json"), "--data", path("data")};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  }
+
+  wr::testing::TempDir dir;
+
+private:
+  fs::path runtime() const { return dir.path() / "run"; }
+};
+
 TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
   if (!fs::exists(WR_CLIENT_BIN) || !fs::exists(WR_SERVER_BIN)) GTEST_SKIP() << "wordrace or its server not built";
-  wr::testing::TempDir dir("wr-window");
-  const fs::path shots = std::getenv("WR_SCREENS_DIR") ? fs::path(std::getenv("WR_SCREENS_DIR")) : dir.path();
-  const fs::path runtime = dir.path() / "run";
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  // The game finds its server and its instance socket through the environment.
-  setenv("WORDRACE_SERVER_BIN", WR_SERVER_BIN, 1);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  std::ofstream(dir.path() / "config.json") << "{}";
-  std::ofstream(dir.path() / "script.txt") << "set-pref TotPas int 1\n"
-                                              "wait-scene Loading 30\n"
-                                              "sleep 0.4\n"
-                                              "screenshot "
-                                           << (shots / "loading.png").string()
-                                           << "\n"
-                                              "wait-scene MainMenu 60\n"
-                                              "wait-inactive Canvas_MainMenu/UI_SceneChange 10\n"
-                                              "wait-active AdNetworks/UI_AdBanner 10\n"
-                                              "sleep 0.4\n"
-                                              "screenshot "
-                                           << (shots / "main-menu.png").string()
-                                           << "\n"
-                                              "sleep 5\n"
-                                              "quit\n";
-  const std::vector<std::string> common = {"--config", (dir.path() / "config.json").string(), "--data",
-                                           (dir.path() / "data").string()};
-  auto args = [&](std::vector<std::string> extra) {
-    std::vector<std::string> a{WR_CLIENT_BIN};
-    a.insert(a.end(), common.begin(), common.end());
-    a.insert(a.end(), extra.begin(), extra.end());
-    return a;
-  };
-
+  const WindowGame w("wr-window");
+  const fs::path shots = w.shots();
+  std::ofstream(w.path("script.txt")) << "set-pref TotPas int 1\n"
+                                         "wait-scene Loading 30\n"
+                                         "sleep 0.4\n"
+                                         "screenshot "
+                                      << (shots / "loading.png").string()
+                                      << "\n"
+                                         "wait-scene MainMenu 60\n"
+                                         "wait-inactive Canvas_MainMenu/UI_SceneChange 10\n"
+                                         "wait-active AdNetworks/UI_AdBanner 10\n"
+                                         "sleep 0.4\n"
+                                         "screenshot "
+                                      << (shots / "main-menu.png").string()
+                                      << "\n"
+                                         "sleep 5\n"
+                                         "quit\n";
   wr::testing::ChildProcess game;
-  ASSERT_TRUE(
-      game.Start(args({"--script", (dir.path() / "script.txt").string()}), (dir.path() / "stderr.txt").string()));
+  ASSERT_TRUE(game.Start(w.Args({"--script", w.path("script.txt")}), w.path("stderr.txt")));
   bool menuShot = false;
   for (auto line = game.ReadLine(90s); line; line = game.ReadLine(90s)) {
     ASSERT_EQ(line->rfind("error", 0), std::string::npos) << game.output();
@@ -85,8 +98,7 @@ TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
 
   // A second start with a link gives it to the running game and ends.
   wr::testing::ChildProcess second;
-  ASSERT_TRUE(
-      second.Start(args({"--deeplink", "wordrace://login?code=from-second"}), (dir.path() / "stderr2.txt").string()));
+  ASSERT_TRUE(second.Start(w.Args({"--deeplink", "wordrace://login?code=from-second"}), w.path("stderr2.txt")));
   EXPECT_EQ(second.Wait(20s), 0) << second.output();
   EXPECT_NE(second.output().find("the link went to the running game"), std::string::npos) << second.output();
   EXPECT_EQ(game.Wait(60s), 0) << game.output();
@@ -115,34 +127,26 @@ TEST(GameWindow, LoadingAndMainMenuOnScreenAndASecondStartHandsOverItsLink) {
 TEST(GameWindow, TheVideoPlayerCoversTheGameAndTheBannerSitsUnderTheMenu) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
   if (!fs::exists(WR_CLIENT_BIN) || !fs::exists(WR_SERVER_BIN)) GTEST_SKIP() << "wordrace or its server not built";
-  wr::testing::TempDir dir("wr-window-ads");
-  const fs::path shots = std::getenv("WR_SCREENS_DIR") ? fs::path(std::getenv("WR_SCREENS_DIR")) : dir.path();
-  const fs::path runtime = dir.path() / "run";
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  setenv("WORDRACE_SERVER_BIN", WR_SERVER_BIN, 1);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  std::ofstream(dir.path() / "config.json") << "{}";
+  const WindowGame w("wr-window-ads");
+  const fs::path shots = w.shots();
   const std::string menu = "Canvas_MainMenu/SafeArea/";
-  std::ofstream(dir.path() / "script.txt") << "set-pref TotPas int 1\n"
-                                              "wait-scene MainMenu 60\n"
-                                              "wait-active "
-                                           << menu << "UI_PanelNews 10\n"
-                                           << "tap " << menu << "UI_PanelNews/Box/Okbtn\n"
-                                           << "wait-inactive " << menu << "UI_PanelNews 5\n"
-                                           << "set-pref SinglePlayTry int 0\n"
-                                           << "tap " << menu << "MainPanel/Button_Singleplayer\n"
-                                           << "wait-active " << menu << "UI_PanelVideoforTry 5\n"
-                                           << "sleep 0.4\n"
-                                           << "tap " << menu << "UI_PanelVideoforTry/Box/Button_Video\n"
-                                           << "wait-active AdNetworks/UI_AdVideo 10\n"
-                                           << "sleep 1.2\n"
-                                           << "screenshot " << (shots / "ad-video.png").string() << "\n"
-                                           << "quit\n";
+  std::ofstream(w.path("script.txt")) << "set-pref TotPas int 1\n"
+                                         "wait-scene MainMenu 60\n"
+                                         "wait-active "
+                                      << menu << "UI_PanelNews 10\n"
+                                      << "tap " << menu << "UI_PanelNews/Box/Okbtn\n"
+                                      << "wait-inactive " << menu << "UI_PanelNews 5\n"
+                                      << "set-pref SinglePlayTry int 0\n"
+                                      << "tap " << menu << "MainPanel/Button_Singleplayer\n"
+                                      << "wait-active " << menu << "UI_PanelVideoforTry 5\n"
+                                      << "sleep 0.4\n"
+                                      << "tap " << menu << "UI_PanelVideoforTry/Box/Button_Video\n"
+                                      << "wait-active AdNetworks/UI_AdVideo 10\n"
+                                      << "sleep 1.2\n"
+                                      << "screenshot " << (shots / "ad-video.png").string() << "\n"
+                                      << "quit\n";
   wr::testing::ChildProcess game;
-  ASSERT_TRUE(game.Start({WR_CLIENT_BIN, "--config", (dir.path() / "config.json").string(), "--data",
-                          (dir.path() / "data").string(), "--script", (dir.path() / "script.txt").string()},
-                         (dir.path() / "stderr.txt").string()));
+  ASSERT_TRUE(game.Start(w.Args({"--script", w.path("script.txt")}), w.path("stderr.txt")));
   EXPECT_EQ(game.Wait(90s), 0) << game.output();
   ASSERT_NE(game.output().find("ok screenshot"), std::string::npos) << game.output();
 
