@@ -10,3 +10,11 @@ if(WR_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Sources built on Beast and Asio take minutes each to compile with optimization under a
+# sanitizer; in the sanitizer and fuzz builds they compile without it, in half the time.
+function(wr_heavy_sources)
+  if(WR_SANITIZE OR WR_FUZZ)
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -O0)
+  endif()
+endfunction()
