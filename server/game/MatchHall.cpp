@@ -309,20 +309,24 @@ void MatchHall::CompleteNow(const Finish& f) {
   }
 }
 
+std::shared_ptr<Match> MatchHall::MatchForGuess(TouchedSessions& t, const std::shared_ptr<PlayerSession>& from,
+                                                const std::optional<Word>& guess) {
+  if (!guess || !lexicon_->Contains(*guess)) {
+    ErrorTo(t, from, "wrong_word");
+    return nullptr;
+  }
+  auto m = CurrentOf(*from);
+  if (!m) ErrorTo(t, from, "no_match");
+  return m;
+}
+
 void MatchHall::Submit(const std::shared_ptr<PlayerSession>& from, const std::string& text) {
   std::optional<Finish> finish;
   {
     TouchedSessions t;  // the row goes out before the result is written
     const auto guess = ParseWord(text);
-    if (!guess || !lexicon_->Contains(*guess)) {
-      ErrorTo(t, from, "wrong_word");
-      return;
-    }
-    auto m = CurrentOf(*from);
-    if (!m) {
-      ErrorTo(t, from, "no_match");
-      return;
-    }
+    auto m = MatchForGuess(t, from, guess);
+    if (!m) return;
     std::lock_guard lock(m->mu);
     finish = SubmitLocked(t, from, m, *guess);
   }
@@ -359,15 +363,8 @@ void MatchHall::Validate(const std::shared_ptr<PlayerSession>& from, const std::
   TouchedSessions t;
   const auto guess = ParseWord(word);
   const auto claimed = ParseWord(answer);
-  if (!guess || !lexicon_->Contains(*guess)) {
-    ErrorTo(t, from, "wrong_word");
-    return;
-  }
-  auto m = CurrentOf(*from);
-  if (!m) {
-    ErrorTo(t, from, "no_match");
-    return;
-  }
+  auto m = MatchForGuess(t, from, guess);
+  if (!m) return;
   std::lock_guard lock(m->mu);
   Side* side = m->SideOf(from->PlayerId());
   if (!side) {

@@ -83,6 +83,10 @@ private:
   void LeaveQueue(const std::string& id, PlayerState& p);
   void Enqueue(const std::string& id, PlayerState& p, int league);
 
+  // The sender's current match for a guess that is a dictionary word; else the error is
+  // sent and the match is null.
+  std::shared_ptr<Match> MatchForGuess(TouchedSessions& t, const std::shared_ptr<PlayerSession>& from,
+                                       const std::optional<Word>& guess);
   // Play; the functions named Locked run under the match's lock.
   std::optional<Finish> SubmitLocked(TouchedSessions& t, const std::shared_ptr<PlayerSession>& from,
                                      const std::shared_ptr<Match>& m, const Word& guess);

@@ -22,12 +22,6 @@ platform::WallTime::duration Span(double seconds) {
   return std::chrono::duration_cast<platform::WallTime::duration>(Seconds(seconds));
 }
 
-int LiveRows(const platform::GameObject* list) {
-  int n = 0;
-  for (auto& c : list->children()) n += !c->Destroyed();
-  return n;
-}
-
 TEST(Header, TheClockShowsMinutesAndSecondsAndClosesHintsThenSubmits) {
   struct Case {
     double left;  // seconds left at the tick

@@ -13,12 +13,6 @@
 namespace wr::board::testing {
 namespace {
 
-int LiveRows(const platform::GameObject* list) {
-  int n = 0;
-  for (auto& c : list->children()) n += !c->Destroyed();
-  return n;
-}
-
 TEST(MatchFlow, AnOnlineMatchFromStartToTheWinPanelAndItsBar) {
   MatchRig g(0, false);
   g.h.LoadScene(names::scene::MainMenu);

@@ -66,19 +66,31 @@ inline std::vector<std::string> Letters(const std::string& word) {
   return out;
 }
 
+// The rows of a list that are still alive (a destroyed one stays until the frame's end).
+inline int LiveRows(const platform::GameObject* list) {
+  int n = 0;
+  for (auto& c : list->children()) n += !c->Destroyed();
+  return n;
+}
+
+// The long-lived "Gamemanager" with the profile, the avatars and the recording API.
+inline platform::GameObject& AddGameManager(platform::Engine& e) {
+  return e.Instantiate(
+      [](platform::GameObject& g) {
+        g.AddComponent<net::userInfo>();
+        g.AddComponent<net::AvatarsStatus>(12);
+        g.AddComponent<RecordingApi>();
+      },
+      names::object::Gamemanager);
+}
+
 class MatchRig {
 public:
   // `league` is the MatchType of the start (3 single-player); the scene follows from it.
   explicit MatchRig(int league = 0, bool loadScene = true) {
     platform::Engine& e = h.engine();
     scenes::RegisterAll(e, scenes::SceneContext{});
-    platform::GameObject& gm = e.Instantiate(
-        [](platform::GameObject& g) {
-          g.AddComponent<net::userInfo>();
-          g.AddComponent<net::AvatarsStatus>(12);
-          g.AddComponent<RecordingApi>();
-        },
-        names::object::Gamemanager);
+    platform::GameObject& gm = AddGameManager(e);
     profile = gm.GetComponent<net::userInfo>();
     api = gm.GetComponent<RecordingApi>();
     platform::GameObject& s = e.Instantiate(

@@ -10,12 +10,6 @@
 namespace wr::board::testing {
 namespace {
 
-int LiveRows(const platform::GameObject* list) {
-  int n = 0;
-  for (auto& c : list->children()) n += !c->Destroyed();
-  return n;
-}
-
 class Resume : public ::testing::Test {
 protected:
   void Submit(const std::string& word) {

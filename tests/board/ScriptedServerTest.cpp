@@ -42,13 +42,7 @@ protected:
     platform::Engine& e = h.engine();
     scenes::RegisterAll(e, scenes::SceneContext{});
     h.prefs().SetString(names::pref::Token, "tok-scripted");
-    platform::GameObject& gm = e.Instantiate(
-        [](platform::GameObject& g) {
-          g.AddComponent<net::userInfo>();
-          g.AddComponent<net::AvatarsStatus>(12);
-          g.AddComponent<RecordingApi>();
-        },
-        names::object::Gamemanager);
+    platform::GameObject& gm = AddGameManager(e);
     profile = gm.GetComponent<net::userInfo>();
     match::LinkOptions options;
     options.host = server->HostPort();
