@@ -1,0 +1,82 @@
+#include "render/FrontEndWalk.h"
+
+#include <algorithm>
+
+namespace wr::render {
+
+using platform::GameObject;
+
+namespace {
+
+float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+
+}  // namespace
+
+bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& parent, Node& out) const {
+  if (!o.activeSelf() || o.Destroyed()) return false;
+  out.layout = layout;
+  out.xf = parent.xf;
+  out.alpha = parent.alpha;
+  out.easing = parent.easing;
+  if (o.rect.scale != 1) {
+    const float px = layout.x + o.rect.pivot.x * layout.w, py = layout.y + (1 - o.rect.pivot.y) * layout.h;
+    out.xf = out.xf.ScaledAbout(o.rect.scale, px, py);
+  }
+  if (o.animator) {
+    const auto& a = *o.animator;
+    const double now = engine_.time().realTime;
+    const double span = std::max(1e-3, options_.animTime.count());
+    const bool open = a.GetBool("Open"), exit = a.GetBool("Exit");
+    float scale = 1, alpha = 1;
+    if (exit && (!open || a.ChangedAt("Exit") >= a.ChangedAt("Open"))) {
+      const float t = static_cast<float>(std::clamp((now - a.ChangedAt("Exit")) / span, 0.0, 1.0));
+      if (t >= 1) return false;  // closed: neither drawn nor touchable
+      out.easing = true;
+      const float e = EaseOut(t);
+      scale = 1 - 0.1f * e;
+      alpha = 1 - e;
+    } else if (open) {
+      const float t = static_cast<float>(std::clamp((now - a.ChangedAt("Open")) / span, 0.0, 1.0));
+      out.easing = out.easing || t < 1;
+      const float e = EaseOut(t);
+      scale = 0.9f + 0.1f * e;
+      alpha = e;
+    }
+    if (scale != 1) out.xf = out.xf.ScaledAbout(scale, layout.x + layout.w / 2, layout.y + layout.h / 2);
+    // A panel fades as one picture: its box does not let what lies under it show through.
+    out.groupAlpha = alpha;
+    if (out.alpha * alpha <= 0.002f) return false;
+  }
+  if (o.tween) {
+    const platform::TweenPose pose = platform::PoseAt(*o.tween, engine_.time().time);
+    const float cx = layout.x + layout.w / 2, cy = layout.y + layout.h / 2;
+    if (pose.moveX != 0 || pose.moveY != 0) out.xf = out.xf.Moved(pose.moveX, pose.moveY);
+    if (pose.scaleX != 1) out.xf = out.xf.ScaledAbout(pose.scaleX, cx, cy);
+    if (pose.scaleY != pose.scaleX && pose.scaleX != 0) out.xf = out.xf.SquashedAbout(pose.scaleY / pose.scaleX, cy);
+  }
+  return out.alpha > 0.002f;
+}
+
+std::optional<FrontEnd::Node> FrontEnd::Locate(const GameObject* target) const {
+  struct V {
+    const GameObject* target;
+    std::optional<Node> found;
+    void Visit(GameObject& o, const Node& n) {
+      if (&o == target) found = n;
+    }
+    void PushClip(const RectF&) {}
+    void PopClip() {}
+    bool BeginGroup() { return false; }
+    void EndGroup(float) {}
+  } v{target, std::nullopt};
+  if (target) Walk(Node{kCanvas, {}, 1}, v);
+  return v.found;
+}
+
+std::optional<RectF> FrontEnd::CanvasRectOf(const GameObject& object) const {
+  auto n = Locate(&object);
+  if (!n) return std::nullopt;
+  return n->xf.Apply(n->layout);
+}
+
+}  // namespace wr::render
