@@ -3,145 +3,22 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <tuple>
 
 #include "core/Crypto.h"
+#include "core/GoldLedger.h"
 #include "core/Sqlite.h"
+#include "core/StoreSchema.h"
 
 namespace wrs {
 
+using ledger::ApplyGold;
+using ledger::GoldOf;
+
+static_assert(std::size(kStoreMigrations) == Store::kSchemaVersion);
+
 namespace {
 
-// Each entry moves the schema from version index to index + 1; never edit a shipped one.
-const char* const kMigrations[] = {
-    // 1: the tables.
-    R"sql(
-CREATE TABLE players(
-  id TEXT PRIMARY KEY,
-  name TEXT NOT NULL,
-  tag INTEGER NOT NULL UNIQUE,
-  gold INTEGER NOT NULL CHECK(gold >= 0),
-  level INTEGER NOT NULL DEFAULT 1,
-  xp INTEGER NOT NULL DEFAULT 0,
-  wins INTEGER NOT NULL DEFAULT 0,
-  losses INTEGER NOT NULL DEFAULT 0,
-  draws INTEGER NOT NULL DEFAULT 0,
-  avatar INTEGER,
-  email TEXT UNIQUE,
-  created_at INTEGER NOT NULL);
-CREATE TABLE tokens(
-  hash BLOB PRIMARY KEY,
-  player_id TEXT NOT NULL REFERENCES players(id),
-  created_at INTEGER NOT NULL);
-CREATE TABLE settings(id TEXT PRIMARY KEY, value TEXT NOT NULL);
-CREATE TABLE gold_ledger(
-  id INTEGER PRIMARY KEY,
-  player_id TEXT NOT NULL REFERENCES players(id),
-  delta INTEGER NOT NULL,
-  reason TEXT NOT NULL,
-  ref TEXT NOT NULL,
-  at INTEGER NOT NULL,
-  UNIQUE(player_id, reason, ref));
-CREATE TABLE matches(
-  id TEXT PRIMARY KEY,
-  match_type INTEGER NOT NULL,
-  entry_fee INTEGER NOT NULL,
-  answer TEXT,
-  created_at INTEGER NOT NULL,
-  finished_at INTEGER);
-CREATE TABLE match_players(
-  match_id TEXT NOT NULL REFERENCES matches(id),
-  player_id TEXT NOT NULL REFERENCES players(id),
-  PRIMARY KEY(match_id, player_id));
-CREATE TABLE hints(
-  match_id TEXT NOT NULL,
-  player_id TEXT NOT NULL REFERENCES players(id),
-  type INTEGER NOT NULL,
-  price INTEGER NOT NULL,
-  at INTEGER NOT NULL,
-  PRIMARY KEY(match_id, player_id, type));
-CREATE TABLE history(
-  id INTEGER PRIMARY KEY,
-  player_id TEXT NOT NULL REFERENCES players(id),
-  match_id TEXT NOT NULL,
-  rival_id TEXT NOT NULL,
-  rival_name TEXT NOT NULL,
-  rival_avatar INTEGER,
-  rival_level INTEGER NOT NULL,
-  answer TEXT NOT NULL,
-  outcome TEXT NOT NULL,
-  gold_won INTEGER NOT NULL,
-  xp_gained INTEGER NOT NULL,
-  level_before INTEGER NOT NULL,
-  level_after INTEGER NOT NULL,
-  xp_before INTEGER NOT NULL,
-  xp_after INTEGER NOT NULL,
-  seen INTEGER NOT NULL DEFAULT 0,
-  at INTEGER NOT NULL,
-  UNIQUE(match_id, player_id));
-CREATE INDEX history_by_player ON history(player_id, id);
-CREATE TABLE standings(
-  board TEXT NOT NULL,
-  period INTEGER NOT NULL,
-  player_id TEXT NOT NULL REFERENCES players(id),
-  score INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL,
-  PRIMARY KEY(board, period, player_id));
-CREATE INDEX standings_by_score ON standings(board, period, score DESC);
-CREATE TABLE news(
-  id INTEGER PRIMARY KEY,
-  body TEXT NOT NULL,
-  link TEXT,
-  published_at INTEGER NOT NULL);
-CREATE TABLE avatars(id INTEGER PRIMARY KEY, price INTEGER NOT NULL CHECK(price >= 0));
-CREATE TABLE owned_avatars(
-  player_id TEXT NOT NULL REFERENCES players(id),
-  avatar_id INTEGER NOT NULL REFERENCES avatars(id),
-  at INTEGER NOT NULL,
-  PRIMARY KEY(player_id, avatar_id));
-CREATE TABLE google_codes(
-  hash BLOB PRIMARY KEY,
-  email TEXT NOT NULL,
-  expires_at INTEGER NOT NULL);
-)sql",
-    // 2: settings, the avatar catalogue (0 to 2 free) and a first news item.
-    R"sql(
-INSERT OR IGNORE INTO settings(id, value) VALUES
-  ('match.prize.winner.grail', '[1,2,3,0]'),
-  ('match.prize.winner.gold', '[20,100,200,5]'),
-  ('match.entry.gold', '[10,50,100,0]'),
-  ('match.duration.seconds', '[180,150,120,300]'),
-  ('xp.formula.x', '50'),
-  ('xp.formula.y', '100'),
-  ('match.hint.cost.gold', '[[5,10,20],[10,20,40],[20,40,80],[5,10,20]]'),
-  ('leaderboard.user.weekly.prize.gold', '[500,300,100]'),
-  ('adtimer', '120'),
-  ('singleplaycount', '5'),
-  ('player.start.gold', '500');
-INSERT OR IGNORE INTO avatars(id, price) VALUES
-  (0, 0), (1, 0), (2, 0), (3, 100), (4, 150), (5, 200),
-  (6, 300), (7, 400), (8, 500), (9, 750), (10, 1000), (11, 1500);
-INSERT OR IGNORE INTO news(id, body, link, published_at) VALUES
-  (1, 'به مسابقهٔ واژه خوش آمدید! هر هفته سه نفر اول جایزه می‌گیرند.', NULL, 0);
-)sql",
-    // 3: rivals without an account (bots), as the matches they played showed them.
-    R"sql(
-CREATE TABLE rivals(
-  id TEXT PRIMARY KEY,
-  name TEXT NOT NULL,
-  avatar INTEGER,
-  level INTEGER NOT NULL,
-  wins INTEGER NOT NULL,
-  losses INTEGER NOT NULL);
-)sql",
-};
-static_assert(std::size(kMigrations) == Store::kSchemaVersion);
-
 const char* BoardName(Board b) { return b == Board::Weekly ? "week" : "total"; }
-
-int At(const std::vector<int>& v, int i) {
-  return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0;
-}
 
 std::vector<int> IntList(const std::string& text) {
   std::vector<int> out;
@@ -152,25 +29,6 @@ std::vector<int> IntList(const std::string& text) {
   return out;
 }
 
-// Credits or debits gold once per (player, reason, ref); false when already applied.
-bool ApplyGold(db::Db& db, const std::string& player, int delta, const std::string& reason, const std::string& ref,
-               std::int64_t now) {
-  db::Stmt ins(db,
-               "INSERT OR IGNORE INTO gold_ledger(player_id, delta, reason, ref, at) "
-               "VALUES(?, ?, ?, ?, ?)");
-  ins.Bind(1, player).Bind(2, delta).Bind(3, reason).Bind(4, ref).Bind(5, now).Run();
-  if (db.Changes() == 0) return false;
-  db::Stmt up(db, "UPDATE players SET gold = gold + ? WHERE id = ?");
-  up.Bind(1, delta).Bind(2, player).Run();
-  return true;
-}
-
-int GoldOf(db::Db& db, const std::string& player) {
-  db::Stmt q(db, "SELECT gold FROM players WHERE id = ?");
-  q.Bind(1, player);
-  return q.Step() ? static_cast<int>(q.Int(0)) : -1;
-}
-
 std::string NewTokenLocked(db::Db& db, const std::string& playerId, std::int64_t now) {
   std::string token = crypto::NewToken();
   db::Stmt ins(db, "INSERT INTO tokens(hash, player_id, created_at) VALUES(?, ?, ?)");
@@ -179,26 +37,6 @@ std::string NewTokenLocked(db::Db& db, const std::string& playerId, std::int64_t
 }
 
 }  // namespace
-
-int MatchRules::VictoryXp(int matchType) { return matchType == 3 ? 10 : 20 + 10 * matchType; }
-
-XpChange MatchRules::AddXp(int level, int xp, int gained, int x, int y) {
-  XpChange c{level, level, xp, xp};
-  if (gained <= 0) return c;
-  long long total = static_cast<long long>(xp) + gained;
-  int lvl = level;
-  // A formula that gives a step of 0 or less would never end: treat a step as at least 1.
-  for (;;) {
-    long long need = static_cast<long long>(y) + static_cast<long long>(x) * lvl;
-    if (need < 1) need = 1;
-    if (total < need) break;
-    total -= need;
-    ++lvl;
-  }
-  c.levelAfter = lvl;
-  c.xpAfter = static_cast<int>(total);
-  return c;
-}
 
 Store::Store(const std::string& path, Clock clock) : db_(std::make_unique<db::Db>(path)), clock_(std::move(clock)) {
   db_->Exec("PRAGMA journal_mode=WAL");
@@ -228,7 +66,7 @@ void Store::Migrate() {
     throw db::Error("database schema " + std::to_string(version) + " is newer than this server");
   for (int v = version; v < kSchemaVersion; ++v) {
     db::Transaction t(*db_);
-    db_->Exec(kMigrations[v]);
+    db_->Exec(kStoreMigrations[v]);
     // PRAGMA takes no bound parameters; the value is our own constant.
     db_->Exec(("PRAGMA user_version=" + std::to_string(v + 1)).c_str());
     t.Commit();
@@ -351,20 +189,6 @@ std::optional<Account> Store::PublicCard(const std::string& id) {
   a.wins = static_cast<int>(q.Int(3));
   a.losses = static_cast<int>(q.Int(4));
   return a;
-}
-
-void Store::KeepRivalLocked(const MatchOutcome::Side& side) {
-  if (side.rivalId.empty() || AccountLocked(side.rivalId)) return;
-  db::Stmt up(*db_,
-              "INSERT OR REPLACE INTO rivals(id, name, avatar, level, wins, losses) "
-              "VALUES(?, ?, ?, ?, ?, ?)");
-  up.Bind(1, side.rivalId)
-      .Bind(2, side.rivalName)
-      .Bind(3, side.rivalAvatar)
-      .Bind(4, side.rivalLevel)
-      .Bind(5, side.rivalWin)
-      .Bind(6, side.rivalLoss)
-      .Run();
 }
 
 void Store::Rename(const std::string& playerId, const std::string& name) {
@@ -600,188 +424,6 @@ std::optional<PlayerCard> Store::Player(const std::string& playerId) {
 LeagueSettings Store::Settings() {
   std::lock_guard lock(mu_);
   return settings_;
-}
-
-bool Store::CreateMatch(const std::string& matchId, int matchType, const std::vector<std::string>& humanPlayerIds,
-                        int entryFee) {
-  if (entryFee < 0 || matchId.empty()) return false;
-  std::lock_guard lock(mu_);
-  db::Transaction t(*db_);
-  {
-    db::Stmt q(*db_, "SELECT 1 FROM matches WHERE id = ?");
-    q.Bind(1, matchId);
-    if (q.Step()) return true;  // a repeated request: the fee was taken the first time
-  }
-  for (const auto& p : humanPlayerIds)
-    if (GoldOf(*db_, p) < entryFee) return false;  // -1 for an unknown player
-  db::Stmt ins(*db_, "INSERT INTO matches(id, match_type, entry_fee, created_at) VALUES(?, ?, ?, ?)");
-  ins.Bind(1, matchId).Bind(2, matchType).Bind(3, entryFee).Bind(4, Now()).Run();
-  db::Stmt mp(*db_, "INSERT OR IGNORE INTO match_players(match_id, player_id) VALUES(?, ?)");
-  for (const auto& p : humanPlayerIds) {
-    mp.Reset();
-    mp.Bind(1, matchId).Bind(2, p).Run();
-    if (entryFee > 0) ApplyGold(*db_, p, -entryFee, "entry", matchId, Now());
-  }
-  t.Commit();
-  return true;
-}
-
-int Store::VoidUnfinishedMatches() {
-  std::lock_guard lock(mu_);
-  db::Transaction t(*db_);
-  std::vector<std::pair<std::string, int>> open;  // id, entry fee
-  {
-    db::Stmt q(*db_, "SELECT id, entry_fee FROM matches WHERE finished_at IS NULL");
-    while (q.Step()) open.emplace_back(q.Text(0), static_cast<int>(q.Int(1)));
-  }
-  db::Stmt players(*db_, "SELECT player_id FROM match_players WHERE match_id = ?");
-  db::Stmt hints(*db_, "SELECT player_id, type, price FROM hints WHERE match_id = ? AND price > 0");
-  db::Stmt close(*db_, "UPDATE matches SET finished_at = ? WHERE id = ?");
-  for (const auto& [id, fee] : open) {
-    players.Reset();
-    players.Bind(1, id);
-    std::vector<std::string> ids;
-    while (players.Step()) ids.push_back(players.Text(0));
-    if (fee > 0)
-      for (const auto& p : ids) ApplyGold(*db_, p, fee, "refund", id, Now());
-    hints.Reset();
-    hints.Bind(1, id);
-    std::vector<std::tuple<std::string, std::int64_t, int>> paid;
-    while (hints.Step()) paid.emplace_back(hints.Text(0), hints.Int(1), static_cast<int>(hints.Int(2)));
-    for (const auto& [p, type, price] : paid)
-      ApplyGold(*db_, p, price, "hint refund", id + "#" + std::to_string(type), Now());
-    close.Reset();
-    close.Bind(1, Now()).Bind(2, id).Run();
-  }
-  t.Commit();
-  return static_cast<int>(open.size());
-}
-
-bool Store::ChargeHint(const std::string& matchId, const std::string& playerId, int type, int price) {
-  if (price < 0) return false;
-  std::lock_guard lock(mu_);
-  db::Transaction t(*db_);
-  if (GoldOf(*db_, playerId) < price) return false;
-  db::Stmt ins(*db_,
-               "INSERT OR IGNORE INTO hints(match_id, player_id, type, price, at) "
-               "VALUES(?, ?, ?, ?, ?)");
-  ins.Bind(1, matchId).Bind(2, playerId).Bind(3, type).Bind(4, price).Bind(5, Now()).Run();
-  if (db_->Changes() == 0) return false;
-  if (price > 0) ApplyGold(*db_, playerId, -price, "hint", matchId + "#" + std::to_string(type), Now());
-  t.Commit();
-  return true;
-}
-
-void Store::AddStandingLocked(const std::string& playerId, int points) {
-  if (points <= 0) return;
-  db::Stmt up(*db_,
-              "INSERT INTO standings(board, period, player_id, score, updated_at) "
-              "VALUES(?, ?, ?, ?, ?) ON CONFLICT(board, period, player_id) "
-              "DO UPDATE SET score = score + excluded.score, updated_at = excluded.updated_at");
-  up.Bind(1, "week").Bind(2, Week()).Bind(3, playerId).Bind(4, points).Bind(5, Now()).Run();
-  up.Reset();
-  up.Bind(1, "total").Bind(2, 0).Bind(3, playerId).Bind(4, points).Bind(5, Now()).Run();
-}
-
-std::vector<XpChange> Store::FinishMatch(const MatchOutcome& outcome) {
-  std::lock_guard lock(mu_);
-  db::Transaction t(*db_);
-  std::vector<XpChange> result;
-  int entryFee = 0;
-  bool known = false, finished = false;
-  {
-    db::Stmt q(*db_, "SELECT entry_fee, finished_at IS NOT NULL FROM matches WHERE id = ?");
-    q.Bind(1, outcome.matchId);
-    if (q.Step()) {
-      known = true;
-      entryFee = static_cast<int>(q.Int(0));
-      finished = q.Int(1) != 0;
-    }
-  }
-  if (finished) {
-    // Applied before: report what was written then, change nothing.
-    db::Stmt q(*db_,
-               "SELECT level_before, level_after, xp_before, xp_after FROM history "
-               "WHERE match_id = ? AND player_id = ?");
-    for (const auto& side : outcome.sides) {
-      q.Reset();
-      q.Bind(1, outcome.matchId).Bind(2, side.playerId);
-      XpChange c;
-      if (q.Step())
-        c = {static_cast<int>(q.Int(0)), static_cast<int>(q.Int(1)), static_cast<int>(q.Int(2)),
-             static_cast<int>(q.Int(3))};
-      result.push_back(c);
-    }
-    return result;
-  }
-  if (known) {
-    db::Stmt up(*db_, "UPDATE matches SET answer = ?, finished_at = ? WHERE id = ?");
-    up.Bind(1, outcome.answer).Bind(2, Now()).Bind(3, outcome.matchId).Run();
-  } else {
-    db::Stmt ins(*db_,
-                 "INSERT INTO matches(id, match_type, entry_fee, answer, created_at, finished_at) "
-                 "VALUES(?, ?, 0, ?, ?, ?)");
-    ins.Bind(1, outcome.matchId).Bind(2, outcome.matchType).Bind(3, outcome.answer).Bind(4, Now()).Bind(5, Now()).Run();
-  }
-  const LeagueSettings& s = settings_;
-  for (const auto& given : outcome.sides) {
-    auto acc = given.playerId.empty() ? std::nullopt : AccountLocked(given.playerId);
-    if (!acc) {
-      result.emplace_back();
-      continue;
-    }
-    MatchOutcome::Side side = given;
-    if (side.rivalId.empty()) {  // single-player: the player is the other side of the row
-      side.rivalId = acc->id;
-      side.rivalName = acc->name;
-      side.rivalAvatar = acc->avatar;
-      side.rivalLevel = acc->level;
-    }
-    KeepRivalLocked(side);
-    const bool win = side.outcome == "victory", draw = side.outcome == "draw", loss = side.outcome == "defeat";
-    int gold = side.goldWon > 0 ? side.goldWon : win ? At(s.prizeGold, outcome.matchType) : draw ? entryFee : 0;
-    int xp = side.xpGained > 0 ? side.xpGained
-             : win             ? MatchRules::VictoryXp(outcome.matchType)
-             : draw            ? MatchRules::kDrawXp
-                               : 0;
-    XpChange c = MatchRules::AddXp(acc->level, acc->xp, xp, s.xpFormulaX, s.xpFormulaY);
-    db::Stmt up(*db_,
-                "UPDATE players SET level = ?, xp = ?, wins = wins + ?, losses = losses + ?, "
-                "draws = draws + ? WHERE id = ?");
-    up.Bind(1, c.levelAfter)
-        .Bind(2, c.xpAfter)
-        .Bind(3, win ? 1 : 0)
-        .Bind(4, loss ? 1 : 0)
-        .Bind(5, draw ? 1 : 0)
-        .Bind(6, side.playerId)
-        .Run();
-    if (gold > 0) ApplyGold(*db_, side.playerId, gold, "prize", outcome.matchId, Now());
-    db::Stmt h(*db_,
-               "INSERT OR IGNORE INTO history(player_id, match_id, rival_id, rival_name, "
-               "rival_avatar, rival_level, answer, outcome, gold_won, xp_gained, level_before, "
-               "level_after, xp_before, xp_after, at) "
-               "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    h.Bind(1, side.playerId)
-        .Bind(2, outcome.matchId)
-        .Bind(3, side.rivalId)
-        .Bind(4, side.rivalName)
-        .Bind(5, side.rivalAvatar)
-        .Bind(6, side.rivalLevel)
-        .Bind(7, outcome.answer)
-        .Bind(8, side.outcome)
-        .Bind(9, gold)
-        .Bind(10, xp)
-        .Bind(11, c.levelBefore)
-        .Bind(12, c.levelAfter)
-        .Bind(13, c.xpBefore)
-        .Bind(14, c.xpAfter)
-        .Bind(15, Now())
-        .Run();
-    AddStandingLocked(side.playerId, win ? MatchRules::kVictoryPoints : draw ? MatchRules::kDrawPoints : 0);
-    result.push_back(c);
-  }
-  t.Commit();
-  return result;
 }
 
 }  // namespace wrs

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MatchRules.h"
 #include "game/GamePorts.h"
 
 namespace wrs {
@@ -65,22 +66,6 @@ struct NewsItem {
 
 enum class UnlockResult { Unlocked, AlreadyOwned, UnknownAsset, NotEnoughGold };
 enum class Board { Weekly, Total };
-
-// Rules for what a finished match is worth (written down in the server README):
-//   victory: the league's prize gold, 20 + 10 * league experience (single-player: 10),
-//            3 standing points;
-//   draw:    the entry fee back, 5 experience, 1 standing point;
-//   defeat:  nothing.
-// A single-player match is written in the history with the player as the other side.
-// A side whose goldWon or xpGained the match side filled in (nonzero) keeps that value.
-struct MatchRules {
-  static int VictoryXp(int matchType);
-  static constexpr int kDrawXp = 5;
-  static constexpr int kVictoryPoints = 3;
-  static constexpr int kDrawPoints = 1;
-  // Adds `gained` experience; level L is complete at y + x * L and rolls over.
-  static XpChange AddXp(int level, int xp, int gained, int x, int y);
-};
 
 class Store final : public GameStore {
 public:
