@@ -257,6 +257,7 @@ int App::Run() {
     }
     AutomationDriver::Hooks hooks;
     hooks.network = [&deviceRef](bool on) { deviceRef.ForceNetwork(on); };
+    hooks.panelEaseSeconds = scenes::kAnimTime;  // as the window eases them
 #ifdef WR_HAVE_FRONTEND
     if (frontEnd) {
       hooks.screenshot = [fe = frontEnd.get()](const std::string& file) { return fe->Screenshot(file); };

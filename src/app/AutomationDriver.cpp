@@ -17,6 +17,7 @@
 #include "platform/Input.h"
 #include "platform/PersianKeyboard.h"
 #include "platform/PreferenceStore.h"
+#include "platform/ScreenWalk.h"
 
 namespace wr::app {
 
@@ -108,6 +109,13 @@ std::string OneLine(std::string text) {
   return out;
 }
 
+// The names from the object's root down to it, joined by "/".
+std::string PathOf(const GameObject& o) {
+  std::string path = o.name();
+  for (const GameObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
 std::string Fixed(double v) {
   std::ostringstream s;
   s.setf(std::ios::fixed);
@@ -175,6 +183,31 @@ GameObject* AutomationDriver::Resolve(const std::string& path) const {
   return o && !o->Destroyed() ? o : nullptr;
 }
 
+std::optional<std::string> AutomationDriver::WhyNotTappable(GameObject* o) const {
+  if (!o) return "no such object";
+  if (!o->ActiveInHierarchy()) return "not active";
+  if (!o->button) return "not a button";
+  if (!o->button->interactable) return "not interactable";
+  // The front end's own hit test, at the button's centre: what a player's finger reaches.
+  const platform::ScreenWalk walk(engine_, hooks_.panelEaseSeconds);
+  const std::optional<platform::ScreenNode> node = walk.Locate(o);
+  if (!node) return "not shown (it or a panel around it has faded out or not yet in)";
+  const platform::RectF r = node->OnCanvas();
+  const platform::PointerHit hit = walk.HitAt(r.x + r.w / 2, r.y + r.h / 2);
+  if (hit.button == o) return std::nullopt;
+  if (!hit.target) return "its centre is out of view";
+  return "covered by " + PathOf(*hit.target);
+}
+
+void AutomationDriver::Tap(const std::string& path) {
+  GameObject* o = Resolve(path);
+  if (auto why = WhyNotTappable(o)) return Fail("tap " + path + ": " + *why);
+  // Copied: the click may destroy the button.
+  auto onClick = o->button->onClick;
+  Ok("tap " + path);
+  if (onClick) onClick();
+}
+
 void AutomationDriver::Step(bool waitForInput) {
   while (!finished_) {
     if (waiting_ && !Poll()) return;
@@ -209,6 +242,7 @@ bool AutomationDriver::Poll() {
       done = !o || !o->ActiveInHierarchy();
       break;
     }
+    case Waiting::Kind::Tappable: done = !WhyNotTappable(Resolve(w.target)); break;
     case Waiting::Kind::Sleep: done = now >= w.deadline; break;
     case Waiting::Kind::Frame:
       if (engine_.time().frameCount > w.frame) {
@@ -220,6 +254,7 @@ bool AutomationDriver::Poll() {
   const char* what = w.kind == Waiting::Kind::Scene      ? "wait-scene"
                      : w.kind == Waiting::Kind::Active   ? "wait-active"
                      : w.kind == Waiting::Kind::Inactive ? "wait-inactive"
+                     : w.kind == Waiting::Kind::Tappable ? "wait-tappable"
                                                          : "sleep";
   if (done) {
     Ok(std::string(what) + (w.target.empty() ? "" : " " + w.target) + " " + Fixed(now - w.started) + "s");
@@ -228,6 +263,7 @@ bool AutomationDriver::Poll() {
   }
   if (now >= w.deadline) {
     std::string state = w.kind == Waiting::Kind::Scene ? " (active scene: " + engine_.ActiveSceneName() + ")" : "";
+    if (w.kind == Waiting::Kind::Tappable) state = " (" + WhyNotTappable(Resolve(w.target)).value_or("") + ")";
     Fail(std::string(what) + " " + w.target + " timed out after " + Fixed(now - w.started) + "s" + state);
     return false;
   }
@@ -248,7 +284,7 @@ void AutomationDriver::Run(const std::string& raw) {
   const std::string& cmd = head[0];
   const double now = Now();
 
-  if (cmd == "wait-scene" || cmd == "wait-active" || cmd == "wait-inactive") {
+  if (cmd == "wait-scene" || cmd == "wait-active" || cmd == "wait-inactive" || cmd == "wait-tappable") {
     auto w = SplitCommand(line, 4);
     if (w.size() < 2 || w.size() > 3) return Fail(cmd + ": expected " + cmd + " NAME [SECONDS]");
     double seconds = kDefaultWait;
@@ -257,9 +293,10 @@ void AutomationDriver::Run(const std::string& raw) {
       if (!s) return Fail(cmd + ": not a number of seconds: " + w[2]);
       seconds = *s;
     }
-    const auto kind = cmd == "wait-scene"    ? Waiting::Kind::Scene
-                      : cmd == "wait-active" ? Waiting::Kind::Active
-                                             : Waiting::Kind::Inactive;
+    const auto kind = cmd == "wait-scene"      ? Waiting::Kind::Scene
+                      : cmd == "wait-active"   ? Waiting::Kind::Active
+                      : cmd == "wait-inactive" ? Waiting::Kind::Inactive
+                                               : Waiting::Kind::Tappable;
     waiting_ = Waiting{kind, w[1], now + seconds, now};
     Poll();
     return;
@@ -274,16 +311,7 @@ void AutomationDriver::Run(const std::string& raw) {
   if (cmd == "tap") {
     auto w = SplitCommand(line, 2);
     if (w.size() != 2) return Fail("tap: expected tap PATH");
-    GameObject* o = Resolve(w[1]);
-    if (!o) return Fail("tap " + w[1] + ": no such object");
-    if (!o->ActiveInHierarchy()) return Fail("tap " + w[1] + ": not active");
-    if (!o->button) return Fail("tap " + w[1] + ": not a button");
-    if (!o->button->interactable) return Fail("tap " + w[1] + ": not interactable");
-    // Copied: the click may destroy the button.
-    auto onClick = o->button->onClick;
-    Ok("tap " + w[1]);
-    if (onClick) onClick();
-    return;
+    return Tap(w[1]);
   }
   if (cmd == "key") {
     auto w = SplitCommand(line, 3);

@@ -4,7 +4,10 @@
 //   wait-scene NAME [SECONDS]     until NAME is the active scene (default 10 s)
 //   wait-active PATH [SECONDS]    until the object at PATH is active in its hierarchy
 //   wait-inactive PATH [SECONDS]  until it is not (or is gone)
-//   tap PATH                      clicks the button at PATH (it must be active)
+//   wait-tappable PATH [SECONDS]  until a tap on the button at PATH would reach it
+//   tap PATH                      clicks the button at PATH as a pointer at its centre would:
+//                                 an error when the button is inactive, not interactable,
+//                                 faded out, out of view, or covered by another object
 //   back                          the device back key
 //   key [shift+|ctrl+]NAME        a physical key down at a position: A..Z, [ ] ; ' , Backspace,
 //                                 Return, Escape, Space or a scancode number
@@ -73,6 +76,7 @@ public:
     std::function<void(bool reachable)> network;              // network on|off
     std::function<bool(const std::string& file)> screenshot;  // empty: not available
     std::function<std::uint64_t()> framesDrawn;               // empty: no window
+    double panelEaseSeconds = 0;  // how long panels ease in and out, as the window draws them
   };
 
   AutomationDriver(platform::Engine& engine, platform::LatchedInput& input, std::unique_ptr<ScriptSource> source,
@@ -97,7 +101,7 @@ public:
 
 private:
   struct Waiting {
-    enum class Kind { Scene, Active, Inactive, Sleep, Frame } kind;
+    enum class Kind { Scene, Active, Inactive, Tappable, Sleep, Frame } kind;
     std::string target;
     double deadline;
     double started;
@@ -110,6 +114,9 @@ private:
   void Ok(const std::string& text);
   void Fail(const std::string& text);
   platform::GameObject* Resolve(const std::string& path) const;
+  // Why a tap on `o` would not reach it, or nullopt when it would.
+  std::optional<std::string> WhyNotTappable(platform::GameObject* o) const;
+  void Tap(const std::string& path);
   double Now() const;
 
   platform::Engine& engine_;

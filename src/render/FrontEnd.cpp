@@ -21,7 +21,11 @@ constexpr int kAssumedRefreshRate = 60;  // when the display does not tell
 }  // namespace
 
 FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, FrontEndOptions options)
-    : engine_(engine), input_(input), options_(std::move(options)), palette_(&platform::Palette::Of(options_.palette)) {
+    : engine_(engine),
+      input_(input),
+      options_(std::move(options)),
+      palette_(&platform::Palette::Of(options_.palette)),
+      walk_(engine, options_.animTime.count()) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     platform::Log::Error(std::string("SDL video: ") + SDL_GetError());
     return;

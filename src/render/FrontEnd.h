@@ -86,23 +86,8 @@ public:
   const char* rendererName() const;
 
 private:
-  struct Node {
-    RectF layout;  // before the subtree's animation transform
-    Xform xf;
-    float alpha = 1;
-    float groupAlpha = 1;  // below 1: the subtree is drawn whole, then faded as one
-    bool easing = false;   // a panel of this subtree is easing in or out
-  };
-  struct Hit {
-    platform::GameObject* target = nullptr;
-    platform::GameObject* button = nullptr;
-    platform::GameObject* scroll = nullptr;
-    platform::GameObject* input = nullptr;
-  };
+  using Node = platform::ScreenNode;
 
-  bool Prepare(const platform::GameObject& o, const RectF& layout, const Node& parent, Node& out) const;
-  template <class Visit>
-  void Walk(const Node& root, Visit&& visit) const;
   void DrawNode(platform::GameObject& o, const Node& n);
   // The signature of what DrawCanvas would draw now; sets nextRedraw_.
   std::uint64_t Signature();
@@ -112,11 +97,11 @@ private:
   void DrawSlider(const platform::GameObject& o, const Node& n, const RectF& screen);
   void DrawText(const platform::TextWidget& t, const std::string& content, platform::Rgba ink, const Node& n,
                 bool caret);
-  Hit HitTest(float x, float y) const;
   // False when no layer could be made.
   bool BeginGroup();
   void EndGroup(float alpha);
-  std::optional<Node> Locate(const platform::GameObject* target) const;
+  std::optional<Node> Locate(const platform::GameObject* target) const { return walk_.Locate(target); }
+  platform::PointerHit HitTest(float x, float y) const { return walk_.HitAt(x, y); }
   bool ScrollBy(platform::GameObject* scroll, float dx, float dy);
 
   void PointerDown(float x, float y);
@@ -131,6 +116,7 @@ private:
   platform::LatchedInput& input_;
   FrontEndOptions options_;
   const platform::Palette* palette_;
+  platform::ScreenWalk walk_;
   bool ok_ = false;
   bool closed_ = false;
   bool minimized_ = false;

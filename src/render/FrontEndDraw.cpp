@@ -1,9 +1,10 @@
+#include "render/FrontEnd.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/PersianDigits.h"
 #include "render/BidiText.h"
-#include "render/FrontEndWalk.h"
 #include "render/Painter.h"
 #include "render/TextRenderer.h"
 
@@ -178,7 +179,7 @@ void FrontEnd::DrawCanvas() {
     bool BeginGroup() { return self->BeginGroup(); }
     void EndGroup(float alpha) { self->EndGroup(alpha); }
   } v{this};
-  Walk(Node{kCanvas, {}, 1}, v);
+  walk_.Walk(v);
   if (focused_ && !Locate(focused_)) Focus(nullptr);
   text_->EndFrame();
   drawnOnce_ = true;

@@ -1,9 +1,10 @@
+#include "render/FrontEnd.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/PersianKeyboard.h"
 #include "render/BidiText.h"
-#include "render/FrontEndWalk.h"
 #include "render/SingleInstance.h"
 
 namespace wr::render {
@@ -87,7 +88,7 @@ void FrontEnd::PointerDown(float x, float y) {
   pressX_ = lastX_ = x;
   pressY_ = lastY_ = y;
   dragging_ = false;
-  const Hit hit = HitTest(x, y);
+  const platform::PointerHit hit = HitTest(x, y);
   pressedButton_ = hit.button && hit.button->button->interactable ? hit.button : nullptr;
   overPressed_ = pressedButton_ != nullptr;
   dragScroll_ = hit.scroll;

@@ -1,10 +1,10 @@
+#include "render/FrontEnd.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
-
-#include "render/FrontEndWalk.h"
 
 namespace wr::render {
 
@@ -123,7 +123,7 @@ std::uint64_t FrontEnd::Signature() {
     }
   } v{this, {}};
   v.s.Add(static_cast<const void*>(palette_));
-  Walk(Node{kCanvas, {}, 1}, v);
+  walk_.Walk(v);
   if (v.moving) {
     nextRedraw_ = 0;
   } else if (v.caret) {

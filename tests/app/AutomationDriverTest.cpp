@@ -12,33 +12,70 @@ namespace {
 
 using platform::GameObject;
 
-// A scene "Menu" with a button, an inactive button, a text, a text field, and a button
-// that loads the scene "Next".
+// A scene "Menu" with a button, an inactive button, a text, a text field, a list, a button
+// that loads the scene "Next", a button under a notice (which has its own close button),
+// and a button that opens a sheet with a button of its own. They stand in a column; the
+// list stands aside, with a button below its view.
 struct Rig {
   Rig() {
     auto& e = h.engine();
     e.RegisterScene("Menu", [this](platform::Engine& engine, auto& roots) {
       auto root = std::make_unique<GameObject>("Canvas");
-      GameObject& play = root->AddChild("Play");
-      play.button = platform::ButtonWidget{};
-      play.button->onClick = [this] { ++clicks; };
-      GameObject& hidden = root->AddChild("Hidden");
-      hidden.button = platform::ButtonWidget{};
-      hidden.button->onClick = [this] { ++clicks; };
-      hidden.SetActive(false);
-      GameObject& title = root->AddChild("RtlText_Title");
+      root->rect = StretchedRect();
+      float y = 500;
+      auto add = [&](const char* name) -> GameObject& {
+        GameObject& o = root->AddChild(name);
+        o.rect.anchoredPosition = {0, y};
+        y -= 120;
+        return o;
+      };
+      auto button = [this](GameObject& o) -> GameObject& {
+        o.button = platform::ButtonWidget{};
+        o.button->onClick = [this, &o] { taps.push_back(o.name()); };
+        return o;
+      };
+      button(add("Play"));
+      button(add("Hidden")).SetActive(false);
+      GameObject& title = add("RtlText_Title");
       title.text = platform::TextWidget{};
       title.text->text = "سلام\nدنیا";
-      GameObject& name = root->AddChild("Name");
+      GameObject& name = add("Name");
       name.input = platform::TextInputWidget{};
       name.text = platform::TextWidget{};  // a field's text widget only styles what is typed
+      GameObject& next = add("GoNext");
+      next.button = platform::ButtonWidget{};
+      next.button->onClick = [&engine] { engine.LoadSceneAsync("Next"); };
+      const float coveredY = y;
+      button(add("Covered"));
+      GameObject& notice = root->AddChild("Notice");
+      notice.rect.anchoredPosition = {0, coveredY};
+      notice.rect.sizeDelta = {300, 200};
+      notice.image = platform::ImageWidget{};
+      notice.animator = platform::Animator{};
+      notice.animator->SetBool("Open", true, engine.time().realTime);
+      GameObject& close = notice.AddChild("Close");
+      close.rect.anchoredPosition = {100, 0};
+      close.rect.sizeDelta = {80, 80};
+      close.button = platform::ButtonWidget{};
+      close.button->onClick = [&engine, &notice] { notice.animator->SetBool("Exit", true, engine.time().realTime); };
+      GameObject& openSheet = add("OpenSheet");
+      GameObject& sheet = add("Sheet");
+      sheet.SetActive(false);
+      sheet.animator = platform::Animator{};
+      button(sheet.AddChild("Ok"));
+      openSheet.button = platform::ButtonWidget{};
+      openSheet.button->onClick = [&engine, &sheet] {
+        sheet.SetActive(true);
+        sheet.animator->SetBool("Open", true, engine.time().realTime);
+      };
       GameObject& list = root->AddChild("List");
+      list.rect.anchoredPosition = {250, 0};
       list.scroll = platform::ScrollViewWidget{};
       list.image = platform::ImageWidget{};
       list.image->picture = "avatar_3";
-      GameObject& next = root->AddChild("GoNext");
-      next.button = platform::ButtonWidget{};
-      next.button->onClick = [&engine] { engine.LoadSceneAsync("Next"); };
+      GameObject& content = list.AddChild("Content");
+      content.rect.sizeDelta = {100, 400};
+      button(content.AddChild("Far")).rect.anchoredPosition = {0, -150};
       roots.push_back(std::move(root));
     });
     e.RegisterScene("Next",
@@ -46,11 +83,20 @@ struct Rig {
     e.device().AddDeepLinkListener([this](const std::string& url) { links.push_back(url); });
   }
 
+  static platform::RectTransform StretchedRect() {
+    platform::RectTransform r;
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+    return r;
+  }
+
   // Runs the script: commands before the first frame, then frames of 1/60 s until the
   // driver is done (at most `seconds`).
   void Go(const std::string& script, double seconds = 30) {
     AutomationDriver::Hooks hooks;
     hooks.network = [this](bool on) { network.push_back(on); };
+    hooks.panelEaseSeconds = kEase;
     driver = std::make_unique<AutomationDriver>(h.engine(), h.input(), ScriptSource::FromText(script), hooks, out);
     driver->Step();
     beforeFirstFrame = out.str();
@@ -72,7 +118,8 @@ struct Rig {
   std::ostringstream out;
   std::string beforeFirstFrame;
   std::unique_ptr<AutomationDriver> driver;
-  int clicks = 0;
+  static constexpr double kEase = 0.25;
+  std::vector<std::string> taps;
   std::vector<bool> network;
   std::vector<std::string> links;
 };
@@ -95,7 +142,7 @@ TEST_F(DriverTest, WaitsEndWhenTheConditionHoldsAndTapsRunTheButton) {
   Go("wait-scene Menu 1\nwait-active Canvas/Play\nwait-inactive Canvas/Hidden\ntap Canvas/Play\ntap Canvas/GoNext\n"
      "wait-scene Next 1\nwait-inactive Canvas/Play\n");
   EXPECT_FALSE(driver->failed()) << out.str();
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(taps, std::vector<std::string>{"Play"});
   EXPECT_EQ(h.engine().ActiveSceneName(), "Next");
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 7u) << out.str();
@@ -135,7 +182,61 @@ TEST_F(DriverTest, AFailedCommandEndsTheScriptWithAFailure) {
     EXPECT_TRUE(rig.driver->failed()) << c.label;
     EXPECT_NE(rig.out.str().find(c.error), std::string::npos) << c.label << ": " << rig.out.str();
     EXPECT_FALSE(rig.driver->quitRequested()) << c.label;  // the quit after a failure never runs
-    EXPECT_EQ(rig.clicks, 0) << c.label;
+    EXPECT_TRUE(rig.taps.empty()) << c.label;
+  }
+}
+
+// A tap reaches what a pointer at the button's centre reaches, as the window's hit test
+// finds it: not a button under a notice (until the notice has eased out), not one scrolled
+// out of its list's view, not one whose sheet has not begun to ease in.
+TEST(DriverTap, ReachesOnlyWhatAPointerAtTheButtonsCentreReaches) {
+  struct Case {
+    const char* label;
+    const char* script;
+    const char* error;  // nullptr: the script succeeds
+    std::vector<std::string> taps;
+  };
+  const std::string ready = "wait-scene Menu\nsleep 0.3\n";  // the notice has eased in
+  const Case cases[] = {
+      {"under the notice", "tap Canvas/Covered\n", "error tap Canvas/Covered: covered by Canvas/Notice\n", {}},
+      {"under the notice while it eases out",
+       "tap Canvas/Notice/Close\ntap Canvas/Covered\n",
+       "error tap Canvas/Covered: covered by Canvas/Notice\n",
+       {}},
+      {"after the notice has eased out",
+       "tap Canvas/Notice/Close\nsleep 0.3\ntap Canvas/Covered\n",
+       nullptr,
+       {"Covered"}},
+      {"below the list's view",
+       "tap Canvas/List/Content/Far\n",
+       "error tap Canvas/List/Content/Far: its centre is out of view\n",
+       {}},
+      {"scrolled into the list's view", "scroll Canvas/List 0 0\ntap Canvas/List/Content/Far\n", nullptr, {"Far"}},
+      {"on the frame its sheet opens",
+       "tap Canvas/OpenSheet\ntap Canvas/Sheet/Ok\n",
+       "error tap Canvas/Sheet/Ok: not shown",
+       {}},
+      {"once its sheet eases in", "tap Canvas/OpenSheet\nsleep 0.05\ntap Canvas/Sheet/Ok\n", nullptr, {"Ok"}},
+      {"waited for until the notice has gone",
+       "tap Canvas/Notice/Close\nwait-tappable Canvas/Covered 1\ntap Canvas/Covered\n",
+       nullptr,
+       {"Covered"}},
+      {"waited for under a notice that stays",
+       "wait-tappable Canvas/Covered 0.5\n",
+       "s (covered by Canvas/Notice)\n",  // the time-out says why
+       {}},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Go(ready + c.script, 5);
+    const std::string out = rig.out.str();
+    if (c.error) {
+      EXPECT_TRUE(rig.driver->failed()) << c.label;
+      EXPECT_NE(out.find(c.error), std::string::npos) << c.label << ": " << out;
+    } else {
+      EXPECT_FALSE(rig.driver->failed()) << c.label << ": " << out;
+    }
+    EXPECT_EQ(rig.taps, c.taps) << c.label;
   }
 }
 
@@ -211,7 +312,7 @@ TEST_F(DriverTest, KeysTextValuesAndTheClipboard) {
 TEST_F(DriverTest, SleepWaitsItsSecondsOfRealTime) {
   Go("wait-scene Menu\nsleep 0.5\ntap Canvas/Play\n");
   EXPECT_FALSE(driver->failed()) << out.str();
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(taps, std::vector<std::string>{"Play"});
   // About 0.5 s of frames passed between the wait and the tap.
   EXPECT_NEAR(h.engine().time().realTime, 0.5, 0.05);
 }

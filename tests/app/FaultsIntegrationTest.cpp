@@ -43,7 +43,7 @@ TEST_F(Faults, TheServerKilledMidMatchAndStartedAgainEndsInTheGeneralErrorPanelW
   p.WaitActive(Online("UI_Panel_GeneralError"), 30);
   p.Tap(Online("UI_Panel_GeneralError/Box/Button_Back"));
   p.Tap(Online("UI_Header_Multiplayer/Button_Exit"));
-  p.WaitActive(Online("UI_PanelExitMatch"));
+  p.WaitTappable(Online("UI_PanelExitMatch/Box/Button_Leave"));
   p.Tap(Online("UI_PanelExitMatch/Box/Button_Leave"));
   p.WaitScene("MainMenu");
 
@@ -116,7 +116,7 @@ TEST_F(Faults, TheNetworkOffForSixSecondsMidGameOpensTheNoConnectionPanelAndLose
   p.WaitScene("Loading");
   p.WaitScene("MainMenu", 30);
   p.WaitInactive("Canvas_MainMenu/UI_SceneChange");
-  p.WaitActive(M("UI_MatchNotification"), 60);
+  p.WaitTappable(M("UI_MatchNotification/Box/Button_Close"), 60);
   p.Tap(M("UI_MatchNotification/Box/Button_Close"));
 
   const PlayerRecord r = ExpectAgreesWithServer(p, "defeat", p.Pref("Displayname"));

@@ -45,7 +45,7 @@ std::string TapWord(const std::string& safe, const std::string& word) {
       for (int i = 0; i < 12 && scenes::kKeyboardRows[r][i]; ++i)
         if (letter == scenes::kKeyboardRows[r][i])
           script += "tap " + keyboard + "/KeyRow" + std::to_string(r) + "/Key" + std::to_string(i) + "\n";
-  return script + "wait-active " + keyboard + "/Button_Submitte 2\ntap " + keyboard + "/Button_Submitte\n";
+  return script + "wait-tappable " + keyboard + "/Button_Submitte 2\ntap " + keyboard + "/Button_Submitte\n";
 }
 
 // Presses the physical keys of the standard Persian layout, then Enter.
@@ -73,17 +73,20 @@ protected:
     return Boot() + "tap " + kMenu + "/MainPanel/Button_Singleplayer\nwait-scene Singleplayer 20\n" +
            "wait-inactive Canvas_Singleplayer/UI_SceneChange 5\n";
   }
+  // Swipes the league selector to the league's card (at 0, 0.5 and 1 of its scroll), then taps it.
   static std::string EnterLeague(int league) {
-    return Boot() + "tap " + kMenu + "/MainPanel/Leagues/Content/Button_League" + std::to_string(league) +
+    const char* at[] = {"0", "0.5", "1"};
+    return Boot() + "scroll " + kMenu + "/MainPanel/Leagues " + at[league] + " 1\ntap " + kMenu +
+           "/MainPanel/Leagues/Content/Button_League" + std::to_string(league) +
            "\nwait-scene Multiplayer 30\nwait-inactive Canvas_Multiplayer/UI_SceneChange 5\n";
   }
   // Asks for a hint, confirms it and waits until its answer spends the button.
   static std::string Hint(const std::string& kind) {
     const std::string keyboard = std::string(kSingle) + "/GameHandler/UI_Keyboard";
     const std::string panel = std::string(kSingle) + "/UI_Panel_ability";
-    return "tap " + keyboard + "/Button_Ability_" + kind + "\nwait-active " + panel + " 3\ntap " + panel +
-           "/Box/Button_Ok\nwait-active " + keyboard + "/Image_Notactive_" + kind + " 10\nwait-inactive " + panel +
-           " 3\n";
+    return "tap " + keyboard + "/Button_Ability_" + kind + "\nwait-tappable " + panel + "/Box/Button_Ok 3\ntap " +
+           panel + "/Box/Button_Ok\nwait-active " + keyboard + "/Image_Notactive_" + kind + " 10\nwait-inactive " +
+           panel + " 3\n";
   }
 };
 
@@ -167,12 +170,13 @@ TEST_F(MatchTest, BeatenWithTimeLeftThePlayerPlaysOnAndFindsTheWord) {
   // A first row that misses; the bot's first row, six seconds in, finds the word.
   std::string script = EnterLeague(2) + KeyWord("پرنده") + ScoredIn(kOnline);
   script += "wait-active " + std::string(kOnline) + "/UI_ResultLose2 20\ntext " + kOnline +
-            "/UI_ResultLose2/Box/Answer/AnswerWord\ntap " + kOnline + "/UI_ResultLose2/Box/Button_PlayOn\n" +
+            "/UI_ResultLose2/Box/Answer/AnswerWord\nwait-tappable " + kOnline +
+            "/UI_ResultLose2/Box/Button_PlayOn 3\n" + "tap " + kOnline + "/UI_ResultLose2/Box/Button_PlayOn\n" +
             "wait-inactive " + kOnline + "/UI_ResultLose2 3\n";
   // The extended header fetches the match: the bot's row comes with it.
   script += "tap " + std::string(kOnline) + "/UI_Header_Multiplayer/Button_Extended\nwait-active " + extended +
-            "/Box/RivalList/IndicatorElement0 5\ntap " + extended + "/Box/Button_Back\nwait-inactive " + extended +
-            " 3\n";
+            "/Box/RivalList/IndicatorElement0 5\nwait-tappable " + extended + "/Box/Button_Back 3\ntap " + extended +
+            "/Box/Button_Back\nwait-inactive " + extended + " 3\n";
   script += KeyWord(kAnswer) + "wait-active " + std::string(kOnline) + "/UI_ResultLoseFindWord 10\ntext " + kOnline +
             "/UI_ResultLoseFindWord/Box/Answer/AnswerWord\nquit\n";
   Run run = RunClient("league-play-on", script);

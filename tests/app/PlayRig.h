@@ -51,9 +51,8 @@ protected:
 
   // Both players ask for a league match at once and meet in it.
   static void Pair(PlayerClient& a, PlayerClient& b, int league = 0) {
-    const std::string card = M("MainPanel/Leagues/Content/Button_League" + std::to_string(league));
-    a.Tap(card);
-    b.Tap(card);
+    a.TapLeague(league);
+    b.TapLeague(league);
     for (PlayerClient* p : {&a, &b}) {
       p->WaitScene("Multiplayer", 30);
       p->WaitInactive("Canvas_Multiplayer/UI_SceneChange");
@@ -62,7 +61,7 @@ protected:
 
   // From a result panel of the match canvas `canvas` back to the main menu.
   static void BackToMenu(PlayerClient& p, const std::string& canvas, const std::string& panel) {
-    p.WaitActive(canvas + "/" + panel, 30);
+    p.WaitTappable(canvas + "/" + panel + "/Box/Button_MainMenu", 30);
     p.Tap(canvas + "/" + panel + "/Box/Button_MainMenu");
     p.WaitScene("MainMenu");
     p.WaitInactive("Canvas_MainMenu/UI_SceneChange");

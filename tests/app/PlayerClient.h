@@ -92,6 +92,16 @@ public:
   }
   std::string Pref(const std::string& key) { return Value("pref " + key); }
   void Tap(const std::string& path) { Run("tap " + path); }
+  // Until a tap on the button at `path` would reach it: shown, eased in, uncovered.
+  void WaitTappable(const std::string& path, int seconds = 10) {
+    Run("wait-tappable " + path + " " + std::to_string(seconds));
+  }
+  // Swipes the league selector to the league's card, then taps it.
+  void TapLeague(int league) {
+    const char* at[] = {"0", "0.5", "1"};
+    Run(std::string("scroll ") + kMenu + "/MainPanel/Leagues " + at[league] + " 1");
+    Tap(std::string(kMenu) + "/MainPanel/Leagues/Content/Button_League" + std::to_string(league));
+  }
   void WaitActive(const std::string& path, int seconds = 10) {
     Run("wait-active " + path + " " + std::to_string(seconds));
   }
@@ -115,7 +125,7 @@ public:
       ASSERT_FALSE(path.empty()) << letter;
       Tap(path);
     }
-    WaitActive(keyboard + "/Button_Submitte", 5);
+    WaitTappable(keyboard + "/Button_Submitte", 5);
     if (then.empty())
       Tap(keyboard + "/Button_Submitte");
     else

@@ -35,8 +35,8 @@ protected:
         BackToMenu(sara, kOnline, "UI_ResultDraw");
         break;
       case 2:  // Each in a league of their own, against a bot that has no time for a row.
-        ali.Tap(M("MainPanel/Leagues/Content/Button_League0"));
-        sara.Tap(M("MainPanel/Leagues/Content/Button_League1"));
+        ali.TapLeague(0);
+        sara.TapLeague(1);
         for (PlayerClient* p : {&ali, &sara}) p->WaitScene("Multiplayer", 30);
         BackToMenu(ali, kOnline, "UI_ResultDraw");
         BackToMenu(sara, kOnline, "UI_ResultDraw");

@@ -63,13 +63,13 @@ protected:
       ASSERT_FALSE(path.empty()) << letter;
       Run("tap " + path);
     }
-    Run(std::string("wait-active ") + kKeyboard + "/Button_Submitte 5");
+    Run(std::string("wait-tappable ") + kKeyboard + "/Button_Submitte 5");
     Run(std::string("tap ") + kKeyboard + "/Button_Submitte");
   }
 
   void CloseExplanation(const std::string& panel) {
     const std::string path = std::string(kTutorial) + "/UI_Tutorials/" + panel;
-    Run("wait-active " + path + " 10");
+    Run("wait-tappable " + path + "/Box/Button_Ok 10");
     Run("tap " + path + "/Box/Button_Ok");
     Run("wait-inactive " + path + " 5");
   }
@@ -95,6 +95,7 @@ TEST_F(TutorialTest, AFirstStartPlaysTheTutorialToItsEndAndLandsInTheMainMenu) {
   EXPECT_EQ(Value("text " + win + "/Box/Answer/AnswerWord"), answer);
   EXPECT_EQ(Value("pref TotPas"), "1");
 
+  Run("wait-tappable " + win + "/Box/Button_Play 5");
   Run("tap " + win + "/Box/Button_Play");
   Run("wait-scene Loading 10");
   Run("wait-scene MainMenu 30");

@@ -29,7 +29,7 @@ TEST_F(TwoPlayers, ALeagueMatchToAResultOnBothThatTheServerAgreesWith) {
   sara.Guess(kOnline, kAnswer);
   sara.WaitActive(Online("UI_ResultWin"));
   EXPECT_EQ(sara.Text(Online("UI_ResultWin/Box/Answer/AnswerWord")), kAnswer);
-  ali.WaitActive(Online("UI_ResultLose2"));
+  ali.WaitTappable(Online("UI_ResultLose2/Box/Button_PlayOn"));
   ali.Tap(Online("UI_ResultLose2/Box/Button_PlayOn"));
   ali.WaitInactive(Online("UI_ResultLose2"));
   ali.Guess(kOnline, kAnswer);

@@ -137,6 +137,7 @@ TEST(GameWindow, TheVideoPlayerCoversTheGameAndTheBannerSitsUnderTheMenu) {
                                       << "tap " << menu << "UI_PanelNews/Box/Okbtn\n"
                                       << "wait-inactive " << menu << "UI_PanelNews 5\n"
                                       << "set-pref SinglePlayTry int 0\n"
+                                      << "wait-tappable " << menu << "MainPanel/Button_Singleplayer 5\n"
                                       << "tap " << menu << "MainPanel/Button_Singleplayer\n"
                                       << "wait-active " << menu << "UI_PanelVideoforTry 5\n"
                                       << "sleep 0.4\n"

@@ -31,13 +31,17 @@ std::string Script(const fs::path& shots, const std::string& palette, std::vecto
     names.push_back(palette + "-" + name);
     s << "sleep 0.6\nscreenshot " << (shots / (palette + "-" + name + ".png")).string() << "\n";
   };
-  auto tap = [&](const std::string& path) { s << "tap " << kMenu << path << "\n"; };
+  // A player taps a button once it shows, uncovered.
+  auto tap = [&](const std::string& path) {
+    s << "wait-tappable " << kMenu << path << " 10\ntap " << kMenu << path << "\n";
+  };
   auto active = [&](const std::string& path) { s << "wait-active " << kMenu << path << " 10\n"; };
   auto inactive = [&](const std::string& path) { s << "wait-inactive " << kMenu << path << " 10\n"; };
   auto menu = [&] { s << "wait-scene MainMenu 20\nwait-inactive Canvas_MainMenu/UI_SceneChange 10\n"; };
   auto playOut = [&](const char* scene, const char* result) {
     const std::string panel = std::string("Canvas_") + scene + "/SafeArea/" + result;
-    s << "wait-scene " << scene << " 20\nwait-active " << panel << " 15\ntap " << panel << "/Box/Button_MainMenu\n";
+    s << "wait-scene " << scene << " 20\nwait-tappable " << panel << "/Box/Button_MainMenu 15\ntap " << panel
+      << "/Box/Button_MainMenu\n";
     menu();
   };
   s << "set-pref TotPas int 1\n";
@@ -78,10 +82,12 @@ std::string Script(const fs::path& shots, const std::string& palette, std::vecto
   tap("UI_PlayerStats/Button_Avatar");
   active("UI_Shop");
   shot("shop-avatars");
+  s << "scroll " << kMenu << "UI_Shop/Panel_Avatars/AvatarList 0 0\n";  // the last avatar, at the bottom
   tap("UI_Shop/Panel_Avatars/AvatarList/list/Item11");
   active("UI_PanelNoCoin");
   shot("not-enough-gold");
   s << "back\nsleep 0.5\n";
+  s << "scroll " << kMenu << "UI_Shop/Panel_Avatars/AvatarList 0 1\n";
   tap("UI_Shop/Panel_Avatars/AvatarList/list/Item3");
   active("UI_PanelBuyAvatar");
   shot("buy-avatar");

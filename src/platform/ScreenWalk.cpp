@@ -1,18 +1,13 @@
-#include "render/FrontEndWalk.h"
+#include "platform/ScreenWalk.h"
 
 #include <algorithm>
+#include <vector>
 
-namespace wr::render {
-
-using platform::GameObject;
-
-namespace {
+namespace wr::platform {
 
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
-}  // namespace
-
-bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& parent, Node& out) const {
+bool ScreenWalk::Prepare(const GameObject& o, const RectF& layout, const ScreenNode& parent, ScreenNode& out) const {
   if (!o.activeSelf() || o.Destroyed()) return false;
   out.layout = layout;
   out.xf = parent.xf;
@@ -25,7 +20,7 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
   if (o.animator) {
     const auto& a = *o.animator;
     const double now = engine_.time().realTime;
-    const double span = std::max(1e-3, options_.animTime.count());
+    const double span = std::max(1e-3, easeSeconds_);
     const bool open = a.GetBool("Open"), exit = a.GetBool("Exit");
     float scale = 1, alpha = 1;
     if (exit && (!open || a.ChangedAt("Exit") >= a.ChangedAt("Open"))) {
@@ -48,7 +43,7 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
     if (out.alpha * alpha <= 0.002f) return false;
   }
   if (o.tween) {
-    const platform::TweenPose pose = platform::PoseAt(*o.tween, engine_.time().time);
+    const TweenPose pose = PoseAt(*o.tween, engine_.time().time);
     const float cx = layout.x + layout.w / 2, cy = layout.y + layout.h / 2;
     if (pose.moveX != 0 || pose.moveY != 0) out.xf = out.xf.Moved(pose.moveX, pose.moveY);
     if (pose.scaleX != 1) out.xf = out.xf.ScaledAbout(pose.scaleX, cx, cy);
@@ -57,11 +52,11 @@ bool FrontEnd::Prepare(const GameObject& o, const RectF& layout, const Node& par
   return out.alpha > 0.002f;
 }
 
-std::optional<FrontEnd::Node> FrontEnd::Locate(const GameObject* target) const {
+std::optional<ScreenNode> ScreenWalk::Locate(const GameObject* target) const {
   struct V {
     const GameObject* target;
-    std::optional<Node> found;
-    void Visit(GameObject& o, const Node& n) {
+    std::optional<ScreenNode> found;
+    void Visit(GameObject& o, const ScreenNode& n) {
       if (&o == target) found = n;
     }
     void PushClip(const RectF&) {}
@@ -69,14 +64,33 @@ std::optional<FrontEnd::Node> FrontEnd::Locate(const GameObject* target) const {
     bool BeginGroup() { return false; }
     void EndGroup(float) {}
   } v{target, std::nullopt};
-  if (target) Walk(Node{kCanvas, {}, 1}, v);
+  if (target) Walk(v);
   return v.found;
 }
 
-std::optional<RectF> FrontEnd::CanvasRectOf(const GameObject& object) const {
-  auto n = Locate(&object);
-  if (!n) return std::nullopt;
-  return n->xf.Apply(n->layout);
+PointerHit ScreenWalk::HitAt(float x, float y) const {
+  struct V {
+    float x, y;
+    std::vector<RectF> clips{{0, 0, kCanvasWidth, kCanvasHeight}};
+    GameObject* top = nullptr;
+    void Visit(GameObject& o, const ScreenNode& n) {
+      if (!(o.image || o.button || o.input || o.scroll || o.slider)) return;
+      if (n.OnCanvas().Contains(x, y) && clips.back().Contains(x, y)) top = &o;
+    }
+    void PushClip(const RectF& r) { clips.push_back(Intersect(clips.back(), r)); }
+    void PopClip() { clips.pop_back(); }
+    bool BeginGroup() { return false; }
+    void EndGroup(float) {}
+  } v{x, y};
+  Walk(v);
+  PointerHit hit;
+  hit.target = v.top;
+  for (GameObject* o = v.top; o; o = o->parent()) {
+    if (!hit.button && o->button) hit.button = o;
+    if (!hit.scroll && o->scroll) hit.scroll = o;
+    if (!hit.input && o->input && !hit.button) hit.input = o;
+  }
+  return hit;
 }
 
-}  // namespace wr::render
+}  // namespace wr::platform
