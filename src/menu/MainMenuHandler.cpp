@@ -355,6 +355,8 @@ void MainMenuHandler::QuitGame() { engine().Quit(); }
 void MainMenuHandler::OpenMultiPlayScene() { StartSceneChange(names::scene::Multiplayer); }
 
 void MainMenuHandler::OpenSingleplayer() {
+  // One match, one try: a second "started" while the scene loads spends nothing.
+  if (changingScene_) return;
   platform::PreferenceStore& prefs = engine().preferences();
   prefs.SetInt(names::pref::SinglePlayTry, prefs.GetInt(names::pref::SinglePlayTry) - 1);
   prefs.SetString(names::pref::LastEnterSinglePlayTime, platform::FormatInvariant(engine().Now()));

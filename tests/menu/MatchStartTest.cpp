@@ -205,10 +205,15 @@ TEST_F(MatchStart, ATryIsSpentWhenTheSinglePlayerSceneOpens) {
   EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), 1);
   m->OpenSingleplayer();
   EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), 0);
-  EXPECT_EQ(h.prefs().GetString(names::pref::LastEnterSinglePlayTime), platform::FormatInvariant(h.engine().Now()));
+  const std::string entered = platform::FormatInvariant(h.engine().Now());
+  EXPECT_EQ(h.prefs().GetString(names::pref::LastEnterSinglePlayTime), entered);
+  h.RunFor(10 * kDt, kDt);
+  m->OpenSingleplayer();  // a second "started" while the scene loads: one match, one try
+  EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), 0);
+  EXPECT_EQ(h.prefs().GetString(names::pref::LastEnterSinglePlayTime), entered);
   EXPECT_TRUE(o[names::object::UI_SceneChange]->activeSelf());
   EXPECT_TRUE(o["ExitAnim"]->activeSelf());
-  h.RunFor(kAnim - kDt, kDt);
+  h.RunFor(kAnim - 11 * kDt, kDt);
   EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::MainMenu);
   h.RunFor(4 * kDt, kDt);
   EXPECT_EQ(h.engine().ActiveSceneName(), names::scene::Singleplayer);
