@@ -26,6 +26,8 @@ void Show(platform::GameObject* o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
+const char kRefusedCharacter[] = "نام نویسه‌ای دارد که پذیرفته نمی‌شود";
+
 MainMenuHandler* Menu(const platform::Engine& e) {
   return e.FindComponent<MainMenuHandler>(names::object::Canvas_MainMenu);
 }
@@ -36,8 +38,7 @@ std::optional<std::string> UI_State::NameProblem(const std::string& name) {
   if (name.find_first_not_of(" \t") == std::string::npos) return "نام نمی‌تواند خالی باشد";
   // The server's rule: no control or direction character, and a letter that shows.
   const auto length = platform::CleanTextLength(name);
-  if (!length || !net::DisplayNameAllowed(name))
-    return "نام نویسه‌ای دارد که پذیرفته نمی‌شود";
+  if (!length || !net::DisplayNameAllowed(name)) return kRefusedCharacter;
   if (*length > kMaxName) return "نام حداکثر ۲۴ حرف است";
   return std::nullopt;
 }
@@ -99,6 +100,11 @@ void UI_State::ChangeDisplayName() {
   if (auto* menu = Menu(engine())) menu->ShowLoading(true);
   api->SetUserDisplayName(name);
   Show(Button_Registername, false);
+}
+
+void UI_State::NameRefused(const std::string& name) {
+  Notice(NameProblem(name).value_or(kRefusedCharacter));
+  Show(Button_Registername, true);
 }
 
 void UI_State::LoginBtn() {

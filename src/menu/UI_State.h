@@ -40,6 +40,8 @@ public:
   static constexpr std::size_t kMaxName = 24;
 
   void SetInfo() override;
+  // The name stays in the field with the reason under it, to be mended and sent again.
+  void NameRefused(const std::string& name) override;
   void ChangeInput();
   void ChangeDisplayName();
   void LoginBtn();

@@ -83,9 +83,12 @@ void NetHandler::UserInfoAnswer(const HttpResponse& answer) {
 
 void NetHandler::SetUserDisplayName(const std::string& DisplayName) {
   if (!DisplayNameAllowed(DisplayName)) {
-    // Nothing is sent; the player sees what a rename the server refuses shows.
+    // Nothing is sent, and nothing failed on the network: the rename panel says why.
     platform::Log::Warn("rename refused: the name has a direction control or no visible letter");
-    OpenErrorconnection();
+    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) {
+      menu->HideLoading();
+      if (auto* stats = menu->PlayerStats()) stats->NameRefused(DisplayName);
+    }
     return;
   }
   Json body = Json::object();

@@ -42,6 +42,9 @@ class PlayerStatsView {
 public:
   virtual ~PlayerStatsView() = default;
   virtual void SetInfo() = 0;
+  // A new display name that was not sent, because the server would refuse it: the
+  // screen tells the player what is wrong with it.
+  virtual void NameRefused(const std::string& name) = 0;
 };
 
 // Another player's profile screen (`UI_OtherPlayerStats`).

@@ -159,6 +159,14 @@ TEST_F(Stats, ANameTheServerWouldRefuseIsExplainedAndNotSent) {
     Anim();
   }
   EXPECT_FALSE(h.prefs().HasKey(names::pref::DisplayName)) << "nothing stored";
+  // The same words when the account side refuses a name that reached it.
+  Open();
+  Field() = "Sara\u200F";
+  h.Frame(kDt);
+  stats->NameRefused(Field());
+  EXPECT_TRUE(stats->RtlText_Notice->activeSelf());
+  EXPECT_EQ(TextOf(stats->RtlText_Notice), *UI_State::NameProblem(Field()));
+  EXPECT_TRUE(stats->Button_Registername->activeSelf());
 }
 
 TEST_F(Stats, TheLinkButtonOpensTheConsentPageAndMarksTheLoginAsStartedHere) {

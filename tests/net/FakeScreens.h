@@ -39,7 +39,9 @@ public:
 class FakePlayerStats : public net::PlayerStatsView {
 public:
   int refreshed = 0;
+  std::vector<std::string> refusedNames;
   void SetInfo() override { ++refreshed; }
+  void NameRefused(const std::string& name) override { refusedNames.push_back(name); }
 };
 
 class FakeOtherStats : public net::OtherPlayerStatsView {

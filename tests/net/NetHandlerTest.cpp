@@ -291,15 +291,20 @@ TEST_F(NetHandlerTest, RenameChangesTheProfileNowAndTheStoredNameLater) {
   EXPECT_EQ(w.menu()->panels.generalError, 1);
 }
 
-TEST_F(NetHandlerTest, ANameWithADirectionControlOrNothingVisibleIsNotSent) {
+// Refused on the device, not by the network: the rename panel says why, and no
+// connection-error panel claims the network failed.
+TEST_F(NetHandlerTest, ANameWithADirectionControlOrNothingVisibleIsNotSentAndTheRenamePanelSaysWhy) {
   w.Load("MainMenu");
   w.profile().Displayname = "Old";
-  int errors = 0;
+  std::vector<std::string> refused;
   for (const char* name : {"Sara\u200F", "\u3164\u200B"}) {
     n->SetUserDisplayName(name);
+    refused.push_back(name);
     EXPECT_TRUE(w.sent.empty()) << name;
-    EXPECT_EQ(w.menu()->panels.generalError, ++errors) << name;
+    EXPECT_EQ(w.menu()->stats.refusedNames, refused) << name;
+    EXPECT_EQ(w.menu()->loadingHidden, static_cast<int>(refused.size())) << name;
   }
+  EXPECT_EQ(w.menu()->panels.generalError, 0);
   EXPECT_EQ(w.profile().Displayname, "Old");
 }
 
