@@ -56,11 +56,12 @@ void UI_Header_Multiplayer::Expired() {
     flagtime = true;
     if (auto* tutorial = engine().FindComponent<TutorialScreen>(names::object::Canvas_Tutorial))
       tutorial->OpenUI_ResultLose();
-  } else if (sceneName == names::scene::Multiplayer && Socket) {
-    // A player already beaten gets the final loss when the clock ends; otherwise the
-    // server ends the match.
-    Socket->WithState([this](match::MatchState& s) {
-      if (!s.Defeat) return;
+  } else if (Socket && (sceneName == names::scene::Multiplayer || sceneName == names::scene::Singleplayer)) {
+    // A player already beaten (online) or playing on after a loss (alone) gets the final
+    // loss when the clock ends; otherwise the server ends the match.
+    const bool online = sceneName == names::scene::Multiplayer;
+    Socket->WithState([this, online](match::MatchState& s) {
+      if (!(online ? s.Defeat : s.PlayingOn)) return;
       flagtime = true;
       s.Lose = true;
     });

@@ -20,6 +20,7 @@ void MatchState::ResetFlags() {
   HintIncludedFlag = false;
   Done = false;
   Defeat = false;
+  PlayingOn = false;
   AnswerWord.clear();
   Answertemp.clear();
   OwnPlayerRows.clear();

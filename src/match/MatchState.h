@@ -70,8 +70,12 @@ struct MatchState {
   // A STOMP session began: CONNECTED arrived and the subscriptions went out. In a match
   // scene the dispatcher then fetches the match, so a link that dropped resumes it.
   bool ConnectedFlag = false;
+  // A single-player loss came with time left and the player may play on: when the clock
+  // ends before the word is found, the header raises `Lose` for the final loss.
+  bool PlayingOn = false;
 
-  // Clears one match: its flags, answer, guess, rows, results and letter hints. Leaves the
+  // Clears one match: its flags (the play-on one too), answer, guess, rows, results and
+  // letter hints. Leaves the
   // started, wrong-word, notification and cancel flags, the rival, the start time, the
   // league, the correct-letter hint, the level and experience values and the connection
   // fields.

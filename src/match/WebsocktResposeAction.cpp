@@ -15,6 +15,8 @@ namespace wr::match {
 
 namespace {
 
+constexpr std::size_t kBoardRows = 10;  // a player's rows in a match
+
 // Under the record's lock: if `flag` is raised, clear it and run `copy` on the record.
 // True when the flag was raised.
 template <class Flag, class Copy>
@@ -163,28 +165,32 @@ void WebsocktResposeAction::Pass() {
     RefreshProfile();
   }
 
-  // 11. Lost: online with match time left and the word not found, the panel that lets
-  // the player play on; otherwise the final loss panel.
-  bool done = false, defeat = false;
+  // 11. Lost: with match time left, the word not found, no loss shown before and a row
+  // left to play, the panel that lets the player play on; otherwise the final loss panel.
+  bool done = false, defeat = false, rowsLeft = false;
   if (Take(link, &Record::Lose, [&](auto& s) {
         done = s.Done;
         defeat = s.Defeat;
+        rowsLeft = s.OwnPlayerRows.size() < kBoardRows;
       })) {
     if (Scene() == names::scene::MainMenu) {
       if (auto* menu = LookUpMainMenu()) menu->OpenUI_MatchNotification(1);
       link.WithState([](auto& s) { s.AnswerWord.clear(); });
     } else {
+      const bool online = sceneName == names::scene::Multiplayer;
       if (auto* canvas = LookUpCanvasByScene()) {
         bool timeLeft = false;
         if (auto* h = canvas->Header()) { timeLeft = platform::SecondsBetween(ServerNow(engine()), h->matchEnd()) > 0; }
-        // Only the online match offers to play on: the single-player header leaves the
-        // clock end to the server, so its play-on panel would never give way.
-        if (!timeLeft || done || defeat || sceneName != names::scene::Multiplayer)
+        if (!timeLeft || done || defeat || !rowsLeft) {
           canvas->OpenUI_ResultLose();
-        else
+          link.WithState([](auto& s) { s.PlayingOn = false; });
+        } else {
           canvas->OpenUI_ResultLose2();
+          // Online the header ends a beaten player's match by `Defeat`; alone, by this.
+          if (!online) link.WithState([](auto& s) { s.PlayingOn = true; });
+        }
       }
-      if (sceneName == names::scene::Multiplayer) link.WithState([](auto& s) { s.Defeat = true; });
+      if (online) link.WithState([](auto& s) { s.Defeat = true; });
     }
     RefreshProfile();
   }
@@ -239,14 +245,20 @@ void WebsocktResposeAction::Pass() {
   // 18-21. The ends of a board.
   if (Take(link, &Record::NoMoreTry, league_of))
     if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultNoMoreTries();
+  // Playing on ends with the word found or the rows used: the clock has nothing left to end.
   if (Take(link, &Record::NoMoreTryLose, league_of)) {
-    if (Scene() == names::scene::Multiplayer) link.WithState([](auto& s) { s.Defeat = true; });
+    link.WithState([online = Scene() == names::scene::Multiplayer](auto& s) {
+      if (online) s.Defeat = true;
+      s.PlayingOn = false;
+    });
     if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultLose();
   }
   if (Take(link, &Record::findword, league_of))
     if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultFindWord();
-  if (Take(link, &Record::winafterloss, league_of))
+  if (Take(link, &Record::winafterloss, league_of)) {
+    link.WithState([](auto& s) { s.PlayingOn = false; });
     if (auto* canvas = LookUpCanvas(league)) canvas->OpenUI_ResultLoseFindWord();
+  }
 
   // A new STOMP session while a match is on screen: the link dropped and came back. Its
   // answer brings both players' rows as the server has them, which redraw the board and

@@ -126,13 +126,14 @@ void BuildResults(GameObject& parent, Canvas_MultiPlayer& canvas, bool online) {
                                    .ownTries = false,
                                    .buttons = {waitFound, menu},
                                    .clip = "win"});
-  if (online)
-    canvas.UI_ResultLoseFindWord = make({.name = names::object::UI_ResultLoseFindWord,
-                                         .title = "کلمه را پیدا کردی",
-                                         .message = "حریف زودتر رسید، ولی پیدایش کردی",
-                                         .buttons = {menu},
-                                         .clip = "notify",
-                                         .share = true});
+  // The word found while playing on after a loss.
+  canvas.UI_ResultLoseFindWord =
+      make({.name = names::object::UI_ResultLoseFindWord,
+            .title = "کلمه را پیدا کردی",
+            .message = online ? "حریف زودتر رسید، ولی پیدایش کردی" : "بازی را باختی، ولی پیدایش کردی",
+            .buttons = {menu},
+            .clip = "notify",
+            .share = true});
 }
 
 void BuildNotices(GameObject& parent, Canvas_MultiPlayer& canvas) {

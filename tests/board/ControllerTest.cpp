@@ -199,39 +199,33 @@ TEST(Controller, GoingToTheLoadingSceneStartsAFreshGameManager) {
   EXPECT_EQ(g.h.engine().Find(names::object::socket), nullptr);
 }
 
-// A server that sends "defeat" in a single-player game with time left: the loss is final,
-// with the answer and a way out, never the play-on panel that nothing would close.
-TEST(Controller, ASinglePlayerDefeatWithTimeLeftIsFinal) {
-  MatchRig g(3);
-  g.Receive(R"({"event":"defeat","current":true,"answer":"ستاره"})");
-  g.h.Frame(kDt);
-  EXPECT_GT(std::chrono::duration<double>(g.header->matchEnd() - g.h.engine().Now()).count(), 200);
-  EXPECT_FALSE(g.canvas->UI_ResultLose2->activeSelf());
-  ASSERT_TRUE(g.canvas->UI_ResultLose->activeSelf());
-  EXPECT_EQ(g.canvas->UI_ResultLose->Child("Box/Answer/AnswerWord")->text->text, "ستاره");
-  g.State([](const match::MatchState& s) { EXPECT_FALSE(s.Defeat); });
-  ASSERT_NE(g.canvas->UI_ResultLose->Child("Box/Button_MainMenu"), nullptr);
-  g.canvas->UI_ResultLose->Child("Box/Button_MainMenu")->button->onClick();
-  g.RunFor(scenes::kAnimTime + 4 * kDt);
-  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::MainMenu);
-}
-
-TEST(Controller, AnOnlineLossWithTimeLeftOffersPlayOnThenTheClockEndMakesItFinal) {
-  MatchRig g(0);
-  g.Receive(R"({"event":"defeat","current":true,"answer":"ستاره"})");
-  g.h.Frame(kDt);
-  ASSERT_TRUE(g.canvas->UI_ResultLose2->activeSelf());
-  EXPECT_EQ(g.canvas->UI_ResultLose2->Child("Box/Answer/AnswerWord")->text->text, "؟ ؟ ؟ ؟ ؟")
-      << "the word stays hidden";
-  g.canvas->UI_ResultLose2->Child("Box/Button_PlayOn")->button->onClick();
-  g.RunFor(g.canvas->AnimTime + 2 * kDt);
-  g.Type("پرنده");
-  g.board->submit();
-  EXPECT_EQ(g.Sent(), (std::vector<std::string>{"/topic/match/validate"}));
-  g.header->SetMatchEnd(g.h.engine().Now() + 1s);
-  g.RunFor(1.5);
-  EXPECT_TRUE(g.canvas->UI_ResultLose->activeSelf());
-  EXPECT_EQ(g.canvas->UI_ResultLose->Child("Box/Answer/AnswerWord")->text->text, "ستاره");
+// A "defeat" with time left, online or alone: the play-on panel hides the word, further
+// guesses go to validate, and the clock's end makes the loss final, with the word.
+TEST(Controller, ALossWithTimeLeftOffersPlayOnThenTheClockEndMakesItFinal) {
+  for (int league : {0, 3}) {
+    SCOPED_TRACE(league == 3 ? "alone" : "online");
+    MatchRig g(league);
+    g.Receive(R"({"event":"defeat","current":true,"answer":"ستاره"})");
+    g.h.Frame(kDt);
+    EXPECT_GT(std::chrono::duration<double>(g.header->matchEnd() - g.h.engine().Now()).count(), 100);
+    ASSERT_TRUE(g.canvas->UI_ResultLose2->activeSelf());
+    EXPECT_EQ(g.canvas->UI_ResultLose2->Child("Box/Answer/AnswerWord")->text->text, "؟ ؟ ؟ ؟ ؟")
+        << "the word stays hidden";
+    g.State([&](const match::MatchState& s) { EXPECT_EQ(s.Defeat, league != 3) << "alone it is never set"; });
+    g.canvas->UI_ResultLose2->Child("Box/Button_PlayOn")->button->onClick();
+    g.RunFor(g.canvas->AnimTime + 2 * kDt);
+    g.Type("پرنده");
+    g.board->submit();
+    EXPECT_EQ(g.Sent(), (std::vector<std::string>{"/topic/match/validate"}));
+    g.header->SetMatchEnd(g.h.engine().Now() + 1s);
+    g.RunFor(1.5);
+    EXPECT_TRUE(g.canvas->UI_ResultLose->activeSelf());
+    EXPECT_EQ(g.canvas->UI_ResultLose->Child("Box/Answer/AnswerWord")->text->text, "ستاره");
+    ASSERT_NE(g.canvas->UI_ResultLose->Child("Box/Button_MainMenu"), nullptr);
+    g.canvas->UI_ResultLose->Child("Box/Button_MainMenu")->button->onClick();
+    g.RunFor(scenes::kAnimTime + 4 * kDt);
+    EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::MainMenu);
+  }
 }
 
 }  // namespace

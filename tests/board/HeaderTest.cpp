@@ -141,12 +141,21 @@ TEST(Header, AFrameThatStepsOverBothEdgesStillClosesHintsAndSubmits) {
   EXPECT_TRUE(g.Sent().empty());
 }
 
+// Online a player already beaten, alone a player playing on after a loss: for them the
+// clock's end opens the final loss, once.
 TEST(Header, TheEndOfTheClockTurnsOnlyABeatenPlayersLossFinal) {
-  for (bool beaten : {false, true}) {
-    SCOPED_TRACE(beaten ? "beaten" : "not beaten");
-    MatchRig g(0);
+  struct Case {
+    const char* label;
+    int league;
+    bool beaten;
+  };
+  for (const Case& c : {Case{"online, not beaten", 0, false}, Case{"online, beaten", 0, true},
+                        Case{"alone, not beaten", 3, false}, Case{"alone, playing on", 3, true}}) {
+    SCOPED_TRACE(c.label);
+    const bool beaten = c.beaten;
+    MatchRig g(c.league);
     g.State([&](match::MatchState& s) {
-      s.Defeat = beaten;
+      (c.league == 3 ? s.PlayingOn : s.Defeat) = beaten;
       s.AnswerWord = "ستاره";
     });
     g.header->SetMatchEnd(g.h.engine().Now() + 1s);
@@ -159,6 +168,7 @@ TEST(Header, TheEndOfTheClockTurnsOnlyABeatenPlayersLossFinal) {
     EXPECT_EQ(g.header->flagtime, beaten);
     EXPECT_EQ(g.api->refreshes, beaten ? 1 : 0) << "Lose raised exactly once, or never";
     if (beaten) { EXPECT_EQ(g.canvas->UI_ResultLose->Child("Box/Answer/AnswerWord")->text->text, "ستاره"); }
+    g.State([](match::MatchState& s) { EXPECT_FALSE(s.PlayingOn); });
   }
 }
 
@@ -226,7 +236,7 @@ TEST(Header, TheSinglePlayerHeaderShowsThePlayerAloneAndNoRows) {
   g.profile->addGold(-3);  // a count in the single-player scene refreshes this header
   g.RunFor(0.2);
   EXPECT_EQ(g.header->Coin->text->text, "97");
-  // The end of the single-player clock is the server's to act on.
+  // The end of the single-player clock is the server's to act on (no loss was shown).
   g.header->SetMatchEnd(g.h.engine().Now() + 1s);
   g.RunFor(2.0);
   EXPECT_TRUE(g.canvas->OpenPanelStack.empty());

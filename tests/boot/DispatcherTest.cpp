@@ -220,7 +220,7 @@ TEST_F(Dispatcher, ResultsInTheMenuBecomeNotificationsAndForgetTheAnswer) {
   }
 }
 
-TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAndAnEarlierLoss) {
+TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAnEarlierLossAndTheRowsLeft) {
   struct Case {
     const char* name;
     const char* scene;
@@ -230,6 +230,8 @@ TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAndAnEarlierLoss) {
     bool done, defeat;
     const char* panel;
     bool defeatAfter;
+    std::size_t rows = 0;         // own rows scored
+    bool playingOnAfter = false;  // the single-player clock's end will make the loss final
   };
   const Case cases[] = {
       {"online, time left", names::scene::Multiplayer, 1, 30s, 0, false, false, "multi.ResultLose2", true},
@@ -241,9 +243,14 @@ TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAndAnEarlierLoss) {
        true},
       {"word already found", names::scene::Multiplayer, 1, 30s, 0, true, false, "multi.ResultLose", true},
       {"second loss of the match", names::scene::Multiplayer, 1, 30s, 0, false, true, "multi.ResultLose", true},
-      // No rival to race and no clock end of its own: a single-player loss is final.
-      {"single player, time left", names::scene::Singleplayer, 3, 30s, 0, false, false, "single.ResultLose", false},
+      // Alone too a loss with time left lets the player play on; it never sets Defeat.
+      {"single player, time left", names::scene::Singleplayer, 3, 30s, 0, false, false, "single.ResultLose2", false, 3,
+       true},
       {"single player, time up", names::scene::Singleplayer, 3, -1s, 0, false, false, "single.ResultLose", false},
+      // Ten rows used: nothing to play on with.
+      {"online, every row used", names::scene::Multiplayer, 1, 30s, 0, false, false, "multi.ResultLose", true, 10},
+      {"single player, every row used", names::scene::Singleplayer, 3, 30s, 0, false, false, "single.ResultLose", false,
+       10},
       // Offsets of centuries (a launch answer's odd "time") are weighed, not overflowed.
       {"server clock centuries ahead", names::scene::Multiplayer, 1, 30s, 1e10f, false, false, "multi.ResultLose",
        true},
@@ -258,14 +265,47 @@ TEST_F(Dispatcher, TheLoseChoiceWeighsMatchTimeWordFoundAndAnEarlierLoss) {
                                                              : names::object::Canvas_Singleplayer)
         .header.end = h.engine().Now() + c.endIn;
     link->WithState([&](auto& s) {
+      s.ResetFlags();
       s.ActiveLeagueIndex = c.league;
       s.Done = c.done;
       s.Defeat = c.defeat;
+      s.OwnPlayerRows.assign(c.rows, match::Rows{{0, 0, 1, 0, 0}});
       s.Lose = true;
     });
     h.Frame();
     EXPECT_EQ(j, (Journal{c.panel, "api.GetUserInfo"}));
-    link->WithState([&](auto& s) { EXPECT_EQ(s.Defeat, c.defeatAfter); });
+    link->WithState([&](auto& s) {
+      EXPECT_EQ(s.Defeat, c.defeatAfter);
+      EXPECT_EQ(s.PlayingOn, c.playingOnAfter);
+    });
+  }
+}
+
+// Alone, a loss with time left opens the play-on panel; the clock's end (the header raises
+// Lose again) opens the final loss; the word found or the rows used while playing on leave
+// the clock nothing to end.
+TEST_F(Dispatcher, ASinglePlayerLossWithTimeLeftOffersPlayOnUntilTheClockEndsIt) {
+  Enter(names::scene::Singleplayer);
+  auto& header = Canvas(names::object::Canvas_Singleplayer).header;
+  header.end = h.engine().Now() + 60s;
+  Raise([](auto& s) {
+    s.ActiveLeagueIndex = 3;
+    s.Lose = true;
+  });
+  h.Frame();
+  header.end = h.engine().Now() - 1s;
+  Raise([](auto& s) { s.Lose = true; });
+  h.Frame();
+  EXPECT_EQ(j, (Journal{"single.ResultLose2", "api.GetUserInfo", "single.ResultLose", "api.GetUserInfo"}));
+  link->WithState([](auto& s) { EXPECT_FALSE(s.PlayingOn || s.Defeat); });
+
+  for (auto end : {&match::MatchState::winafterloss, &match::MatchState::NoMoreTryLose}) {
+    Raise([end](auto& s) {
+      s.PlayingOn = true;
+      s.*end = true;
+    });
+    h.Frame();
+    link->WithState([](auto& s) { EXPECT_FALSE(s.PlayingOn || s.Defeat); });
   }
 }
 

@@ -517,12 +517,12 @@ TEST(Scenes, MatchScenesBindEveryObjectTheirScreensUse) {
         {"UI_SceneChange", canvas->UI_SceneChange},
         {"ExitAnim", canvas->ExitAnim},
         {"EnterAnim", canvas->EnterAnim},
+        {"UI_ResultLoseFindWord", canvas->UI_ResultLoseFindWord},  // alone too: a loss can be played on
     };
     for (auto& [name, object] : panels) {
       ASSERT_NE(object, nullptr) << name;
       EXPECT_EQ(object->name(), name);
     }
-    ASSERT_EQ(canvas->UI_ResultLoseFindWord != nullptr, c.online);
     ASSERT_EQ(canvas->UI_Header_MultiplayerExtended != nullptr, c.online);
     ASSERT_NE(canvas->Header(), nullptr);
     EXPECT_NE(canvas->UI_Panel_NoConnection->GetComponent<menu::ConnectionError>(), nullptr);
