@@ -64,6 +64,41 @@ fs::path HomeRelative(const EnvLookup& env, const char* xdgName, const char* fal
   return fs::path(".") / fallback;
 }
 
+// The pictures folder of the user's XDG folders (XDG_PICTURES_DIR in user-dirs.dirs), when
+// one is set apart from the home folder and exists.
+std::optional<fs::path> UserPicturesDir(const EnvLookup& env) {
+  std::ifstream in(HomeRelative(env, "XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+  const std::optional<std::string> home = env("HOME");
+  const std::string key = "XDG_PICTURES_DIR=\"";
+  std::string line;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.rfind(key, 0) != 0 || line.size() <= key.size() || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) {
+      if (!home || home->empty()) return std::nullopt;
+      value = *home + value.substr(5);
+    }
+    auto folder = [](const std::string& text) {
+      fs::path p = fs::path(text).lexically_normal();
+      return p.has_filename() ? p : p.parent_path();
+    };
+    const fs::path dir = folder(value);
+    std::error_code ec;
+    if (!dir.is_absolute() || (home && dir == folder(*home)) || !fs::is_directory(dir, ec)) return std::nullopt;
+    return dir;
+  }
+  return std::nullopt;
+}
+
+// A link that opened the game, handed over as a plain argument (the desktop entry's "%u").
+bool IsGameLink(const std::string& arg) {
+  static const std::string scheme = "wordrace:";
+  if (arg.size() <= scheme.size()) return false;
+  return std::equal(scheme.begin(), scheme.end(), arg.begin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 std::string UnknownPalette(const std::string& text) {
   std::string names;
   for (auto name : platform::kPaletteNames) names += std::string(names.empty() ? "" : ", ") + platform::NameOf(name);
@@ -290,7 +325,7 @@ const std::vector<ServiceKey>& ServiceKeys() {
 }
 
 std::string Usage() {
-  return "usage: wordrace [options]\n"
+  return "usage: wordrace [options] [wordrace://LINK]\n"
          "  --server URL        game server base address, https (http only on this machine;\n"
          "                      default: start the embedded server)\n"
          "  --host HOST:PORT    match link host (default: the server's)\n"
@@ -298,10 +333,11 @@ std::string Usage() {
          "  --data DIR          preferences and key file (default $XDG_DATA_HOME/wordrace)\n"
          "  --config FILE       settings file (default $XDG_CONFIG_HOME/wordrace/config.json)\n"
          "  --store HOST        the store's web host for the update page\n"
-         "  --deeplink URL      start as if opened by this link\n"
+         "  --deeplink URL      start as if opened by this link (also: wordrace URL)\n"
          "  --headless          no window; a trace of scenes and panels on stdout\n"
          "  --script FILE|-     run automation commands from a file or standard input\n"
-         "  --screenshot FILE   write the last frame as PNG at exit (window only)\n"
+         "  --screenshot FILE   write the last frame as PNG at exit, and on F12 (window only;\n"
+         "                      F12 default: wordrace.png in the pictures folder)\n"
          "  --version-code N    the version code sent to the server\n"
          "  --palette NAME      colours: normal, colorblind, high-contrast or dark (default: dark\n"
          "                      when the desktop prefers dark, else normal)\n"
@@ -354,6 +390,8 @@ SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLooku
     } else if (flag == "--headless" || flag == "--high-contrast" || flag == "--help" || flag == "-h") {
       if (inlineValue) return {std::nullopt, flag + " takes no value"};
       flags.emplace_back(flag, "");
+    } else if (IsGameLink(args[i])) {
+      flags.emplace_back("--deeplink", args[i]);
     } else {
       return {std::nullopt, "unknown option " + args[i] + " (see --help)"};
     }
@@ -412,6 +450,7 @@ SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLooku
   }
 
   if (s.dataDir.empty()) s.dataDir = HomeRelative(env, "XDG_DATA_HOME", ".local/share") / "wordrace";
+  s.picturesDir = UserPicturesDir(env).value_or(s.dataDir);
   if (!s.serverAddress.empty() && s.host.empty()) s.host = HostOfAddress(s.serverAddress);
   return {std::move(s), {}};
 }

@@ -29,7 +29,8 @@ struct Settings {
 
   bool headless = false;
   std::string script;      // automation script file, "-" for standard input, empty for none
-  std::string screenshot;  // write the last frame here at exit (front end only)
+  std::string screenshot;  // write the last frame here at exit, and on F12 (front end only)
+  std::filesystem::path picturesDir;  // F12 writes here without --screenshot: XDG pictures, else data
   int versionCode = 1;
   // The colours; unset: the dark palette when the desktop prefers dark, else the normal one.
   std::optional<platform::PaletteName> palette;
@@ -55,7 +56,8 @@ struct SettingsResult {
   std::string error;  // set when settings is empty
 };
 
-// Reads every layer. Errors: an unknown flag, a flag without its value, an unreadable or
+// Reads every layer. A plain argument that is a "wordrace:" link is the start address, as
+// a desktop entry hands it over. Errors: an unknown flag, a flag without its value, an unreadable or
 // malformed config file named explicitly, a malformed value, a plain-http server address
 // that is not on this machine.
 SettingsResult LoadSettings(const std::vector<std::string>& args, const EnvLookup& env);

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "support/PlatformPrinters.h"
 #include "support/TempDir.h"
@@ -110,6 +112,68 @@ TEST_F(SettingsTest, EveryFlagIsRead) {
   EXPECT_EQ(s.screenshot, "s.png");
   EXPECT_EQ(s.versionCode, 42);
   EXPECT_EQ(s.palette, platform::PaletteName::HighContrast);
+}
+
+// A desktop entry hands a link over as a plain argument ("wordrace %u"), and %u is dropped
+// when the game is started from the menu without one.
+TEST_F(SettingsTest, ALinkAsAPlainArgumentIsTheStartAddress) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    const char* deeplink;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"started from the menu", {}, ""},
+      {"a link", {"wordrace://auth?a%2Fb"}, "wordrace://auth?a%2Fb"},
+      {"the scheme in capitals", {"WordRace://auth?c"}, "WordRace://auth?c"},
+      {"with other flags", {"--headless", "wordrace://auth?c"}, "wordrace://auth?c"},
+      {"the flag after the link wins", {"wordrace://auth?c", "--deeplink", "wordrace://auth?d"}, "wordrace://auth?d"},
+      {"only the scheme", {"wordrace:"}, nullptr},
+      {"another scheme", {"https://game.example/?c"}, nullptr},
+      {"a file", {"notes.txt"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto r = LoadSettings(c.args, FakeEnv(baseEnv()));
+    if (!c.deeplink) {
+      EXPECT_FALSE(r.settings);
+      EXPECT_NE(r.error.find("unknown option"), std::string::npos) << r.error;
+      continue;
+    }
+    ASSERT_TRUE(r.settings) << r.error;
+    EXPECT_EQ(r.settings->deeplink, c.deeplink);
+  }
+}
+
+// F12 writes into the XDG pictures folder when one is set apart from home and exists, else
+// into the data folder; never into the working folder.
+TEST_F(SettingsTest, ScreenshotsGoToThePicturesFolder) {
+  fs::create_directories(home() / "Bilder");
+  fs::create_directories(dir.path() / "shots");
+  struct Case {
+    const char* label;
+    std::optional<std::string> userDirs;  // user-dirs.dirs; none: no file
+    fs::path want;
+  };
+  const fs::path data = home() / ".local/share/wordrace";
+  const Case cases[] = {
+      {"no user-dirs.dirs", std::nullopt, data},
+      {"below home", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home() / "Bilder"},
+      {"absolute", "XDG_PICTURES_DIR=\"" + (dir.path() / "shots/").string() + "\"\n", dir.path() / "shots"},
+      {"home itself means none", "XDG_PICTURES_DIR=\"$HOME/\"\n", data},
+      {"a folder that is not there", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", data},
+      {"relative", "XDG_PICTURES_DIR=\"Bilder\"\n", data},
+      {"other folders only", "XDG_MUSIC_DIR=\"$HOME/Bilder\"\n", data},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path file = home() / ".config/user-dirs.dirs";
+    fs::remove(file);
+    if (c.userDirs) Write(file, *c.userDirs);
+    auto r = LoadSettings({}, FakeEnv(baseEnv()));
+    ASSERT_TRUE(r.settings) << r.error;
+    EXPECT_EQ(r.settings->picturesDir, c.want);
+  }
 }
 
 // The palette comes from the file or a flag, the flag winning; unset, the desktop decides.
