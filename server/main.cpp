@@ -123,21 +123,28 @@ Flags Parse(int argc, char** argv) {
   return f;
 }
 
-// The repository root: the first folder above the executable, then above the working
-// folder, that holds server/data or assets/words.
-fs::path RepoRoot() {
-  auto holdsRepo = [](const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(p / "server" / "main.cpp", ec) || fs::exists(p / "assets" / "words", ec);
-  };
+// The dictionary and the answers when no flag names them: those of the checkout that holds
+// the executable, else those installed beside it, else those of the checkout that holds
+// the working folder.
+struct WordFiles {
+  fs::path dictionary, answers;
+};
+WordFiles DefaultWordFiles() {
   std::error_code ec;
-  for (fs::path start : {fs::read_symlink("/proc/self/exe", ec).parent_path(), fs::current_path(ec)}) {
-    for (fs::path p = start; !p.empty(); p = p.parent_path()) {
-      if (holdsRepo(p)) return p;
+  auto checkoutAbove = [&ec](fs::path p) -> std::optional<WordFiles> {
+    for (; !p.empty(); p = p.parent_path()) {
+      if (fs::exists(p / "server" / "main.cpp", ec) || fs::exists(p / "assets" / "words", ec))
+        return WordFiles{p / "assets/words/dictionary.txt", p / "server/data/answers.txt"};
       if (p == p.root_path()) break;
     }
-  }
-  return fs::current_path(ec);
+    return std::nullopt;
+  };
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  if (auto files = checkoutAbove(self)) return *files;
+  const fs::path installed = (self / WRS_WORDS_FROM_BIN).lexically_normal();
+  const WordFiles beside{installed / "dictionary.txt", installed / "answers.txt"};
+  if (fs::exists(beside.dictionary, ec)) return beside;
+  return checkoutAbove(fs::current_path(ec)).value_or(beside);
 }
 
 // With --exit-with-stdin: reads standard input and throws away what comes; at its end
@@ -204,7 +211,7 @@ int main(int argc, char** argv) {
     // A folder made here is private; an existing one keeps its permissions.
     if (fs::create_directories(flags.data))
       fs::permissions(flags.data, fs::perms::owner_all, fs::perm_options::replace);
-    const fs::path root = RepoRoot();
+    const WordFiles words = DefaultWordFiles();
     wrs::TlsFiles tls = wrs::EnsureCertificates(flags.data);
     wrs::Store store((flags.data / "wordrace.db").string());
     if (const int voided = store.VoidUnfinishedMatches())
@@ -215,8 +222,8 @@ int main(int argc, char** argv) {
     }
 
     wrs::MatchServiceOptions mo;
-    mo.dictionaryPath = (flags.dictionary ? *flags.dictionary : root / "assets/words/dictionary.txt").string();
-    mo.answersPath = (flags.answers ? *flags.answers : root / "server/data/answers.txt").string();
+    mo.dictionaryPath = (flags.dictionary ? *flags.dictionary : words.dictionary).string();
+    mo.answersPath = (flags.answers ? *flags.answers : words.answers).string();
     mo.botWait = wrs::MatchServiceOptions::Seconds(flags.botWait);
     if (flags.botRowSeconds) mo.botMinRow = mo.botMaxRow = wrs::MatchServiceOptions::Seconds(*flags.botRowSeconds);
     mo.seed = flags.seed;

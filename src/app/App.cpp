@@ -89,7 +89,7 @@ std::string AssetsDir() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const fs::path installed = self.parent_path().parent_path() / "share" / "wordrace" / "assets";
+    const fs::path installed = (self.parent_path() / WR_DATA_FROM_BIN / "assets").lexically_normal();
     if (fs::exists(installed, ec)) return installed.string();
   }
   return WR_DEFAULT_ASSETS_DIR;
@@ -226,7 +226,8 @@ int App::Run() {
     options.palette = ChoosePalette(settings_.palette);
     // Panels ease within the menus' transition time.
     options.animTime = std::chrono::duration<double>(scenes::kAnimTime);
-    options.screenshotKeyPath = settings_.screenshot.empty() ? "wordrace.png" : settings_.screenshot;
+    options.screenshotKeyPath =
+        settings_.screenshot.empty() ? (settings_.picturesDir / "wordrace.png").string() : settings_.screenshot;
     frontEnd = windowModule->openWindow(engine, inputRef, options);
     if (!frontEnd->ok()) {
       err_ << "no window could be made; running headless" << std::endl;

@@ -7,6 +7,19 @@
 
 namespace wr::app {
 
+namespace {
+
+// Beside the program in a build, in the module folder when installed.
+std::filesystem::path FindModule(const std::filesystem::path& programDir) {
+  const std::filesystem::path beside = programDir / render::kWindowModuleFile;
+  const std::filesystem::path installed = programDir / WR_MODULE_FROM_BIN / render::kWindowModuleFile;
+  std::error_code ec;
+  return std::filesystem::exists(beside, ec) || !std::filesystem::exists(installed, ec) ? beside
+                                                                                        : installed.lexically_normal();
+}
+
+}  // namespace
+
 const render::WindowModule* LoadWindowModule(std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -15,7 +28,7 @@ const render::WindowModule* LoadWindowModule(std::string& error) {
     error = "cannot find the program's folder: " + ec.message();
     return nullptr;
   }
-  const fs::path file = self.parent_path() / render::kWindowModuleFile;
+  const fs::path file = FindModule(self.parent_path());
   // Its unresolved names (the engine, the log) bind to the program's own.
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
