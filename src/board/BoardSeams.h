@@ -12,11 +12,14 @@ public:
   virtual void OpenUI_ResultLose() = 0;        // the tutorial's loss panel
   virtual std::string ActiveWord() const = 0;  // the tutorial's hidden word
   // The tutorial scores the typed word itself and gives its hints for free: the board's
-  // submit and hint buttons hand over to these.
+  // submit button hands over to Submit, a hint button to the tutorial's hint panel for
+  // that type, whose confirmation gives the hint and closes the panel (BackBtn).
   virtual void Submit() = 0;
+  virtual void OpenHintPanel(int type) = 0;
   virtual void HintRed() = 0;
   virtual void HintYellow() = 0;
   virtual void HintGreen() = 0;
+  virtual void BackBtn() = 0;
 };
 
 }  // namespace wr::board

@@ -193,15 +193,9 @@ bool GameHandler::HintSpent(int type) const { return UI_Keyboard && UI_Keyboard-
 void GameHandler::HintBtn(int type) {
   if (WatingMode || HintTimeEnd || HintSpent(type)) return;
   if (Tutorial()) {
-    // Free in the tutorial: no confirmation, the tutorial picks and applies the hint.
-    if (auto* tutorial = engine().FindComponent<TutorialScreen>(names::object::Canvas_Tutorial)) {
-      if (type == 0)
-        tutorial->HintRed();
-      else if (type == 1)
-        tutorial->HintYellow();
-      else
-        tutorial->HintGreen();
-    }
+    // Free in the tutorial: its own panel confirms, and the tutorial picks the hint.
+    if (auto* tutorial = engine().FindComponent<TutorialScreen>(names::object::Canvas_Tutorial))
+      tutorial->OpenHintPanel(type);
     return;
   }
   if (!Canvas_MultiPlayer || !userInfo) return;

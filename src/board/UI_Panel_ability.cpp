@@ -1,5 +1,6 @@
 #include "board/UI_Panel_ability.h"
 
+#include "board/BoardSeams.h"
 #include "board/Canvas_MultiPlayer.h"
 #include "board/GameHandler.h"
 #include "board/HintPrice.h"
@@ -35,8 +36,22 @@ Canvas_MultiPlayer* UI_Panel_ability::Controller() {
   return nullptr;
 }
 
+TutorialScreen* UI_Panel_ability::Tutorial() {
+  sceneName = engine().ActiveSceneName();
+  if (sceneName != names::scene::Tutorial) return nullptr;
+  return engine().FindComponent<TutorialScreen>(names::object::Canvas_Tutorial);
+}
+
 void UI_Panel_ability::OKBtn() {
-  if (auto* board = engine().FindComponent<GameHandler>(names::object::GameHandler)) {
+  if (auto* tutorial = Tutorial()) {
+    // The tutorial's hints are its own, and free.
+    if (ActiveType == 2)
+      tutorial->HintGreen();
+    else if (ActiveType == 1)
+      tutorial->HintYellow();
+    else if (ActiveType == 0)
+      tutorial->HintRed();
+  } else if (auto* board = engine().FindComponent<GameHandler>(names::object::GameHandler)) {
     if (ActiveType == 2)
       board->Ability_CorrectWordsReq();
     else if (ActiveType == 1)
@@ -48,7 +63,10 @@ void UI_Panel_ability::OKBtn() {
 }
 
 void UI_Panel_ability::Close() {
-  if (auto* controller = Controller()) controller->BackBtn();
+  if (auto* tutorial = Tutorial())
+    tutorial->BackBtn();
+  else if (auto* controller = Controller())
+    controller->BackBtn();
 }
 
 }  // namespace wr::board

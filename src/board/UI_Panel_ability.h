@@ -1,6 +1,7 @@
 #pragma once
 // The hint confirmation panel (and the not-enough-gold panel, which carries the same
 // component): which hint, its price and the player's gold; confirm sends the request.
+// In the tutorial the panels are the tutorial's: confirm gives its free hint.
 //
 // The scene sets WrongWords, IncludedWords and CorrectWords (the three contents, one
 // shown) and the two number texts.
@@ -13,6 +14,7 @@
 namespace wr::board {
 
 class Canvas_MultiPlayer;
+class TutorialScreen;
 
 class UI_Panel_ability final : public platform::Component {
 public:
@@ -26,13 +28,14 @@ public:
 
   // Fills the panel for hint type `Type` (0 wrong letters, 1 included, 2 correct letter).
   void SetInfo(int Type);
-  // Confirm: asks the board for the hint, then closes the panel.
+  // Confirm: asks the board for the hint (the tutorial gives it), then closes the panel.
   void OKBtn();
   // Cancel: closes the panel; nothing is sent.
   void Close();
 
 private:
   board::Canvas_MultiPlayer* Controller();
+  TutorialScreen* Tutorial();  // the tutorial controller, in the tutorial scene only
 };
 
 }  // namespace wr::board

@@ -5,10 +5,10 @@
 
 #include "board/Canvas_MultiPlayer.h"
 #include "board/KeyboardInput.h"
-#include "board/UI_Panel_ability.h"
 #include "menu/ConnectionError.h"
 #include "menu/LoadingPanel.h"
 #include "menu/SafeArea.h"
+#include "scenes/AbilityPanelBuilder.h"
 #include "scenes/BoardBuilder.h"
 #include "scenes/MatchHeaderBuilder.h"
 #include "scenes/ResultPanelBuilder.h"
@@ -31,51 +31,6 @@ GameObject& Notice(GameObject& parent, std::string name, std::string title, std:
   GameObject& panel = ui::Dialog(parent, std::move(name), std::move(title), std::move(message), animated, &box);
   ui::DialogButton(
       *box, "Button_Back", "باشه", [&canvas] { canvas.BackBtn(); }, 0, 1);
-  return panel;
-}
-
-// The confirmation (`confirm`) or the not-enough-gold panel of the hints.
-GameObject& AbilityPanel(GameObject& parent, bool confirm) {
-  GameObject* box = nullptr;
-  GameObject& panel =
-      ui::Dialog(parent, confirm ? names::object::UI_Panel_ability : names::object::UI_Panel_abilityNoCoin,
-                 confirm ? "استفاده از راهنما" : "سکه کافی نیست", "", true, &box);
-  auto& ability = panel.AddComponent<board::UI_Panel_ability>();
-  const std::array<std::pair<const char*, const char*>, 3> contents = {{
-      {"WrongWords", "چند حرف که در کلمه نیستند روی صفحه کلید مشخص می‌شوند"},
-      {"IncludedWords", "دو حرف از کلمه روی صفحه کلید مشخص می‌شوند"},
-      {"CorrectWords", "یک حرف کلمه با جای درستش نشان داده می‌شود"},
-  }};
-  std::array<GameObject*, 3> made{};
-  for (std::size_t i = 0; i < contents.size(); ++i) {
-    GameObject& text = ui::RtlText(*box, contents[i].first, contents[i].second, 30);
-    ui::Place(text, {0.5f, 0.5f}, {0, 110}, {560, 110});
-    text.SetActive(false);
-    made[i] = &text;
-  }
-  ability.WrongWords = made[0];
-  ability.IncludedWords = made[1];
-  ability.CorrectWords = made[2];
-  const std::array<std::pair<const char*, const char*>, 2> figures = {
-      {{"RtlTextPriceNumber_Need", "قیمت:"}, {"RtlTextPriceNumber_Have", "سکه شما:"}}};
-  for (std::size_t i = 0; i < figures.size(); ++i) {
-    const float y = -10.f - 60.f * static_cast<float>(i);
-    GameObject& label = ui::RtlText(*box, std::string("RtlText_Label") + std::to_string(i), figures[i].second, 30);
-    ui::Place(label, {0.5f, 0.5f}, {70, y}, {200, 50});
-    GameObject& number = ui::RtlText(*box, figures[i].first, "", 32);
-    number.text->bold = true;
-    ui::Place(number, {0.5f, 0.5f}, {-70, y}, {120, 50});
-    (i == 0 ? ability.RtlTextPriceNumber_Need : ability.RtlTextPriceNumber_Have) = &number;
-  }
-  if (confirm) {
-    ui::DialogButton(
-        *box, "Button_Ok", "بله", [&ability] { ability.OKBtn(); }, 0, 2);
-    ui::DialogButton(
-        *box, "Button_Cancel", "انصراف", [&ability] { ability.Close(); }, 1, 2, colors::Neutral);
-  } else {
-    ui::DialogButton(
-        *box, "Button_Back", "باشه", [&ability] { ability.Close(); }, 0, 1);
-  }
   return panel;
 }
 
@@ -175,8 +130,8 @@ void BuildPanels(GameObject& parent, Canvas_MultiPlayer& canvas, bool online) {
   ui::TitleBar(rival, "پروفایل بازیکن", [&canvas] { canvas.BackBtn(); });
   RivalProfileView(rival);  // filled from the match state when first shown
   canvas.UI_OtherPlayerStats = &rival;
-  canvas.UI_Panel_ability = &AbilityPanel(parent, true);
-  canvas.UI_Panel_abilityNoCoin = &AbilityPanel(parent, false);
+  canvas.UI_Panel_ability = &BuildAbilityPanel(parent, {.confirm = true});
+  canvas.UI_Panel_abilityNoCoin = &BuildAbilityPanel(parent, {.confirm = false});
 
   GameObject* box = nullptr;
   GameObject& exit =

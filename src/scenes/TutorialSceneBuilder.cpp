@@ -4,8 +4,10 @@
 #include <string>
 
 #include "board/UI_Keyboard.h"
+#include "board/UI_Panel_ability.h"
 #include "menu/SafeArea.h"
 #include "names/Names.h"
+#include "scenes/AbilityPanelBuilder.h"
 #include "scenes/BoardBuilder.h"
 #include "scenes/MatchHeaderBuilder.h"
 #include "scenes/ResultPanelBuilder.h"
@@ -144,6 +146,29 @@ void BuildResults(GameObject& parent, TotorialsHandler& tutorial) {
   tutorial.UI_ResultLoseSingleplayer = make(names::object::UI_ResultLoseSingleplayer, "این بار نشد", "کلمه این بود");
 }
 
+// The free hint's confirmation, and what a match shows a player short of gold, reached
+// from it for the same hint.
+void BuildHintPanels(GameObject& parent, TotorialsHandler& tutorial) {
+  GameObject* box = nullptr;
+  GameObject& confirm = BuildAbilityPanel(parent, {.confirm = true, .free = true}, &box);
+  ui::Place(*box, {0.5f, 0.5f}, {0, 0}, {620, 740});
+  for (const char* content : {"WrongWords", "IncludedWords", "CorrectWords"})
+    box->Child(content)->rect.anchoredPosition.y += 40;  // nearer the title of the taller box
+  GameObject& noCoin = BuildAbilityPanel(parent, {.confirm = false, .free = true});
+  auto* confirmed = confirm.GetComponent<board::UI_Panel_ability>();
+  auto* shortOfGold = noCoin.GetComponent<board::UI_Panel_ability>();
+  GameObject& link = ui::Button(
+      *box, "Button_NoCoin", "اگر سکه کافی نداشتم؟",
+      [&tutorial, confirmed, shortOfGold] {
+        tutorial.OpenUI_Panel_abilityNoCoin();
+        shortOfGold->SetInfo(confirmed->ActiveType);
+      },
+      colors::Neutral, 26);
+  ui::Place(link, {0.5f, 0.5f}, {0, -170}, {400, 64});
+  tutorial.UI_Panel_ability = &confirm;
+  tutorial.UI_Panel_abilityNoCoin = &noCoin;
+}
+
 // A short message above the keyboard, hidden.
 GameObject& Notice(GameObject& parent, const char* name, const char* text, ui::Color color) {
   GameObject& notice = ui::Image(parent, name, "", color);
@@ -194,6 +219,7 @@ void BuildTutorialScene(platform::Engine& engine, std::vector<std::unique_ptr<Ga
       &Notice(safe, names::object::UI_HintNotice,
               "این راهنما چیز تازه‌ای برای نشان دادن ندارد", colors::Neutral);
   BuildExplanations(safe, tutorial);
+  BuildHintPanels(safe, tutorial);
   BuildResults(safe, tutorial);
 
   GameObject& answer = ui::RtlText(root, names::object::ActiveWord, "", 20);

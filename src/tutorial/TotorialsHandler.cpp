@@ -3,6 +3,7 @@
 #include "board/GameHandler.h"
 #include "board/KeyboardKey.h"
 #include "board/Result.h"
+#include "board/UI_Panel_ability.h"
 #include "board/Ui.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
@@ -77,6 +78,16 @@ void TotorialsHandler::Submit() {
 }
 
 // ---- hints --------------------------------------------------------------------------
+
+void TotorialsHandler::OpenHintPanel(int type) {
+  OpenUI_Panel_ability();
+  if (auto* ability = UI_Panel_ability ? UI_Panel_ability->GetComponent<board::UI_Panel_ability>() : nullptr)
+    ability->SetInfo(type);
+}
+
+void TotorialsHandler::OpenUI_Panel_ability() { OpenPanel(UI_Panel_ability); }
+
+void TotorialsHandler::OpenUI_Panel_abilityNoCoin() { OpenPanel(UI_Panel_abilityNoCoin); }
 
 std::vector<Letters> TotorialsHandler::KeyRows() const {
   std::vector<Letters> rows;

@@ -38,12 +38,14 @@ public:
   std::vector<std::string> AnswerWords;  // the last one is never drawn
   platform::GameObject* UI_ResultWinSingleplayer = nullptr;
   platform::GameObject* UI_ResultLoseSingleplayer = nullptr;
-  platform::GameObject* UI_WrongWord = nullptr;    // a guess needs five letters
-  platform::GameObject* UI_HintNotice = nullptr;   // a hint found nothing new to show
-  platform::GameObject* UI_Tutorials = nullptr;    // holds the explanation panels
-  platform::GameObject* UI_Tutorials01 = nullptr;  // the colours of a scored row
-  platform::GameObject* UI_Tutorials02 = nullptr;  // the hints
-  platform::GameObject* UI_Tutorials03 = nullptr;  // the clock and the match
+  platform::GameObject* UI_WrongWord = nullptr;            // a guess needs five letters
+  platform::GameObject* UI_HintNotice = nullptr;           // a hint found nothing new to show
+  platform::GameObject* UI_Panel_ability = nullptr;        // a free hint's confirmation
+  platform::GameObject* UI_Panel_abilityNoCoin = nullptr;  // what a match shows without the gold
+  platform::GameObject* UI_Tutorials = nullptr;            // holds the explanation panels
+  platform::GameObject* UI_Tutorials01 = nullptr;          // the colours of a scored row
+  platform::GameObject* UI_Tutorials02 = nullptr;          // the hints
+  platform::GameObject* UI_Tutorials03 = nullptr;          // the clock and the match
   platform::GameObject* UI_SceneChange = nullptr;
   platform::GameObject* ExitAnim = nullptr;
   platform::GameObject* EnterAnim = nullptr;
@@ -57,6 +59,8 @@ public:
 
   // Scores the typed guess and moves the tutorial on.
   void Submit() override;
+  // A hint button: the confirmation panel for hint `type` (0 wrong, 1 included, 2 correct).
+  void OpenHintPanel(int type) override;
   // The free hints: wrong letters on the keyboard, present letters, one correct letter.
   void HintRed() override;
   void HintYellow() override;
@@ -70,11 +74,13 @@ public:
   void OpenUI_WrongWord();
   void CloseUI_WrongWord();
   void OpenUI_HintNotice();
+  void OpenUI_Panel_ability();
+  void OpenUI_Panel_abilityNoCoin();
 
   // The tutorial's panel stack; the last entry is the visible panel.
   void OpentPanelStackPush(platform::GameObject* panel);
   void OpentPanelStackPop(int index);
-  void BackBtn();
+  void BackBtn() override;
   void Back();
 
   // Leaving: the boot (now to the main menu), or the tutorial again with a new word.

@@ -1,7 +1,7 @@
 // The tutorial drawn in-process in every palette: the first explanation's sample cells
 // are drawn in the colours the board gives a correct, a present and a wrong letter, so its
-// words stay true whatever the palette; each panel, the board with a notice and both
-// results are photographed (into WR_SCREENS_DIR when it is set).
+// words stay true whatever the palette; each panel, the hint panels, the board with a
+// notice and both results are photographed (into WR_SCREENS_DIR when it is set).
 
 #include <gtest/gtest.h>
 
@@ -114,6 +114,20 @@ TEST(TutorialScreens, ExplanationsAndResultsInEveryPalette) {
     ASSERT_TRUE(t.tutorial->UI_Tutorials02->ActiveInHierarchy());
     shot("hints", all);
     t.Close();
+    // A hint button: the free hint's confirmation and, from it, what a match shows a
+    // player short of gold; then back to the board.
+    t.tutorial->GameHandler->UI_Keyboard->Button_Ability_IncludedWords->button->onClick();
+    t.w.h.RunFor(0.5, kDt);
+    ASSERT_TRUE(t.tutorial->UI_Panel_ability->ActiveInHierarchy());
+    shot("hint-confirm", true);
+    t.tutorial->UI_Panel_ability->Child("Box/Button_NoCoin")->button->onClick();
+    t.w.h.RunFor(0.5, kDt);
+    ASSERT_TRUE(t.tutorial->UI_Panel_abilityNoCoin->ActiveInHierarchy());
+    shot("hint-no-gold", true);
+    t.Close();
+    ASSERT_TRUE(t.tutorial->UI_Panel_ability->ActiveInHierarchy());
+    t.Close();
+    ASSERT_TRUE(t.tutorial->OpenPanelStack.empty());
     t.Guess("باران");
     t.Guess("ستاره");
     t.w.h.RunFor(0.5, kDt);

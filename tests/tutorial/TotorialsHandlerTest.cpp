@@ -10,6 +10,7 @@
 #include "board/KeyboardKey.h"
 #include "board/Result.h"
 #include "board/UI_Keyboard.h"
+#include "board/UI_Panel_ability.h"
 #include "board/WordElement.h"
 #include "board/WordFrame.h"
 #include "names/DesignEvents.h"
@@ -83,6 +84,14 @@ public:
     o->button->onClick();
   }
 
+  // A hint button, then its free confirmation panel's "yes"; the panel eases out.
+  void UseHint(GameObject* button) {
+    Tap(button);
+    ASSERT_EQ(Top(), tutorial->UI_Panel_ability);
+    Tap(tutorial->UI_Panel_ability->Child("Box/Button_Ok"));
+    Run(1.1);
+  }
+
   GameObject* Top() const { return tutorial->OpenPanelStack.empty() ? nullptr : tutorial->OpenPanelStack.back(); }
   bool Passed() {
     return h.prefs().HasKey(names::pref::TutorialPassed) && h.prefs().GetInt(names::pref::TutorialPassed) == 1;
@@ -113,8 +122,12 @@ TEST(Tutorial, TheSceneSetsEveryPanelTheControllerOpens) {
   TotorialsHandler& t = *g.tutorial;
   for (GameObject* o : {t.UI_ResultWinSingleplayer, t.UI_ResultLoseSingleplayer, t.UI_WrongWord, t.UI_HintNotice,
                         t.UI_Tutorials, t.UI_Tutorials01, t.UI_Tutorials02, t.UI_Tutorials03, t.UI_SceneChange,
-                        t.ExitAnim, t.EnterAnim, t.ActiveWordText})
+                        t.ExitAnim, t.EnterAnim, t.ActiveWordText, t.UI_Panel_ability, t.UI_Panel_abilityNoCoin})
     ASSERT_NE(o, nullptr);
+  for (GameObject* panel : {t.UI_Panel_ability, t.UI_Panel_abilityNoCoin}) {
+    EXPECT_TRUE(panel->animator.has_value()) << panel->name();
+    EXPECT_NE(panel->GetComponent<board::UI_Panel_ability>(), nullptr) << panel->name();
+  }
   for (GameObject* panel : {t.UI_Tutorials01, t.UI_Tutorials02, t.UI_Tutorials03}) {
     EXPECT_EQ(panel->parent(), t.UI_Tutorials);
     EXPECT_TRUE(panel->animator.has_value()) << panel->name();
@@ -255,27 +268,61 @@ TEST(Tutorial, TheAnswerIsDrawnFromAllButTheLastWord) {
   EXPECT_EQ(none.tutorial->Rows, 0);
 }
 
-TEST(Tutorial, HintsAreFreeAndAppliedAtOnce) {
+// A hint button opens the free hint's confirmation for that hint; "no" gives nothing,
+// "yes" gives the hint and closes the panel; from it the player can see what a match shows
+// without the gold, and come back.
+TEST(Tutorial, HintsAreConfirmedOnTheirFreePanelAndThenApplied) {
   Rig g;
-  // Correct letter: position drawn 2 (d = 25) is ج; no panel, the button is spent.
-  g.h.random().Push(25);
+  TotorialsHandler& t = *g.tutorial;
+  g.Run(1.1);  // the first explanation, closed
+  t.BackBtn();
+  g.Run(1.1);
+  GameObject* box = t.UI_Panel_ability->Child("Box");
   g.Type("با");
   g.Tap(g.keyboard->Button_Ability_CorrectWords);
+  ASSERT_EQ(g.Top(), t.UI_Panel_ability);
+  EXPECT_TRUE(t.UI_Panel_ability->activeSelf());
+  EXPECT_TRUE(t.UI_Panel_ability->animator->GetBool("Open"));
+  EXPECT_TRUE(box->Child("CorrectWords")->activeSelf());
+  EXPECT_FALSE(box->Child("WrongWords")->activeSelf() || box->Child("IncludedWords")->activeSelf());
+  EXPECT_EQ(box->Child("RtlTextPriceNumber_Need")->text->text, "رایگان");
+  EXPECT_EQ(g.board->Words, "با") << "nothing given before the player says yes";
+
+  g.Tap(box->Child("Button_NoCoin"));
+  ASSERT_EQ(g.Top(), t.UI_Panel_abilityNoCoin);
+  EXPECT_FALSE(t.UI_Panel_ability->activeSelf());
+  EXPECT_TRUE(t.UI_Panel_abilityNoCoin->Child("Box/CorrectWords")->activeSelf()) << "the same hint";
+  g.Tap(t.UI_Panel_abilityNoCoin->Child("Box/Button_Back"));
+  g.Run(1.1);
+  ASSERT_EQ(g.Top(), t.UI_Panel_ability);
+  EXPECT_TRUE(t.UI_Panel_ability->activeSelf());
+
+  g.Tap(box->Child("Button_Cancel"));
+  g.Run(1.1);
+  EXPECT_TRUE(t.OpenPanelStack.empty());
+  EXPECT_TRUE(g.keyboard->Button_Ability_CorrectWords->activeSelf()) << "cancelled: the hint is still there";
+  EXPECT_TRUE(t.clues.GreenWord.empty());
+
+  // Correct letter: position drawn 2 (d = 25) is ج, in every row; the button is spent.
+  g.h.random().Push(25);
+  g.UseHint(g.keyboard->Button_Ability_CorrectWords);
   EXPECT_TRUE(g.board->Words.empty());
   for (GameObject* row : g.board->WordList) {
     GameObject* hint = row->GetComponent<board::WordElement>()->WordFrames[2]->RtlText_WordCurrectHint;
     EXPECT_TRUE(hint->activeSelf());
     EXPECT_EQ(hint->text->text, "ج");
   }
-  EXPECT_EQ(g.tutorial->clues.GreenWord, (std::vector<int>{2}));
+  EXPECT_EQ(t.clues.GreenWord, (std::vector<int>{2}));
   EXPECT_FALSE(g.keyboard->Button_Ability_CorrectWords->activeSelf());
   EXPECT_TRUE(g.keyboard->Image_Notactive_CorrectWords->activeSelf());
-  EXPECT_TRUE(g.tutorial->OpenPanelStack.empty());
+  EXPECT_TRUE(t.OpenPanelStack.empty());
 
   // Present letters: positions 0 (d = 0) and 4 (d = 49): پ and ه turn included.
   g.h.random().Push(0);
   g.h.random().Push(49);
   g.Tap(g.keyboard->Button_Ability_IncludedWords);
+  EXPECT_TRUE(box->Child("IncludedWords")->activeSelf());
+  g.Tap(box->Child("Button_Ok"));
   int included = 0;
   for (board::KeyboardKey* key : g.board->AllKeys())
     if (key->status == 1) {
@@ -284,18 +331,18 @@ TEST(Tutorial, HintsAreFreeAndAppliedAtOnce) {
     }
   EXPECT_EQ(included, 2);
   EXPECT_TRUE(g.Looks(0) == std::vector<int>(5, -1));
+  g.Run(1.1);
 
   // Wrong letters: row 0, keys 0, 1 and 2 (ض, ص, ث), marked wrong.
   for (int v : {0, 0, 0, 1, 0, 2}) g.h.random().Push(v);
-  g.Tap(g.keyboard->Button_Ability_WrongWords);
-  ASSERT_EQ(g.tutorial->clues.RedWord, (std::vector<std::string>{"ض", "ص", "ث"}));
+  g.UseHint(g.keyboard->Button_Ability_WrongWords);
+  ASSERT_EQ(t.clues.RedWord, (std::vector<std::string>{"ض", "ص", "ث"}));
   for (board::KeyboardKey* key : g.board->AllKeys()) {
-    const bool marked =
-        std::count(g.tutorial->clues.RedWord.begin(), g.tutorial->clues.RedWord.end(), key->KeyWOrd) > 0;
+    const bool marked = std::count(t.clues.RedWord.begin(), t.clues.RedWord.end(), key->KeyWOrd) > 0;
     EXPECT_EQ(key->Button_Wrong->activeSelf(), marked) << key->KeyWOrd;
   }
   EXPECT_FALSE(g.keyboard->Button_Ability_WrongWords->activeSelf());
-  EXPECT_TRUE(g.tutorial->OpenPanelStack.empty());
+  EXPECT_TRUE(t.OpenPanelStack.empty());
 }
 
 TEST(Tutorial, AHintWithNothingLeftToShowSaysSoAndStaysUsable) {
@@ -324,13 +371,13 @@ TEST(Tutorial, AHintWithNothingLeftToShowSaysSoAndStaysUsable) {
     c.know(g.tutorial->clues, *g.board);
     const Clues before = g.tutorial->clues;
     GameObject* button = g.keyboard->*c.button;
-    g.Tap(button);
+    g.UseHint(button);
     EXPECT_TRUE(g.tutorial->UI_HintNotice->activeSelf());
     EXPECT_TRUE(button->activeSelf());
     EXPECT_EQ(g.tutorial->clues.GreenWord, before.GreenWord);
     EXPECT_EQ(g.tutorial->clues.RedWord, before.RedWord);
     for (board::KeyboardKey* key : g.board->AllKeys()) EXPECT_TRUE(key->Button_General->activeSelf());
-    g.Run(3.1);
+    g.Run(2.0);  // with the panel's second, past the notice's three
     EXPECT_FALSE(g.tutorial->UI_HintNotice->activeSelf());
   }
 }
