@@ -297,7 +297,10 @@ ApiResponse Api::Route(const ApiRequest& req) {
       Board b = ep == Ep::Weekly ? Board::Weekly : Board::Total;
       ojson board = ojson::array();
       for (const auto& r : store_.Leaderboard(b, kBoardSize)) board.push_back(BoardEntry(r, false));
-      return Json(200, ojson{{"board", board}, {"me", BoardEntry(store_.Standing(b, *me), true)}});
+      ojson answer{{"board", board}};
+      // A player without points is not on the board: no own standing, so no rank or prize.
+      if (auto own = store_.Standing(b, *me)) answer["me"] = BoardEntry(*own, true);
+      return Json(200, answer);
     }
     case Ep::History: {
       if (!get) return wrongMethod();

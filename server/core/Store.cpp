@@ -289,23 +289,36 @@ std::vector<BoardRow> Store::Leaderboard(Board board, int limit) {
   return out;
 }
 
-BoardRow Store::Standing(Board board, const std::string& playerId) {
+std::optional<BoardRow> Store::Standing(Board board, const std::string& playerId) {
   std::lock_guard lock(mu_);
-  BoardRow r;
   auto acc = AccountLocked(playerId);
-  if (!acc) return r;
+  if (!acc) return std::nullopt;
+  const std::int64_t period = board == Board::Weekly ? Week() : 0;
+  std::int64_t updatedAt = 0;
+  BoardRow r;
+  {
+    db::Stmt q(*db_, "SELECT score, updated_at FROM standings WHERE board = ? AND period = ? AND player_id = ?");
+    q.Bind(1, BoardName(board)).Bind(2, period).Bind(3, playerId);
+    if (!q.Step() || q.Int(0) <= 0) return std::nullopt;  // no points in this period: not on the board
+    r.score = q.Int(0);
+    updatedAt = q.Int(1);
+  }
   r.id = acc->id;
   r.avatar = acc->avatar;
   r.name = acc->name;
   r.level = acc->level;
-  const std::int64_t period = board == Board::Weekly ? Week() : 0;
-  {
-    db::Stmt q(*db_, "SELECT score FROM standings WHERE board = ? AND period = ? AND player_id = ?");
-    q.Bind(1, BoardName(board)).Bind(2, period).Bind(3, playerId);
-    if (q.Step()) r.score = q.Int(0);
-  }
-  db::Stmt c(*db_, "SELECT COUNT(*) FROM standings WHERE board = ? AND period = ? AND score > ?");
-  c.Bind(1, BoardName(board)).Bind(2, period).Bind(3, r.score);
+  // The place the board's own order gives the row (ties to whoever got there first), so
+  // the rank, its medal and its prize are the ones the list shows.
+  db::Stmt c(*db_,
+             "SELECT COUNT(*) FROM standings WHERE board = ? AND period = ? AND score > 0 AND "
+             "(score > ? OR (score = ? AND (updated_at < ? OR (updated_at = ? AND player_id < ?))))");
+  c.Bind(1, BoardName(board))
+      .Bind(2, period)
+      .Bind(3, r.score)
+      .Bind(4, r.score)
+      .Bind(5, updatedAt)
+      .Bind(6, updatedAt)
+      .Bind(7, playerId);
   r.rank = c.Step() ? static_cast<int>(c.Int(0)) + 1 : 1;
   return r;
 }

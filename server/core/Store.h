@@ -100,7 +100,9 @@ public:
   UnlockResult Unlock(const std::string& playerId, int avatarId);
 
   std::vector<BoardRow> Leaderboard(Board board, int limit);
-  BoardRow Standing(Board board, const std::string& playerId);  // rank filled in
+  // The player's row as the board orders it, rank filled in; nullopt without points in
+  // the board's period (or without the player).
+  std::optional<BoardRow> Standing(Board board, const std::string& playerId);
 
   std::vector<HistoryRow> History(const std::string& playerId, int limit);
   int UnseenNotifications(const std::string& playerId);

@@ -1,5 +1,6 @@
 #include "game/BotRoster.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace wrs {
@@ -8,16 +9,17 @@ namespace {
 const char* const kBotNames[] = {"آرش",  "سارا", "نیما", "مریم", "کیان",  "شیدا", "بهرام",
                                  "لیلا", "پویا", "نگار", "امید", "ترانه", "سینا", "رها"};
 
-constexpr int kLevelLow[3] = {1, 5, 12}, kLevelHigh[3] = {5, 12, 25};
-
 }  // namespace
 
-Side NewBotSide(const Lexicon& lexicon, int league, int avatarCount, std::mt19937_64& rng) {
+Side NewBotSide(const Lexicon& lexicon, int league, int rivalLevel, int avatarCount, std::mt19937_64& rng) {
   Side s;
   s.bot = true;
   s.playerId = RandomId("bot-", rng);
   std::uniform_int_distribution<int> name(0, static_cast<int>(std::size(kBotNames)) - 1);
-  std::uniform_int_distribution<int> level(kLevelLow[league], kLevelHigh[league]);
+  // A rival of about the player's own level, whatever the league: a newcomer in the gold
+  // league meets a newcomer's level, not a veteran's.
+  const int own = std::max(rivalLevel, 1);
+  std::uniform_int_distribution<int> level(std::max(own - kBotLevelSpread, 1), own + kBotLevelSpread);
   std::uniform_int_distribution<int> games(0, 40);
   std::uniform_int_distribution<std::int64_t> tag(1'000'000, 2'000'000'000'000LL);
   s.card.id = s.playerId;

@@ -198,7 +198,9 @@ void MatchHall::Form(std::vector<std::string> humans, int matchType, bool withBo
     s.card.id = humans[i];
     m->sides.push_back(std::move(s));
   }
-  if (withBot) m->sides.push_back(NewBotSide(*lexicon_, std::clamp(matchType, 0, 2), options_.botAvatarCount, rng_));
+  if (withBot)
+    m->sides.push_back(
+        NewBotSide(*lexicon_, std::clamp(matchType, 0, 2), m->sides.front().card.level, options_.botAvatarCount, rng_));
   std::weak_ptr<MatchHall> w = weak_from_this();
   m->endTimer = timers_->After(duration + options_.grace.count(), [w, m] {
     if (auto h = w.lock()) h->TimeUp(m);

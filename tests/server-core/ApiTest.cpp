@@ -247,12 +247,12 @@ TEST_F(ApiTest, RecordsShowResultsHistoryAndStandings) {
       }
     }
     EXPECT_TRUE(found) << path;
-    auto me = board["me"];
+    EXPECT_FALSE(board.contains("me")) << path << ": the loser has no points, so no standing";
+    auto me = client().Get(path, ta).Json()["me"];
     ASSERT_EQ(me.size(), 6u) << path;
-    EXPECT_EQ(me[0], b);
-    EXPECT_EQ(me[1], 2);
-    EXPECT_EQ(me[4], 0);
-    EXPECT_TRUE(me[5].is_number_integer());
+    EXPECT_EQ(me[0], a);
+    EXPECT_EQ(me[4], MatchRules::kVictoryPoints);
+    EXPECT_EQ(me[5], 1) << path;
   }
 
   auto news = client().Get("/api/news/current", ta);

@@ -293,27 +293,39 @@ TEST_F(StoreFixture, AnOverriddenSettingWinsForTheLifeOfTheStoreOnly) {
   EXPECT_EQ(store->Settings().durationSeconds, (std::vector<int>{180, 150, 120, 300}));
 }
 
-TEST_F(StoreFixture, StandingsRankAndTheWeekRollsOver) {
-  auto a = NewPlayer(), b = NewPlayer(), c = NewPlayer();
+// The own standing is the row the board shows: its rank is its place in the board's order
+// (equal scores to whoever got there first), so the medal and the prize agree; a player
+// without points this week is on neither.
+TEST_F(StoreFixture, StandingsRankAsTheBoardOrdersThemAndTheWeekRollsOver) {
+  auto a = NewPlayer(), b = NewPlayer(), c = NewPlayer(), d = NewPlayer();
   store->FinishMatch(Outcome("m1", 0, a, "victory", b, "defeat"));
   store->FinishMatch(Outcome("m2", 0, a, "victory", c, "defeat"));
-  store->FinishMatch(Outcome("m3", 0, b, "draw", c, "draw"));
+  now += 60;
+  store->FinishMatch(Outcome("m3", 0, d, "victory", b, "defeat"));
+  store->FinishMatch(Outcome("m4", 0, d, "victory", c, "defeat"));  // d ties a, later
+  store->FinishMatch(Outcome("m5", 0, b, "draw", c, "draw"));
   auto board = store->Leaderboard(Board::Weekly, 50);
-  ASSERT_EQ(board.size(), 3u);
+  ASSERT_EQ(board.size(), 4u);
   EXPECT_EQ(board[0].id, a);
-  EXPECT_EQ(board[0].score, 6);
-  EXPECT_EQ(store->Standing(Board::Weekly, a).rank, 1);
-  EXPECT_EQ(store->Standing(Board::Weekly, b).rank, 2);
-  EXPECT_EQ(store->Standing(Board::Weekly, c).rank, 2) << "equal scores share a rank";
+  EXPECT_EQ(board[1].id, d);
+  EXPECT_EQ(board[0].score, board[1].score);
+  for (std::size_t i = 0; i < board.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto own = store->Standing(Board::Weekly, board[i].id);
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->rank, static_cast<int>(i) + 1) << "the place the list shows";
+    EXPECT_EQ(own->score, board[i].score);
+  }
   auto nobody = NewPlayer();
-  EXPECT_EQ(store->Standing(Board::Weekly, nobody).score, 0);
-  EXPECT_EQ(store->Standing(Board::Weekly, nobody).rank, 4);
+  EXPECT_FALSE(store->Standing(Board::Weekly, nobody).has_value()) << "no points: no rank, no prize";
+  EXPECT_FALSE(store->Standing(Board::Weekly, "no-such-player").has_value());
 
   now += 7 * 24 * 3600;  // next Monday
   EXPECT_TRUE(store->Leaderboard(Board::Weekly, 50).empty());
-  EXPECT_EQ(store->Standing(Board::Weekly, a).score, 0);
-  EXPECT_EQ(store->Leaderboard(Board::Total, 50).size(), 3u);
-  EXPECT_EQ(store->Standing(Board::Total, a).score, 6);
+  EXPECT_FALSE(store->Standing(Board::Weekly, a).has_value());
+  EXPECT_EQ(store->Leaderboard(Board::Total, 50).size(), 4u);
+  EXPECT_EQ(store->Standing(Board::Total, a)->rank, 1);
+  EXPECT_EQ(store->Standing(Board::Total, d)->rank, 2);
 }
 
 TEST_F(StoreFixture, AvatarsAreBoughtOnceAndChosenOnlyWhenOwnedOrFree) {

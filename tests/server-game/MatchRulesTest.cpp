@@ -155,6 +155,34 @@ TEST_F(MatchTest, ABotJoinsWhenNobodyComes) {
   EXPECT_EQ(store_.Finished()[0].sides[0].rivalId, bot["id"]);
 }
 
+// Whatever the league, a bot's level is near its rival's: a gold-league newcomer meets a
+// newcomer's level, a veteran a veteran's.
+TEST_F(MatchTest, ABotsLevelIsNearItsRivalsOwn) {
+  struct Case {
+    const char* id;
+    int level;
+  };
+  for (const Case& c : {Case{"newcomer", 1}, Case{"veteran", 20}}) {
+    SCOPED_TRACE(c.id);
+    store_.AddPlayer(c.id, 1000, c.level);
+    auto& p = Connect(c.id);
+    std::set<int> levels;
+    for (int match = 0; match < 6; ++match) {
+      p.Start(2);
+      timers_->Advance(8.1);
+      p.Take();
+      p.Fetch();
+      const int level = Last(p)["match"]["players"][1]["user"]["level"];
+      EXPECT_GE(level, std::max(1, c.level - 2));
+      EXPECT_LE(level, c.level + 2);
+      levels.insert(level);
+      timers_->Advance(300.0);  // the match ends on the clock
+      p.Take();
+    }
+    EXPECT_GT(levels.size(), 1u) << "drawn, not fixed";
+  }
+}
+
 TEST_F(MatchTest, CancelAndAbsenceLeaveTheQueue) {
   auto& a = Connect("alice");
   a.Start(0);
