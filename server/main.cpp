@@ -1,11 +1,13 @@
-// wordrace-server: the development game server. One TLS port on loopback serves the HTTP
-// API and the WebSocket match endpoint; state lives in SQLite in the data folder.
+// wordrace-server: the development game server. One TLS port (on loopback unless --address
+// names another address of this machine) serves the HTTP API and the WebSocket match
+// endpoint; state lives in SQLite in the data folder.
 //
-//   wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS] [--bot-row-seconds S]
+//   wordrace-server [--address IP] [--port P] [--data DIR] [--bot-wait SECONDS] [--bot-row-seconds S]
 //                   [--min-version N] [--maintenance] [--seed N] [--dictionary FILE]
 //                   [--answers FILE] [--match-seconds S] [--exit-with-stdin] [--guest-limit N]
 //                   [--max-connections N]
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -33,6 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Flags {
+  std::string address = "127.0.0.1";
   unsigned short port = 0;
   fs::path data = "wordrace-server-data";
   double botWait = 8.0;
@@ -50,7 +53,7 @@ struct Flags {
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "wordrace-server: " << problem << "\n"
-            << "usage: wordrace-server [--port P] [--data DIR] [--bot-wait SECONDS]\n"
+            << "usage: wordrace-server [--address IP] [--port P] [--data DIR] [--bot-wait SECONDS]\n"
                "                       [--bot-row-seconds S] [--min-version N] [--maintenance] [--seed N]\n"
                "                       [--dictionary FILE] [--answers FILE] [--match-seconds S]\n"
                "                       [--exit-with-stdin] [--guest-limit N] [--max-connections N]\n";
@@ -74,6 +77,11 @@ T Number(const std::string& flag, const std::string& text) {
   } catch (const std::exception&) { Usage("bad value for " + flag + ": " + text); }
 }
 
+bool ValidAddress(const std::string& text) {
+  in_addr parsed{};
+  return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
+}
+
 Flags Parse(int argc, char** argv) {
   Flags f;
   for (int i = 1; i < argc; ++i) {
@@ -82,7 +90,10 @@ Flags Parse(int argc, char** argv) {
       if (i + 1 >= argc) Usage(a + " needs a value");
       return argv[++i];
     };
-    if (a == "--port") {
+    if (a == "--address") {
+      f.address = value();
+      if (!ValidAddress(f.address)) Usage("--address must be an IPv4 address: " + f.address);
+    } else if (a == "--port") {
       auto p = Number<unsigned long>(a, value());
       if (p > 65535) Usage("port out of range");
       f.port = static_cast<unsigned short>(p);
@@ -212,7 +223,7 @@ int main(int argc, char** argv) {
     if (fs::create_directories(flags.data))
       fs::permissions(flags.data, fs::perms::owner_all, fs::perm_options::replace);
     const WordFiles words = DefaultWordFiles();
-    wrs::TlsFiles tls = wrs::EnsureCertificates(flags.data);
+    wrs::TlsFiles tls = wrs::EnsureCertificates(flags.data, flags.address);
     wrs::Store store((flags.data / "wordrace.db").string());
     if (const int voided = store.VoidUnfinishedMatches())
       std::printf("closed %d unfinished matches; fees and hints paid back\n", voided);
@@ -236,6 +247,7 @@ int main(int argc, char** argv) {
     wrs::Api api(store, ao);
 
     wrs::ServerOptions so;
+    so.address = flags.address;
     so.port = flags.port;
     so.certFile = tls.certFile;
     so.keyFile = tls.keyFile;
@@ -244,7 +256,7 @@ int main(int argc, char** argv) {
     server.Start();
 
     std::printf("ca: %s\n", fs::absolute(tls.caFile).c_str());
-    std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.Port()));
+    std::printf("listening on %s:%u\n", flags.address.c_str(), static_cast<unsigned>(server.Port()));
     std::fflush(stdout);
 
     int sig = 0;

@@ -50,7 +50,8 @@ void AddExt(X509* cert, X509* issuer, int nid, const char* value) {
   X509_EXTENSION_free(ext);
 }
 
-Cert NewCert(EVP_PKEY* subjectKey, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long days, bool ca) {
+Cert NewCert(EVP_PKEY* subjectKey, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long days, bool ca,
+             const std::string& address = {}) {
   Cert c(X509_new());
   if (!c) Fail("certificate");
   X509_set_version(c.get(), 2);
@@ -78,7 +79,9 @@ Cert NewCert(EVP_PKEY* subjectKey, const char* commonName, X509* issuer, EVP_PKE
     AddExt(c.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
     AddExt(c.get(), signer, NID_key_usage, "critical,digitalSignature");
     AddExt(c.get(), signer, NID_ext_key_usage, "serverAuth");
-    AddExt(c.get(), signer, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1");
+    std::string names = "DNS:localhost,IP:127.0.0.1";
+    if (!address.empty() && address != "127.0.0.1") names += ",IP:" + address;
+    AddExt(c.get(), signer, NID_subject_alt_name, names.c_str());
   }
   if (X509_sign(c.get(), issuerKey, EVP_sha256()) <= 0) Fail("signing");
   return c;
@@ -140,7 +143,7 @@ Key LoadKey(const std::filesystem::path& path) {
   return Key(b ? PEM_read_bio_PrivateKey(b.get(), nullptr, nullptr, nullptr) : nullptr);
 }
 
-bool StillGood(const TlsFiles& f) {
+bool StillGood(const TlsFiles& f, const std::string& address) {
   std::error_code ec;
   if (!std::filesystem::exists(f.caFile, ec) || !std::filesystem::exists(f.certFile, ec) ||
       !std::filesystem::exists(f.keyFile, ec))
@@ -151,6 +154,7 @@ bool StillGood(const TlsFiles& f) {
   EVP_PKEY* caKey = X509_get0_pubkey(ca.get());
   if (!caKey || X509_verify(cert.get(), caKey) != 1) return false;
   if (X509_check_private_key(cert.get(), key.get()) != 1) return false;
+  if (X509_check_ip_asc(cert.get(), address.c_str(), 0) != 1) return false;
   time_t soon = time(nullptr) + 30 * kDay;
   return X509_cmp_time(X509_get0_notAfter(cert.get()), &soon) > 0 &&
          X509_cmp_time(X509_get0_notAfter(ca.get()), &soon) > 0;
@@ -158,16 +162,16 @@ bool StillGood(const TlsFiles& f) {
 
 }  // namespace
 
-TlsFiles EnsureCertificates(const std::filesystem::path& dataDir) {
+TlsFiles EnsureCertificates(const std::filesystem::path& dataDir, const std::string& address) {
   TlsFiles f{dataDir / "ca.pem", dataDir / "server.pem", dataDir / "server.key"};
-  if (StillGood(f)) {
+  if (StillGood(f, address)) {
     std::filesystem::permissions(f.keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     return f;
   }
   Key caKey = NewKey();
   Cert ca = NewCert(caKey.get(), "wordrace development CA", nullptr, caKey.get(), 3650, true);
   Key key = NewKey();
-  Cert cert = NewCert(key.get(), "localhost", ca.get(), caKey.get(), 397, false);
+  Cert cert = NewCert(key.get(), "localhost", ca.get(), caKey.get(), 397, false, address);
   WriteFile(f.keyFile, KeyPem(key.get()), 0600);
   WriteFile(f.certFile, CertPem(cert.get()), 0644);
   WriteFile(f.caFile, CertPem(ca.get()), 0644);

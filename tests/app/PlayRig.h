@@ -44,7 +44,7 @@ protected:
   PlayerClient& NewPlayer(const std::string& name, const ServerAddress* address = nullptr) {
     players_.push_back(std::make_unique<PlayerClient>(name));
     PlayerClient& p = *players_.back();
-    p.Start(dir_.path() / name, address ? *address : server_.address());
+    p.Start(dir_.path() / name, address ? *address : server_.address(), clientLauncher_);
     p.Boot();
     return p;
   }
@@ -99,6 +99,7 @@ protected:
   }
 
   TempDir dir_{"wr-play"};
+  std::vector<std::string> clientLauncher_;  // what players' programs run after (a namespace's)
   ServerProcess server_;
   std::vector<std::unique_ptr<PlayerClient>> players_;
 };

@@ -29,15 +29,17 @@ class PlayerClient {
 public:
   explicit PlayerClient(std::string name) : name_(std::move(name)) {}
 
-  // Starts the program on `home` against `server`. It boots on the first command.
-  void Start(const std::filesystem::path& home, const ServerAddress& server) {
+  // Starts the program on `home` against `server`, after `launcher` (a network
+  // namespace's) when given. It boots on the first command.
+  void Start(const std::filesystem::path& home, const ServerAddress& server,
+             const std::vector<std::string>& launcher = {}) {
     std::filesystem::create_directories(home);
     std::ofstream(home / "config.json") << "{}";
-    ASSERT_TRUE(child_.Start(
-        {WR_CLIENT_BIN, "--headless", "--config", (home / "config.json").string(), "--data", (home / "data").string(),
-         "--server", server.base, "--host", server.host, "--ca", server.ca, "--script", "-"},
-        (home / "stderr.txt").string(), true))
-        << name_;
+    std::vector<std::string> args = launcher;
+    args.insert(args.end(), {WR_CLIENT_BIN, "--headless", "--config", (home / "config.json").string(), "--data",
+                             (home / "data").string(), "--server", server.base, "--host", server.host, "--ca",
+                             server.ca, "--script", "-"});
+    ASSERT_TRUE(child_.Start(args, (home / "stderr.txt").string(), true)) << name_;
   }
 
   // A player past the tutorial boots to the main menu and can tap. The news item and the
