@@ -59,6 +59,27 @@ void MatchHeaderBase::StartClock(bool leaguesOnly) {
     matchEnd_ = platform::AddSeconds(MatchStart, matchDur);  // a start near 2262 stays in range
   }
   flag = true;
+  if (!StartKnown()) {
+    ShowWaiting();
+    return;
+  }
+  // The edges follow this match's clock alone: a record that came late opens the board
+  // that a clock counted from an earlier start had closed.
+  if (!board_) board_ = engine().FindComponent<GameHandler>(names::object::GameHandler);
+  if (board_) {
+    const double left = platform::SecondsBetween(ServerNow(), matchEnd_);
+    board_->HintTimeEnd = left <= kHintEdgeSeconds;
+    board_->SubmitTimeEnd = left < kSubmitEdgeSeconds;
+  }
+}
+
+bool MatchHeaderBase::StartKnown() const { return MatchStart != platform::WallTime{}; }
+
+void MatchHeaderBase::ShowWaiting() {
+  // The whole match ahead, the bar full, until the record brings the start.
+  ShowUrgency(false);
+  ShowTime(matchDur);
+  if (TimeMask && TimeMask->image) TimeMask->image->fillAmount = 1.f;
 }
 
 void MatchHeaderBase::OnFrame() {
@@ -71,6 +92,7 @@ void MatchHeaderBase::OnFrame() {
 }
 
 void MatchHeaderBase::Tick() {
+  if (!StartKnown()) return;
   endtimespan = std::chrono::duration<double>(platform::SecondsBetween(ServerNow(), matchEnd_));
   // The board lives as long as this scene: looked up once.
   if (!board_) board_ = engine().FindComponent<GameHandler>(names::object::GameHandler);

@@ -92,8 +92,11 @@ protected:
   // Both players' names and neutral avatars (the rival's only when `rival`).
   void ShowPlayers(bool rival);
   platform::WallTime ServerNow() const;
+  // The match state holds this match's start (its record has come).
+  bool StartKnown() const;
 
 private:
+  void ShowWaiting();
   void Tick();
   void ShowTime(long long wholeSeconds);
   void ShowUrgency(bool urgent);

@@ -40,7 +40,7 @@ struct MatchState {
   bool winafterloss = false;
   std::vector<int> OwnResult;
   std::vector<int> RivalResult;
-  platform::WallTime StartTime{};
+  platform::WallTime StartTime{};  // {} until this match's record has come
   bool MachSub = false;    // unused
   std::string AnswerWord;  // the hidden word once known, else empty
   std::string Answertemp;  // the last guess sent with submit

@@ -203,6 +203,9 @@ bool SocketHandler::Decode(const StompMessage& frame, MatchState& s) {
   }
   const std::string event = platform::TextOf(eventMember, "event");
   if (event == "started") {
+    // The last match's start is not this one's: until "provideMatch" brings it, the match
+    // headers hold their clocks rather than count from a time that is long past.
+    s.StartTime = {};
     s.StartedFlag = true;
     return true;
   }

@@ -223,6 +223,40 @@ TEST(Header, ALateMatchRecordFillsTheHeaderAgain) {
   EXPECT_EQ(g.header->matchEnd(), start + 120s);
 }
 
+// On a slow link the match scene opens before the server's record of the match: the clock
+// must not count from the last match's start (or from none) and lock the board for good.
+TEST(Header, AHeaderFilledBeforeTheMatchRecordNeverLocksTheBoard) {
+  struct Case {
+    const char* label;
+    bool started;  // the "started" event came first, as it does in play
+  };
+  for (const Case& c : {Case{"after started", true}, Case{"a stale start and no started", false}}) {
+    SCOPED_TRACE(c.label);
+    MatchRig g(0, false);
+    platform::Engine& e = g.h.engine();
+    g.State([&](match::MatchState& s) { s.StartTime = e.Now() - 600s; });  // the last match
+    if (c.started) g.Receive(R"({"event":"started"})");
+    g.Enter(names::scene::Multiplayer);
+    g.RunFor(1.0);
+    if (c.started) {
+      EXPECT_FALSE(g.board->SubmitTimeEnd);
+      EXPECT_FALSE(g.board->HintTimeEnd);
+      EXPECT_EQ(g.header->Time->text->text, "2:00") << "the whole match ahead, held";
+    }
+
+    const platform::WallTime start = std::chrono::floor<std::chrono::milliseconds>(e.Now() - 4s);
+    g.Receive(R"({"event":"provideMatch","match":{"createdDate":")" + IsoUtc(start) +
+              R"(","players":[{"user":{"id":"r9","name":"تازه","tag":"3","level":"2","loss":"0","win":"0"}}]}})");
+    g.RunFor(0.5);
+    EXPECT_EQ(g.header->Time->text->text, "1:55");
+    EXPECT_FALSE(g.board->SubmitTimeEnd) << "the record leaves the board playable";
+    EXPECT_FALSE(g.board->HintTimeEnd);
+    g.Type("پرنده");
+    g.board->submit();
+    EXPECT_EQ(g.Sent(), std::vector<std::string>{"/topic/match/submit"});
+  }
+}
+
 TEST(Header, TheSinglePlayerHeaderShowsThePlayerAloneAndNoRows) {
   MatchRig g(3);
   EXPECT_EQ(g.header->gameObject().name(), "UI_Header_Singleplayer");
