@@ -73,6 +73,9 @@ struct MatchState {
   // A single-player loss came with time left and the player may play on: when the clock
   // ends before the word is found, the header raises `Lose` for the final loss.
   bool PlayingOn = false;
+  // A screen's request waited for the link longer than it may and was dropped: the
+  // dispatcher opens the panel of the active scene.
+  bool RequestFailed = false;
 
   // Clears one match: its flags (the play-on one too), answer, guess, rows, results and
   // letter hints. Leaves the

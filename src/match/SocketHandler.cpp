@@ -128,13 +128,35 @@ void SocketHandler::CloseConnection() {
 
 void SocketHandler::HandleOpen() {
   ConnectionLive = true;
+  handshaking_ = true;
+  pingFailed_ = false;
   platform::Log::Info("Connection open!");
   stompconnect();
 }
 
 void SocketHandler::HandleError(const std::string& reason) { platform::Log::Warn("Error! " + reason); }
 
-void SocketHandler::HandleClose() { platform::Log::Info("Connection closed!"); }
+void SocketHandler::HandleClose() {
+  handshaking_ = false;
+  platform::Log::Info("Connection closed!");
+}
+
+bool SocketHandler::SessionReady() const { return !handshaking_ && IsOpen(); }
+
+std::size_t SocketHandler::PendingRequests() const {
+  std::lock_guard lock(pendingMutex_);
+  return pending_.size();
+}
+
+void SocketHandler::OnAfterFrame() {
+  ExpirePending();
+  if (pingFailed_.exchange(false) && IsOpen()) {
+    // A link that dropped without a close (a partition, a lost radio) looks open until TCP
+    // gives up, minutes later. Closed now, the watchdog connects it again.
+    platform::Log::Warn("Error! the match link did not answer its Ping; closing it");
+    CloseConnection();
+  }
+}
 
 void SocketHandler::HandleReceivedMessage(const std::string& message) {
   platform::Log::Debug(WithoutTrailingNul(message));
@@ -162,6 +184,8 @@ void SocketHandler::checkPingstatus() {
   } else {
     ConnectionLive = false;
     ++connectionLostNumber;
+    pingFailed_ = true;
+    platform::FrameWake::Wake();
   }
 }
 
@@ -171,18 +195,63 @@ bool SocketHandler::SendFrame(const StompMessage& frame) {
   std::string text = serializer.Serialize(frame);
   const std::string logged(WithoutTrailingNul(text));
   if (!websocket || !websocket->Send(std::move(text))) {
-    platform::Log::Warn("Error! the match link is not open; not sent: " + logged);
+    // The frame itself (a guess, a name) only ever goes to the debug log.
+    const std::string destination(frame.Headers.Get("destination"));
+    platform::Log::Warn("Error! the match link is not open; not sent: " + frame.Command +
+                        (destination.empty() ? "" : " " + destination));
     return false;
   }
   platform::Log::Debug(logged);
   return true;
 }
 
-bool SocketHandler::SendTo(std::string_view destination, std::string body) {
+StompMessage SocketHandler::SendFrameTo(std::string_view destination, std::string body) {
   StompHeaders headers;
   headers.Set("message-id", platform::NewGuid());
   headers.Set("destination", std::string(destination));
-  return SendFrame(StompMessage(std::string(StompFrame::SEND), std::move(body), std::move(headers)));
+  return StompMessage(std::string(StompFrame::SEND), std::move(body), std::move(headers));
+}
+
+bool SocketHandler::SendTo(std::string_view destination, std::string body) {
+  return SendFrame(SendFrameTo(destination, std::move(body)));
+}
+
+bool SocketHandler::SendRequest(std::string_view destination, std::string body) {
+  const StompMessage frame = SendFrameTo(destination, std::move(body));
+  std::lock_guard lock(pendingMutex_);
+  // Behind requests still waiting, never ahead of them.
+  if (pending_.empty() && SessionReady() && SendFrame(frame)) return true;
+  platform::Log::Info("the match link is not ready; " + std::string(destination) + " waits for it");
+  pending_.push_back({serializer.Serialize(frame), std::string(destination)});
+  return true;
+}
+
+void SocketHandler::SendPending() {
+  std::lock_guard lock(pendingMutex_);
+  handshaking_ = false;
+  while (!pending_.empty()) {
+    PendingRequest& next = pending_.front();
+    const std::string logged(WithoutTrailingNul(next.text));
+    if (!websocket || !websocket->Send(next.text)) return;  // closed again: they wait on
+    platform::Log::Debug(logged);
+    pending_.pop_front();
+  }
+}
+
+void SocketHandler::ExpirePending() {
+  const double now = engine().time().realTime;
+  int expired = 0;
+  {
+    std::lock_guard lock(pendingMutex_);
+    for (PendingRequest& p : pending_)
+      if (p.deadline < 0) p.deadline = now + std::chrono::duration<double>(options_.requestWait).count();
+    while (!pending_.empty() && pending_.front().deadline <= now) {
+      platform::Log::Warn("Error! the match link was not ready in time; not sent: SEND " + pending_.front().destination);
+      pending_.pop_front();
+      ++expired;
+    }
+  }
+  if (expired > 0) WithState([](MatchState& s) { s.RequestFailed = true; });
 }
 
 bool SocketHandler::stompconnect() {
@@ -216,22 +285,22 @@ bool SocketHandler::error() {
   return SubscribeTo("/user/" + user + "/queue/error", &MatchState::ErrorRecipte);
 }
 
-bool SocketHandler::fetch() { return SendTo("/topic/match/fetch"); }
+bool SocketHandler::fetch() { return SendRequest("/topic/match/fetch"); }
 
 bool SocketHandler::start(int Leagueindex) {
   WithState([&](MatchState& s) { s.ActiveLeagueIndex = Leagueindex; });
   platform::Json body = platform::Json::object();
   body["matchType"] = Leagueindex;
-  return SendTo("/topic/matcher/start", platform::WriteJson(body));
+  return SendRequest("/topic/matcher/start", platform::WriteJson(body));
 }
 
-bool SocketHandler::CancelMatch() { return SendTo("/topic/matcher/cancel"); }
+bool SocketHandler::CancelMatch() { return SendRequest("/topic/matcher/cancel"); }
 
 bool SocketHandler::submit(const std::string& word) {
   WithState([&](MatchState& s) { s.Answertemp = word; });
   platform::Json body = platform::Json::object();
   body["word"] = word;
-  return SendTo("/topic/match/submit", platform::WriteJson(body));
+  return SendRequest("/topic/match/submit", platform::WriteJson(body));
 }
 
 bool SocketHandler::submitAfterLose(const std::string& word) {
@@ -239,13 +308,13 @@ bool SocketHandler::submitAfterLose(const std::string& word) {
   platform::Json body = platform::Json::object();
   body["word"] = word;
   body["answer"] = answer;
-  return SendTo("/topic/match/validate", platform::WriteJson(body));
+  return SendRequest("/topic/match/validate", platform::WriteJson(body));
 }
 
 bool SocketHandler::Hint(int type) {
   platform::Json body = platform::Json::object();
   body["type"] = type;
-  return SendTo("/topic/match/hint", platform::WriteJson(body));
+  return SendRequest("/topic/match/hint", platform::WriteJson(body));
 }
 
 bool SocketHandler::absent() { return SendTo("/topic/matcher/absent"); }

@@ -3,6 +3,12 @@
 // service carrying STOMP frames, the requests sent over it, the decoder of what arrives
 // and the match-state record the decoder fills.
 //
+// A screen's request made while the link is not ready (connecting, or open and waiting for
+// the server's CONNECTED) waits for it, bounded, and goes out once, right after the
+// subscriptions; one that waits too long is dropped and the dispatcher opens the active
+// scene's panel. A liveness check that gets no Pong makes the link close, so that the
+// watchdog connects it again.
+//
 // Threads: the main thread starts the link, starts its connects and closes it, sends the
 // screens' requests and runs the keep-alive timer. The link's I/O thread runs the
 // handshakes, the open handler (which sends CONNECT), the message handler and the
@@ -10,6 +16,8 @@
 // worker thread runs each liveness check and writes only the two atomics.
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +30,7 @@
 #include "match/MatchState.h"
 #include "match/StompMessage.h"
 #include "match/StompMessageSerializer.h"
+#include "names/Names.h"
 #include "platform/Component.h"
 #include "platform/JsonReader.h"
 
@@ -71,7 +80,8 @@ public:
   // The address without its access token, as it is logged.
   std::string LoggedEndpoint() const;
 
-  // ---- Requests: true when the frame was handed to an open link ----
+  // ---- Requests: true when the frame was handed to an open link, or (the screens'
+  // requests) is waiting for the link to be ready ----
   bool stompconnect();
   bool Subscribe0();
   bool Subscribe();
@@ -84,6 +94,11 @@ public:
   bool Hint(int type);
   bool absent();
   bool present();
+
+  // CONNECTED has come on the open link and the subscriptions went out.
+  bool SessionReady() const;
+  // Screens' requests waiting for the link.
+  std::size_t PendingRequests() const;
 
   // ---- Liveness ----
   // One check: a Ping, then up to pongWait for its Pong.
@@ -102,15 +117,30 @@ protected:
   void OnDestroy() override;
   void OnPause(bool paused) override;
   void OnQuit() override;
+  // Ends requests that waited too long; closes a link whose liveness check failed. Before
+  // the dispatcher, which then reports what ended.
+  void OnAfterFrame() override;
+  int AfterFrameOrder() const override { return names::afterFrame::MatchLink; }
 
 private:
+  struct PendingRequest {
+    std::string text;         // the frame
+    std::string destination;  // what the log may tell of it
+    double deadline = -1;     // in the engine's real seconds; set by the first frame that sees it
+  };
   LinkHandlers MakeHandlers();
   void BuildEndpoint();
   platform::Sequence KeepAlive();
   void StartPingCheck();
   void StopLink();
   bool SendFrame(const StompMessage& frame);
+  // A screen's request: sent now on a ready link, else kept until it is.
+  bool SendRequest(std::string_view destination, std::string body = {});
   bool SendTo(std::string_view destination, std::string body = {});
+  static StompMessage SendFrameTo(std::string_view destination, std::string body);
+  // On CONNECTED, after the subscriptions: the waiting requests, in order.
+  void SendPending();
+  void ExpirePending();
   bool SubscribeTo(const std::string& destination, std::string MatchState::*receipt);
   void HandleOpen();
   void HandleError(const std::string& reason);
@@ -126,6 +156,10 @@ private:
   std::string target_;  // path and query, with the token: never logged
   bool endpointBuilt_ = false;
   bool paused_ = false;
+  mutable std::mutex pendingMutex_;  // taken before the record's lock, never after it
+  std::deque<PendingRequest> pending_;
+  std::atomic<bool> handshaking_{false};  // open, CONNECTED not yet here
+  std::atomic<bool> pingFailed_{false};
 };
 
 }  // namespace wr::match

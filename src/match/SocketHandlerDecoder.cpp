@@ -245,6 +245,7 @@ void SocketHandler::Receive(const std::string& message) {
     Subscribe0();
     Subscribe();
     error();
+    SendPending();
     WithState([](MatchState& s) { s.ConnectedFlag = true; });
     return;
   }

@@ -21,6 +21,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace wr::match {
@@ -456,7 +457,11 @@ void WebSocketClient::Impl::ConnectFailed(const std::string& reason) {
 void WebSocketClient::Impl::BackOff() {
   backoff = backoff <= std::chrono::milliseconds::zero() ? options.retryBackoffMin
                                                          : std::min(backoff * 2, options.retryBackoffMax);
-  retryAt = SteadyClock::now() + backoff;
+  // Jitter: clients that lost one server at once spread their returns.
+  static thread_local std::minstd_rand random{std::random_device{}()};
+  const auto spread = backoff.count() / 2;
+  const auto cut = spread > 0 ? std::uniform_int_distribution<long long>(0, spread)(random) : 0;
+  retryAt = SteadyClock::now() + backoff - std::chrono::milliseconds(cut);
 }
 
 void WebSocketClient::Impl::Close(bool notify) {

@@ -12,7 +12,8 @@
 // the caller's thread if the link was open.
 //
 // Pace: after a failed connect, a further Connect within the back-off pause returns false
-// at once without trying; the pause doubles with each failure and a success resets it.
+// at once without trying; the pause doubles with each failure (less a random part of up to
+// half) and a success resets it.
 
 #include <chrono>
 #include <memory>
@@ -26,7 +27,7 @@ class WebSocketClient final : public LinkTransport {
 public:
   struct Options {
     std::string caFile;  // empty: the system trust store
-    std::chrono::milliseconds connectTimeout{3000};
+    std::chrono::milliseconds connectTimeout{15000};
     std::chrono::milliseconds retryBackoffMin{500};
     std::chrono::milliseconds retryBackoffMax{8000};
     std::chrono::milliseconds closeTimeout{1000};  // for the closing handshake

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "match/CheckInternetConnection.h"
 #include "match/MatchState.h"
 #include "match/ServerClock.h"
 #include "match/SocketHandler.h"
@@ -148,6 +149,16 @@ void WebsocktResposeAction::Pass() {
   // 6. The decoder asked for the general-error panel.
   if (Take(link, &Record::GeneralErrorRequested))
     if (auto* api = engine().FindComponent<MatchApi>(names::object::Gamemanager)) api->OpenErrorconnection();
+
+  // A request waited for a link that never became ready: without a network the
+  // no-connection panel, with one the connection-error panel (the server is out of reach).
+  if (Take(link, &Record::RequestFailed)) {
+    if (engine().device().NetworkReachability() == platform::Reachability::NotReachable) {
+      if (auto* watch = engine().FindComponent<CheckInternetConnection>(names::object::Gamemanager)) watch->ShowPanel();
+    } else if (auto* api = engine().FindComponent<MatchApi>(names::object::Gamemanager)) {
+      api->OpenErrorconnection();
+    }
+  }
 
   // 7-9. Results of a match that is not the current one.
   if (Take(link, &Record::NotifLose)) Notify(1);

@@ -20,6 +20,12 @@ void LoadingPanel::OnFrame() {
 void LoadingPanel::CheckScene() {
   platform::Engine& e = engine();
   sceneName = e.ActiveSceneName();
+  if (e.device().NetworkReachability() != platform::Reachability::NotReachable) {
+    if (auto* api = e.FindComponent<match::MatchApi>(names::object::Gamemanager)) {
+      api->OpenErrorconnection();
+      return;
+    }
+  }
   if (sceneName == names::scene::Loading) {
     if (auto* c = e.FindComponent<match::NoConnectionPanel>(names::object::Canvas_Loading))
       c->OpenUI_Panel_NoConnection();

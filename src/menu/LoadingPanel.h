@@ -1,7 +1,9 @@
 #pragma once
 // Watchdog on a busy overlay (UI_Loading): when the overlay stays visible for 30 seconds,
-// the active scene's no-connection panel opens, and keeps being asked every frame until
-// the overlay is hidden. Put it on the overlay object; it needs no fields.
+// the active scene's no-connection panel opens when the device has no network, and its
+// connection-error panel when it has one (the server is what did not answer); it keeps
+// being asked every frame until the overlay is hidden. Put it on the overlay object; it
+// needs no fields.
 
 #include <string>
 

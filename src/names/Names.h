@@ -102,6 +102,7 @@ inline constexpr char Singleplayer[] = "Singleplayer";
 // The fixed order of the after-frame hooks (lower runs first; other components use 0).
 namespace afterFrame {
 inline constexpr int HttpAnswers = 100;      // NetHandler drains the HTTP completions
+inline constexpr int MatchLink = 150;        // SocketHandler ends stale requests and dead links
 inline constexpr int MatchEvents = 200;      // WebsocktResposeAction dispatches the match flags
 inline constexpr int ConnectionWatch = 300;  // CheckInternetConnection
 }  // namespace afterFrame

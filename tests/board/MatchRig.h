@@ -91,6 +91,7 @@ public:
     platform::Engine& e = h.engine();
     scenes::RegisterAll(e, scenes::SceneContext{});
     platform::GameObject& gm = AddGameManager(e);
+    transport.answerConnect = true;
     profile = gm.GetComponent<net::userInfo>();
     api = gm.GetComponent<RecordingApi>();
     platform::GameObject& s = e.Instantiate(
@@ -110,6 +111,8 @@ public:
       st.OtherPlayer.Avatar = 5;
     });
     h.Frame(kDt);  // the link connects (CONNECT is sent); the profile reads its preferences
+    // The session's error queue under a name the tests give their error messages.
+    link->WithState([](match::MatchState& st) { st.ErrorRecipte = "err"; });
     profile->Displayname = "من";
     profile->Gold = 100;
     profile->level = 4;

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "boot/FakeScreens.h"
+#include "match/CheckInternetConnection.h"
 #include "match/SocketHandler.h"
 #include "match/WebsocktResposeAction.h"
 #include "names/Names.h"
@@ -180,6 +181,22 @@ TEST_F(Dispatcher, ANewStompSessionFetchesTheMatchOnlyWhileAMatchSceneIsActive) 
     h.Frame();
     EXPECT_EQ(fetches(), c.fetches);
     EXPECT_TRUE(j.empty()) << "the rows come with the answer";
+  }
+}
+
+// A request that waited for the link in vain: the no-connection panel only when the device
+// has no network; otherwise the server is out of reach, and the connection-error panel.
+TEST_F(Dispatcher, ARequestThatWaitedInVainOpensThePanelOfWhatIsMissing) {
+  platform::GameObject* gm = h.engine().Find(names::object::Gamemanager);
+  gm->AddComponent<match::CheckInternetConnection>();
+  for (bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    h.device().reachability = online ? platform::Reachability::ViaCarrierData : platform::Reachability::NotReachable;
+    Enter(names::scene::Multiplayer);
+    Raise([](auto& s) { s.RequestFailed = true; });
+    h.Frame();
+    ASSERT_FALSE(j.empty());
+    EXPECT_EQ(j.front(), online ? "api.OpenErrorconnection" : "multi.NoConnection");
   }
 }
 

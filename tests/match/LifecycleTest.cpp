@@ -126,12 +126,51 @@ TEST_F(Lifecycle, KeepAliveChecksEverySixRealSecondsAndCountsFailures) {
     EXPECT_EQ(link->connectionLostNumber, i);
   }
   EXPECT_FALSE(link->ConnectionLive);
+  // A link that does not answer its Ping is dead though it looks open: the next frame
+  // closes it, for the watchdog to connect again. The check itself never reconnects.
+  h.Frame();
+  EXPECT_FALSE(link->IsOpen());
+  EXPECT_EQ(transport.closes, 1);
+  EXPECT_EQ(transport.connects, 1);
   transport.answerPings = true;
+  link->Connect();
   RunAndJoin(6.1);
   EXPECT_EQ(link->connectionLostNumber, 0);
   EXPECT_TRUE(link->ConnectionLive);
-  EXPECT_TRUE(link->IsOpen());  // the check never reconnects nor closes
-  EXPECT_EQ(transport.connects, 1);
+  EXPECT_TRUE(link->IsOpen());
+}
+
+// Open but before the server's CONNECTED: a request sent then would reach the server
+// before the subscriptions its answer goes to.
+TEST_F(Lifecycle, ARequestWaitsWhileTheStompHandshakeIsUnderWay) {
+  Start();  // open; CONNECT sent, no CONNECTED yet
+  ASSERT_TRUE(link->IsOpen());
+  EXPECT_FALSE(link->SessionReady());
+  ASSERT_TRUE(link->start(1));
+  EXPECT_EQ(transport.sent.size(), 1u) << "only CONNECT";
+  link->Receive("CONNECTED\nversion:1.2\nuser-name:u7\n\n" + std::string(1, '\0'));
+  ASSERT_EQ(transport.sent.size(), 5u);
+  EXPECT_EQ(Destination(3), "/user/u7/queue/error");
+  EXPECT_EQ(Destination(4), "/topic/matcher/start");
+}
+
+// A request that waits for the link longer than it may is dropped, never sent later,
+// and the record asks the dispatcher for the panel.
+TEST_F(Lifecycle, ARequestThatWaitsTooLongIsDroppedAndReported) {
+  Start(false);
+  ASSERT_TRUE(link->submit("پرنده"));
+  h.RunFor(11.9, 0.1);
+  EXPECT_EQ(link->PendingRequests(), 1u);
+  EXPECT_FALSE(link->WithState([](const MatchState& s) { return s.RequestFailed; }));
+  platform::Log::Capture log;
+  h.RunFor(0.5, 0.1);
+  EXPECT_EQ(link->PendingRequests(), 0u);
+  EXPECT_TRUE(link->WithState([](const MatchState& s) { return s.RequestFailed; }));
+  EXPECT_TRUE(log.Contains("not sent: SEND /topic/match/submit"));
+  transport.acceptConnect = true;
+  transport.answerConnect = true;
+  link->Connect();
+  for (const std::string& text : transport.sent) EXPECT_EQ(text.find("/topic/match/submit"), std::string::npos);
 }
 
 TEST_F(Lifecycle, KeepAliveResumesAfterTheObjectWasHidden) {

@@ -75,8 +75,8 @@ TEST_F(Requests, SendFramesHaveExactTextAndFreshGuids) {
 
 TEST_F(Requests, RecordChangesComeBeforeTheSend) {
   transport.open = false;
-  EXPECT_FALSE(link.start(3));
-  EXPECT_FALSE(link.submit("واژه"));
+  EXPECT_TRUE(link.start(3)) << "it waits for the link";
+  EXPECT_TRUE(link.submit("واژه"));
   link.WithState([](MatchState& s) {
     EXPECT_EQ(s.ActiveLeagueIndex, 3);
     EXPECT_EQ(s.Answertemp, "واژه");
@@ -122,28 +122,62 @@ TEST_F(Requests, ConnectFrameAndItsLogLine) {
   for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("access_token"), std::string::npos) << line;
 }
 
-TEST_F(Requests, NothingIsSentOrQueuedWhileNotOpen) {
+// The link's own frames go now or never. A screen's request made while the link is not
+// ready waits and goes out once, in order, right after the subscriptions of the next
+// STOMP session; the log tells of it without the player's guess.
+TEST_F(Requests, ScreensRequestsWaitForTheSessionAndGoOutOnce) {
   transport.open = false;
   platform::Log::Capture log;
-  const std::vector<std::pair<const char*, std::function<bool()>>> requests = {
+  const std::vector<std::pair<const char*, std::function<bool()>>> linkFrames = {
       {"stompconnect", [&] { return link.stompconnect(); }},
       {"Subscribe0", [&] { return link.Subscribe0(); }},
       {"Subscribe", [&] { return link.Subscribe(); }},
       {"error", [&] { return link.error(); }},
-      {"fetch", [&] { return link.fetch(); }},
-      {"start", [&] { return link.start(0); }},
-      {"CancelMatch", [&] { return link.CancelMatch(); }},
-      {"submit", [&] { return link.submit("x"); }},
-      {"submitAfterLose", [&] { return link.submitAfterLose("x"); }},
-      {"Hint", [&] { return link.Hint(0); }},
       {"absent", [&] { return link.absent(); }},
       {"present", [&] { return link.present(); }},
   };
-  for (const auto& [label, send] : requests) EXPECT_FALSE(send()) << label;
+  for (const auto& [label, send] : linkFrames) EXPECT_FALSE(send()) << label;
+  EXPECT_EQ(link.PendingRequests(), 0u) << "the link's own frames are not kept";
   EXPECT_TRUE(log.Contains("Error! "));
+
+  const std::vector<std::pair<const char*, std::function<bool()>>> requests = {
+      {"fetch", [&] { return link.fetch(); }},
+      {"start", [&] { return link.start(0); }},
+      {"CancelMatch", [&] { return link.CancelMatch(); }},
+      {"submit", [&] { return link.submit("پرنده"); }},
+      {"submitAfterLose", [&] { return link.submitAfterLose("باران"); }},
+      {"Hint", [&] { return link.Hint(0); }},
+  };
+  for (const auto& [label, send] : requests) EXPECT_TRUE(send()) << label;
+  EXPECT_EQ(link.PendingRequests(), requests.size());
+  EXPECT_TRUE(transport.sent.empty());
+
+  const std::string connected = "CONNECTED\nversion:1.2\nuser-name:u7\n\n"s + '\0';
   transport.open = true;
-  ASSERT_TRUE(link.fetch());
-  EXPECT_EQ(transport.sent.size(), 1u);  // only the fetch sent after opening
+  link.Receive(connected);
+  const std::vector<std::string> expected = {
+      "SUBSCRIBE",         "SUBSCRIBE",           "SUBSCRIBE",           "SEND /topic/match/fetch",
+      "SEND /topic/matcher/start", "SEND /topic/matcher/cancel", "SEND /topic/match/submit",
+      "SEND /topic/match/validate", "SEND /topic/match/hint"};
+  auto sent = [&] {
+    std::vector<std::string> out;
+    for (const std::string& text : transport.sent) {
+      const StompMessage f = StompMessageSerializer().Deserialize(text);
+      out.push_back(f.Command == "SEND" ? "SEND " + std::string(f["destination"]) : f.Command);
+    }
+    return out;
+  };
+  EXPECT_EQ(sent(), expected);
+  EXPECT_EQ(link.PendingRequests(), 0u);
+  EXPECT_TRUE(link.SessionReady());
+
+  // A new session sends none of them again.
+  link.Receive(connected);
+  EXPECT_EQ(transport.sent.size(), expected.size() + 3) << "three subscriptions only";
+  for (const platform::Log::Entry& e : log.Entries()) {
+    if (e.level == platform::Log::Level::Debug) continue;
+    EXPECT_EQ(e.text.find("پرنده"), std::string::npos) << "a guess outside the debug log: " << e.text;
+  }
 }
 
 }  // namespace

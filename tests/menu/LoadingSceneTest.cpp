@@ -165,31 +165,41 @@ TEST_F(LoadingScene, TheBusyOverlayOpensTheNoConnectionPanelAfterThirtySeconds) 
   EXPECT_TRUE(overlay->activeSelf()) << "the loading scene leaves the overlay up";
 }
 
+// Without a network the busy overlay's watch opens the no-connection panel; with one it is
+// the server that did not answer, and the connection-error panel opens instead.
 TEST_F(LoadingScene, TheBusyOverlayAsksTheActiveScenesController) {
   boot::testing::Journal j;
   boot::testing::RegisterFakeScenes(h.engine(), j);  // fakes replace the loading scene
-  for (const char* scene : {names::scene::MainMenu, names::scene::Multiplayer, names::scene::Singleplayer,
-                            names::scene::Loading, names::scene::Tutorial}) {
-    SCOPED_TRACE(scene);
-    h.LoadScene(scene);
-    platform::GameObject& overlay = h.engine().Instantiate(
-        [](platform::GameObject& g) { g.AddComponent<LoadingPanel>(); }, names::object::UI_Loading);
-    j.clear();
-    h.RunFor(30 + 2 * kDt, kDt);
-    const std::string s = scene;
-    const std::string expected = s == names::scene::MainMenu       ? "menu.NoConnection"
-                                 : s == names::scene::Multiplayer  ? "multi.NoConnection"
-                                 : s == names::scene::Singleplayer ? "single.NoConnection"
-                                 : s == names::scene::Loading      ? "loading.NoConnection"
-                                                                   : "";
-    if (expected.empty()) {
-      EXPECT_TRUE(j.empty());
-    } else {
-      ASSERT_FALSE(j.empty());
-      EXPECT_EQ(j.front(), expected);
-      EXPECT_GE(j.size(), 2u) << "asked again every frame while the overlay stays";
+  platform::GameObject& gm = h.engine().Instantiate(
+      [&j](platform::GameObject& g) { g.AddComponent<boot::testing::FakeApi>(j); }, names::object::Gamemanager);
+  h.engine().DontDestroyOnLoad(gm);
+  for (bool online : {false, true}) {
+    h.device().reachability = online ? platform::Reachability::ViaLocalArea : platform::Reachability::NotReachable;
+    for (const char* scene : {names::scene::MainMenu, names::scene::Multiplayer, names::scene::Singleplayer,
+                              names::scene::Loading, names::scene::Tutorial}) {
+      SCOPED_TRACE(std::string(scene) + (online ? " online" : " offline"));
+      h.LoadScene(scene);
+      platform::GameObject& overlay = h.engine().Instantiate(
+          [](platform::GameObject& g) { g.AddComponent<LoadingPanel>(); }, names::object::UI_Loading);
+      j.clear();
+      h.RunFor(30 + 2 * kDt, kDt);
+      std::erase(j, "api.enabled");
+      const std::string s = scene;
+      const std::string expected = online                           ? "api.OpenErrorconnection"
+                                   : s == names::scene::MainMenu     ? "menu.NoConnection"
+                                   : s == names::scene::Multiplayer  ? "multi.NoConnection"
+                                   : s == names::scene::Singleplayer ? "single.NoConnection"
+                                   : s == names::scene::Loading      ? "loading.NoConnection"
+                                                                     : "";
+      if (expected.empty()) {
+        EXPECT_TRUE(j.empty());
+      } else {
+        ASSERT_FALSE(j.empty());
+        EXPECT_EQ(j.front(), expected);
+        EXPECT_GE(j.size(), 2u) << "asked again every frame while the overlay stays";
+      }
+      h.engine().Destroy(&overlay);
     }
-    h.engine().Destroy(&overlay);
   }
 }
 

@@ -22,7 +22,10 @@ bool ScriptedTransport::Connect(const std::string& hostPort, const std::string& 
 
 bool ScriptedTransport::Send(std::string text) {
   if (!script_.open) return false;
+  const bool connect = text.rfind("CONNECT\n", 0) == 0;
   script_.sent.push_back(std::move(text));
+  if (connect && script_.answerConnect && handlers_.onMessage)
+    handlers_.onMessage("CONNECTED\nversion:1.2\nuser-name:" + script_.connectedUser + "\n\n" + std::string(1, '\0'));
   return true;
 }
 

@@ -22,6 +22,10 @@ struct TransportScript {
   std::atomic<bool> acceptConnect{true};
   std::atomic<bool> answerPings{true};
   std::atomic<bool> open{false};  // set directly, requests can be sent without a connect
+  // Answer CONNECT with CONNECTED for `connectedUser`, as the server does: the link then
+  // subscribes and sends the requests that waited for it.
+  std::atomic<bool> answerConnect{false};
+  std::string connectedUser = "me";
   std::atomic<int> connects{0};
   std::atomic<int> closes{0};
   std::atomic<int> pings{0};
