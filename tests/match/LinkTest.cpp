@@ -81,14 +81,14 @@ protected:
   // server has read everything and waits on the socket again; a second one, sent after
   // the limit, uses up that waiting read, so that the next Ping is held.
   void StopAnsweringPings(TestWsServer& server) {
-    ASSERT_TRUE(link->CancelMatch());
+    ASSERT_TRUE(link->absent());
     ASSERT_TRUE(server.WaitFor([&] {
       const auto m = server.Messages();
-      return !m.empty() && Parse(m.back())["destination"] == "/topic/matcher/cancel";
+      return !m.empty() && Parse(m.back())["destination"] == "/topic/matcher/absent";
     }));
     server.SetReading(false);
     const std::size_t seen = server.MessageCount();
-    ASSERT_TRUE(link->CancelMatch());
+    ASSERT_TRUE(link->absent());
     ASSERT_TRUE(server.WaitForMessages(seen + 1));
   }
   void RunAndJoin(double seconds) {
@@ -152,7 +152,7 @@ TEST_F(Link, OpensSendsConnectSubscribesAndDecodes) {
   for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
 }
 
-TEST_F(Link, ReconnectSubscribesAgainWithNewGuidsAndDropsWhatWasSentWhileClosed) {
+TEST_F(Link, ReconnectSubscribesAgainWithNewGuidsAndThenSendsWhatWaitedOnce) {
   TestWsServer server(Serving(ca.Issue("localhost")));
   Start(Options(server.HostPort()));
   Handshake(server, 0, "u-5");
@@ -161,15 +161,20 @@ TEST_F(Link, ReconnectSubscribesAgainWithNewGuidsAndDropsWhatWasSentWhileClosed)
   server.CloseSession();
   ASSERT_TRUE(Eventually([&] { return !link->IsOpen(); }));
   EXPECT_TRUE(Eventually([&] { return log.Contains("Connection closed!"); }));
-  EXPECT_FALSE(link->fetch());
-  EXPECT_FALSE(link->submit("x"));
+  EXPECT_TRUE(link->fetch()) << "waits for the link";
+  EXPECT_TRUE(link->submit("x"));
+  EXPECT_TRUE(link->absent() == false) << "the link's own frames do not wait";
 
   link->Connect();  // as the watchdog would
   ASSERT_TRUE(Settled(*link));
   ASSERT_TRUE(link->IsOpen());
   Handshake(server, 4, "u-6");
+  ASSERT_TRUE(server.WaitForMessages(10));
   const auto second = server.Messages();
-  ASSERT_EQ(second.size(), 8u);  // nothing of what was refused arrived later
+  ASSERT_EQ(second.size(), 10u);
+  // After the subscriptions, the two requests that waited, each once.
+  EXPECT_EQ(Parse(second[8])["destination"], "/topic/match/fetch");
+  EXPECT_EQ(Parse(second[9])["destination"], "/topic/match/submit");
   for (int i = 1; i <= 3; ++i) { EXPECT_NE(Parse(second[4 + i])["id"].str(), Parse(first[i])["id"].str()) << i; }
   EXPECT_EQ(Parse(second[5])["destination"], "/user/u-6/queue/match");
   EXPECT_TRUE(Eventually([&] {
@@ -194,12 +199,14 @@ TEST_F(Link, PingsAnsweredAndUnanswered) {
     EXPECT_EQ(link->connectionLostNumber, i);
   }
   EXPECT_FALSE(link->ConnectionLive);
-  EXPECT_TRUE(link->IsOpen());  // checks never close
-
-  // Reading again answers the three late Pings first; they do not count for the next check.
+  // The first unanswered Ping closed the link (it is dead though TCP still holds it); the
+  // next connect, the watchdog's, gets a live one.
+  EXPECT_FALSE(link->IsOpen());
+  EXPECT_TRUE(log.Contains("did not answer its Ping; closing it"));
   server.SetReading(true);
-  ASSERT_TRUE(server.WaitFor([&] { return server.PingsReceived() == 4; }));
-  EXPECT_EQ(link->connectionLostNumber, 3);
+  link->Connect();
+  ASSERT_TRUE(Settled(*link));
+  ASSERT_TRUE(link->IsOpen());
   RunAndJoin(6.1);
   EXPECT_EQ(link->connectionLostNumber, 0);
   EXPECT_TRUE(link->ConnectionLive);
@@ -303,9 +310,10 @@ TEST_F(Link, ASilentServerNeverHoldsAFrame) {
     link->Connect();  // asked every frame, as the watchdog does: one attempt at a time
   }
   EXPECT_TRUE(link->IsConnecting());
-  EXPECT_FALSE(link->start(0));
-  EXPECT_FALSE(link->fetch());
+  EXPECT_TRUE(link->start(0)) << "a screen's request waits for the connect";
+  EXPECT_FALSE(link->absent()) << "the link's own frames do not";
   EXPECT_TRUE(log.Contains("not open; not sent"));
+  EXPECT_EQ(link->PendingRequests(), 1u);
   EXPECT_EQ(server.TcpAccepts(), 1);
 
   log.Clear();
