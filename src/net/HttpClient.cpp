@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -92,6 +93,33 @@ struct Body {
   bool tooLarge = false;
 };
 
+// The request's own time-out counts from the moment its connection is ready (the
+// handshakes of a new one have kConnectTimeout of their own).
+struct AnswerClock {
+  CURL* handle;
+  curl_off_t limitUs;
+  bool expired = false;
+};
+
+int CheckAnswerTime(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* clock = static_cast<AnswerClock*>(user);
+  curl_off_t ready = 0, now = 0;
+  Curl().easy_getinfo(clock->handle, CURLINFO_PRETRANSFER_TIME_T, &ready);
+  Curl().easy_getinfo(clock->handle, CURLINFO_TOTAL_TIME_T, &now);
+  if (ready > 0 && now - ready > clock->limitUs) {
+    clock->expired = true;
+    return 1;  // aborts the transfer
+  }
+  return 0;
+}
+
+// The pause before try `attempt` (1, 2, ...): 250 ms doubling, less up to half at random.
+std::chrono::milliseconds RetryPause(int attempt) {
+  static thread_local std::minstd_rand random{std::random_device{}()};
+  const long long full = 250LL << std::min(attempt - 1, 5);
+  return std::chrono::milliseconds(full - std::uniform_int_distribution<long long>(0, full / 2)(random));
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* body = static_cast<Body*>(user);
   const size_t n = size * count;
@@ -122,6 +150,7 @@ struct HttpClient::Impl {
   };
   std::mutex jobsMutex;
   std::condition_variable jobsReady;
+  std::condition_variable stopWake;  // ends a pause between two tries
   std::deque<Job> jobs;
   std::vector<std::thread> workers;
 
@@ -140,7 +169,10 @@ struct HttpClient::Impl {
 
   void Work();
   HttpResponse Perform(CURLM* multi, CURL* h, const Job& job);
-  CURLcode PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body);
+  CURLcode PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body,
+                       AnswerClock& clock);
+  // Sleeps `pause` unless the client stops first; false when it stopped.
+  bool Pause(std::chrono::milliseconds pause);
   CURLcode Transfer(CURLM* multi, CURL* h);
   void Queue(HttpResponse response, HttpCompletion completion) {
     {
@@ -212,13 +244,15 @@ CURLcode HttpClient::Impl::Transfer(CURLM* multi, CURL* h) {
       result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
+    // Short enough for the answer clock to be kept to within a fraction of a second.
+    Curl().multi_poll(multi, nullptr, 0, 200, nullptr);
   }
   Curl().multi_remove_handle(multi, h);
   return result;
 }
 
-CURLcode HttpClient::Impl::PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body) {
+CURLcode HttpClient::Impl::PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body,
+                                       AnswerClock& clock) {
   Curl().easy_reset(h);
   if (CURLSH* share = SharedConnections()) Curl().easy_setopt(h, CURLOPT_SHARE, share);
   CurlList list;
@@ -237,7 +271,11 @@ CURLcode HttpClient::Impl::PerformOnce(CURLM* multi, CURL* h, const Job& job, co
   Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options.caFile.empty()) Curl().easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
-  Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(job.timeout.count()));
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
+  Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>((kConnectTimeout + job.timeout).count()));
+  Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CheckAnswerTime);
+  Curl().easy_setopt(h, CURLOPT_XFERINFODATA, &clock);
   Curl().easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
   Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
   Curl().easy_setopt(h, CURLOPT_WRITEDATA, &body);
@@ -257,8 +295,11 @@ HttpResponse HttpClient::Impl::Perform(CURLM* multi, CURL* h, const Job& job) {
   const bool isGet = job.request.method == "GET";
   const auto started = std::chrono::steady_clock::now();
   for (int attempt = 0;; ++attempt) {
+    if (attempt > 0 && !Pause(RetryPause(attempt))) return {kNoAnswer, {}};
     Body body;
-    const CURLcode rc = PerformOnce(multi, h, job, url, body);
+    AnswerClock clock{h, static_cast<curl_off_t>(job.timeout.count()) * 1000};
+    CURLcode rc = PerformOnce(multi, h, job, url, body, clock);
+    if (clock.expired) rc = CURLE_OPERATION_TIMEDOUT;
     long status = 0;
     if (rc == CURLE_OK) Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     const auto ms =
@@ -280,6 +321,11 @@ HttpResponse HttpClient::Impl::Perform(CURLM* multi, CURL* h, const Job& job) {
   }
 }
 
+bool HttpClient::Impl::Pause(std::chrono::milliseconds pause) {
+  std::unique_lock lock(jobsMutex);
+  return !stopWake.wait_for(lock, pause, [this] { return stopping.load(); });
+}
+
 HttpClient::HttpClient(HttpClientOptions options, HttpHeaders defaultHeaders) : impl_(std::make_shared<Impl>()) {
   CurlLibrary::Preload();
   impl_->options = std::move(options);
@@ -294,6 +340,7 @@ HttpClient::~HttpClient() {
     impl_->jobs.clear();
   }
   impl_->jobsReady.notify_all();
+  impl_->stopWake.notify_all();
   {
     std::lock_guard lock(impl_->multisMutex);
     for (CURLM* m : impl_->multis) Curl().multi_wakeup(m);

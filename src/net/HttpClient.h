@@ -21,6 +21,9 @@ struct HttpClientOptions {
 class HttpClient {
 public:
   static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
+  // TCP and TLS handshakes of a new connection, before the time-out starts: on a slow
+  // mobile link (700 ms round trips, lost segments) they alone take seconds.
+  static constexpr std::chrono::milliseconds kConnectTimeout{15000};
   static constexpr int kDefaultRetryLimit = 2;
   static constexpr int kMaxRetryLimit = 10;
 
@@ -33,8 +36,9 @@ public:
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // The whole-request time-out, applied to requests sent from now on. Zero or less keeps
-  // the default: a request without any limit could hang for ever.
+  // The request's time-out once its connection is ready (kConnectTimeout covers the
+  // handshakes), applied to requests sent from now on. Zero or less keeps the default: a
+  // request without any limit could hang for ever.
   void SetTimeout(std::chrono::milliseconds timeout);
   std::chrono::milliseconds timeout() const;
   // How often a request that never reached the server is tried again (0..kMaxRetryLimit).
@@ -44,7 +48,8 @@ public:
 
   // Hands the request to a worker and returns at once. A request is tried again only
   // when it never reached the server (no connection); a GET also after a time-out; never
-  // after any answer. Without an answer the completion gets kNoAnswer and an empty body.
+  // after any answer; each try after a pause that doubles, less a random part. Without an
+  // answer the completion gets kNoAnswer and an empty body.
   void Send(HttpRequest request, HttpCompletion completion);
 
   // Main thread: runs the completions queued before the call, in the order queued;
