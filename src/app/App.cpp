@@ -13,6 +13,7 @@
 #include "app/AutomationDriver.h"
 #include "app/DesktopAppearance.h"
 #include "app/EmbeddedServer.h"
+#include "app/ServerKeeper.h"
 #include "names/Names.h"
 #include "platform/Engine.h"
 #include "platform/FramePacing.h"
@@ -147,7 +148,9 @@ int App::Run() {
 
   // No server configured: the development server runs beside the game.
   EmbeddedServer server;
-  if (settings_.serverAddress.empty()) {
+  EmbeddedServer::Options serverOptions;
+  const bool embedded = settings_.serverAddress.empty();
+  if (embedded) {
     auto binary = EmbeddedServer::Locate();
     if (!binary) {
       err_ << "no game server is configured (--server) and wordrace-server was not found "
@@ -155,13 +158,15 @@ int App::Run() {
            << std::endl;
       return 2;
     }
-    EmbeddedServer::Options options;
-    options.binary = *binary;
-    options.dataDir = settings_.dataDir / "server";
-    if (!server.Start(options)) {
+    serverOptions.binary = *binary;
+    serverOptions.dataDir = settings_.dataDir / "server";
+    if (!server.Start(serverOptions)) {
       err_ << "the embedded server did not start: " << server.error() << std::endl;
       return 2;
     }
+    // A server started again takes the same port (and keeps its CA), so the game's
+    // addresses stay right.
+    serverOptions.port = server.port();
     settings_.serverAddress = server.baseAddress();
     settings_.host = server.host();
     settings_.caFile = server.caFile();
@@ -281,8 +286,10 @@ int App::Run() {
   // standard input is read up to there first (a person at a terminal is not waited for).
   if (driver) driver->Step(settings_.script == "-" && !terminal);
   auto next = SteadyClock::now();
+  ServerKeeper keeper(server, serverOptions, embedded, out_, settings_.headless);
   for (;;) {
     if (gStop) break;
+    keeper.Check();
     if (driver) {
       driver->Step();
       if (driver->finished()) {

@@ -101,8 +101,8 @@ bool EmbeddedServer::Start(const Options& options) {
     return false;
   }
 
-  std::vector<std::string> args = {options.binary.string(),  "--port",           "0", "--data",
-                                   options.dataDir.string(), "--exit-with-stdin"};
+  std::vector<std::string> args = {options.binary.string(),  "--port",           std::to_string(options.port),
+                                   "--data",                 options.dataDir.string(), "--exit-with-stdin"};
   args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -174,6 +174,15 @@ bool EmbeddedServer::Start(const Options& options) {
       break;
     }
   });
+  return true;
+}
+
+bool EmbeddedServer::Exited() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  pid_ = -1;
+  Stop();  // closes the pipes and joins the drain
   return true;
 }
 

@@ -21,6 +21,7 @@ public:
     std::filesystem::path binary;        // the wordrace-server program
     std::filesystem::path dataDir;       // its storage folder (made when missing)
     std::vector<std::string> extraArgs;  // e.g. {"--bot-wait", "0.5"}
+    int port = 0;                        // 0: a free one
     std::chrono::milliseconds startTimeout{15000};
   };
 
@@ -35,6 +36,10 @@ public:
   void Stop();
 
   bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // True once the child has ended on its own (a crash, a kill): it is reaped then, and
+  // running() is false. False while it runs, or when none was started.
+  bool Exited();
   const std::string& error() const { return error_; }
   const std::string& caFile() const { return caFile_; }
   int port() const { return port_; }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/TempDir.h"
 
 namespace wr::app {
@@ -64,6 +67,29 @@ TEST(EmbeddedServerStart, FailuresLeaveNoChild) {
     EXPECT_NE(server.error().find(c.reason), std::string::npos) << c.label << ": " << server.error();
     EXPECT_FALSE(server.running()) << c.label;
   }
+}
+
+// A server that ends on its own is seen to have ended, and starts again on its port with
+// the CA it had, so that a game's addresses stay right.
+TEST(EmbeddedServerStart, AKilledServerIsSeenAndStartsAgainOnItsPort) {
+  testing::TempDir dir("wr-embedded");
+  EmbeddedServer server;
+  EmbeddedServer::Options options;
+  options.binary = WR_SERVER_BIN;
+  options.dataDir = dir.path() / "server";
+  ASSERT_TRUE(server.Start(options)) << server.error();
+  EXPECT_FALSE(server.Exited());
+  const int port = server.port();
+  const std::string ca = server.caFile();
+  kill(server.pid(), SIGKILL);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!server.Exited() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(server.running());
+  options.port = port;
+  ASSERT_TRUE(server.Start(options)) << server.error();
+  EXPECT_EQ(server.port(), port);
+  EXPECT_EQ(server.caFile(), ca);
 }
 
 }  // namespace

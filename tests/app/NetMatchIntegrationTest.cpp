@@ -1,11 +1,14 @@
 // The game on a phone network: real wordrace and wordrace-server programs over real TLS,
 // the client in one network namespace and the server in another, joined by a link with
-// the delay, jitter, bandwidth and loss of a named profile.
+// the delay, jitter, bandwidth and loss of a named profile. Each test runs on "3g" (part
+// of every test run) and on "edge" (CTest label edge: longer).
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/NetPlayRig.h"
 
@@ -14,20 +17,111 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class NetMatch : public NetPlayRig, public ::testing::WithParamInterface<const char*> {};
+// Dictionary words that miss the answer, ten of them: a single-player board's worth.
+const std::vector<std::string> kTenMisses = {"پرنده", "مدرسه", "آسمان", "پاییز", "باران",
+                                             "شیرین", "شکلات", "انگور", "گیلاس", "نارنج"};
+
+class NetMatch : public NetPlayRig, public ::testing::WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    PlayRig::SetUp();
+    if (IsSkipped()) return;
+    UseNetwork(GetParam());
+  }
+  static double Since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+  static void EnterSingle(PlayerClient& p) {
+    p.Tap(M("MainPanel/Button_Singleplayer"));
+    p.WaitScene("Singleplayer", 30);
+    p.WaitInactive("Canvas_Singleplayer/UI_SceneChange");
+  }
+  // Asks for a hint of `kind` on the canvas `canvas`, confirms it, and waits until its
+  // answer has spent the button.
+  static void Hint(PlayerClient& p, const std::string& canvas, const std::string& kind) {
+    const std::string keyboard = canvas + "/GameHandler/UI_Keyboard";
+    const std::string panel = canvas + "/UI_Panel_ability";
+    p.Tap(keyboard + "/Button_Ability_" + kind);
+    p.Run("wait-tappable " + panel + "/Box/Button_Ok 5");
+    p.Tap(panel + "/Box/Button_Ok");
+    p.WaitActive(keyboard + "/Image_Notactive_" + kind, 20);
+    p.WaitInactive(panel, 5);
+  }
+};
 
 TEST_P(NetMatch, AFirstStartReachesTheMainMenu) {
-  UseNetwork(GetParam());
   StartServer({"--bot-wait", "1"});
   const auto start = std::chrono::steady_clock::now();
   PlayerClient& p = NewPlayer("first");
-  std::cout << GetParam() << ": first start to the main menu in "
-            << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
+  std::cout << GetParam() << ": first start to the main menu in " << Since(start) << " s\n";
   EXPECT_EQ(p.ErrorPanelsSince(), "") << p.output();
   EXPECT_EQ(p.Quit(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, NetMatch, ::testing::Values("3g", "edge"));
+TEST_P(NetMatch, ASinglePlayerWinThenALoss) {
+  StartServer({"--bot-wait", "1"});
+  PlayerClient& p = NewPlayer("single");
+  const int tries = std::stoi(p.Pref("SinglePlayTry"));
+  EnterSingle(p);
+  p.Guess(kSingle, kMisses[0]);
+  p.WaitCell(kSingle, 0, 1, "ImageIncluded", 20);
+  p.Guess(kSingle, kAnswer);
+  BackToMenu(p, kSingle, "UI_ResultWin");
+
+  EnterSingle(p);
+  for (int row = 0; row < 10; ++row) {
+    p.Guess(kSingle, kTenMisses[static_cast<std::size_t>(row)]);
+    p.WaitInactive(Single("UI_Loading"), 20);
+  }
+  BackToMenu(p, kSingle, "UI_ResultLose");
+  const PlayerRecord r = ExpectAgreesWithServer(p, "defeat", p.Pref("Displayname"));
+  EXPECT_EQ(r.wins, 1);
+  EXPECT_EQ(r.losses, 1);
+  EXPECT_EQ(std::stoi(p.Pref("SinglePlayTry")), tries - 2) << "one try a game";
+  EXPECT_EQ(p.ErrorPanelsSince(), "") << p.output();
+  EXPECT_EQ(p.Quit(), 0);
+}
+
+TEST_P(NetMatch, ALeagueMatchAgainstTheBotWithEachHintOnce) {
+  // The bot's first row, six seconds in, misses; the player finds the word in one.
+  StartServer({"--bot-wait", "1", "--bot-row-seconds", "6", "--match-seconds", "120"});
+  PlayerClient& p = NewPlayer("hinted");
+  p.Tap(M("MainPanel/Leagues/Content/Button_League0"));
+  p.WaitScene("Multiplayer", 30);
+  p.WaitInactive("Canvas_Multiplayer/UI_SceneChange");
+  for (const char* kind : {"WrongWords", "IncludedWords", "CorrectWords"}) Hint(p, kOnline, kind);
+  const std::string bot = p.Text(Online("UI_Header_Multiplayer/RivalPlayerName"));
+  p.Guess(kOnline, kAnswer);
+  p.WaitActive(Online("UI_ResultFindWord"), 20);
+  BackToMenu(p, kOnline, "UI_ResultWin");
+  const PlayerRecord r = ExpectAgreesWithServer(p, "victory", bot);
+  EXPECT_EQ(r.wins, 1);
+  EXPECT_EQ(p.ErrorPanelsSince(), "") << p.output();
+  EXPECT_EQ(p.Quit(), 0);
+}
+
+TEST_P(NetMatch, TwoPlayersThroughALeagueMatch) {
+  StartServer({"--bot-wait", "60", "--match-seconds", "120"});
+  PlayerClient& ali = NewPlayer("ali");
+  PlayerClient& sara = NewPlayer("sara");
+  Pair(ali, sara);
+  sara.Guess(kOnline, kMisses[1]);
+  sara.WaitCell(kOnline, 0, 2, "ImageWrong", 20);
+  ali.Guess(kOnline, kAnswer);  // after Sara's miss: a win at once
+  BackToMenu(ali, kOnline, "UI_ResultWin");
+  BackToMenu(sara, kOnline, "UI_ResultLose2");
+  const PlayerRecord winner = ExpectAgreesWithServer(ali, "victory", sara.Pref("Displayname"));
+  const PlayerRecord loser = ExpectAgreesWithServer(sara, "defeat", ali.Pref("Displayname"));
+  EXPECT_EQ(winner.gold, 500 - 10 + 20);
+  EXPECT_EQ(loser.gold, 500 - 10);
+  for (PlayerClient* p : {&ali, &sara}) {
+    EXPECT_EQ(p->ErrorPanelsSince(), "") << p->name() << "\n" << p->output();
+    EXPECT_EQ(p->Quit(), 0) << p->name();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, NetMatch, ::testing::Values("3g", "edge"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace wr::testing
