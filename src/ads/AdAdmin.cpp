@@ -21,7 +21,7 @@ void AdAdmin::OnFirstShow() { LastAdTime = engine().Now(); }
 
 void AdAdmin::ShowAdBtn() {
   if (engine().device().NetworkReachability() == platform::Reachability::NotReachable) {
-    Log::Info("no network: no ad requested");
+    Log::Chatter("no network: no ad requested");
     return;
   }
   AgencyNum = 0;
@@ -36,9 +36,9 @@ bool AdAdmin::SpacedFromLastAd() {
   }
   const double elapsed = std::chrono::duration<double>(engine().Now() - LastAdTime).count();
   const int adtimer = net::userInfo::instace ? net::userInfo::instace->adtimer : 0;
-  Log::Info("adtimer: " + std::to_string(adtimer) + " TotalSec: " + std::to_string(elapsed));
+  Log::Chatter("adtimer: " + std::to_string(adtimer) + " TotalSec: " + std::to_string(elapsed));
   const bool spaced = elapsed > adtimer;
-  Log::Info(spaced ? "yes" : "no");
+  Log::Chatter(spaced ? "yes" : "no");
   return spaced;
 }
 
@@ -78,7 +78,7 @@ void AdAdmin::NoAdShown() {
   requestOpen_ = false;
   AgencyNum = 0;
   if (!wasOpen) return;
-  Log::Info("no ad was shown for " + PlacementName);
+  Log::Chatter("no ad was shown for " + PlacementName);
   if (PlacementName == kRewardPlacement)
     if (auto* menu = menu::MainMenuHandler::instace) menu->NoVideoAvailable();
 }

@@ -62,15 +62,15 @@ platform::Sequence AdiveryHandler::ShowSequence() {
   }
   // Nothing more would happen for this request: end it rather than leave the player
   // behind the busy overlay until its watchdog fires.
-  Log::Info("Adivery: the ad for " + Unit_Code + " did not load in time");
+  Log::Chatter("Adivery: the ad for " + Unit_Code + " did not load in time");
   waiting_ = false;
   if (AdAdmin* admin = Admin()) admin->NoAdShown();
 }
 
-void AdiveryHandler::OnRewardedLoaded(const std::string& placementId) { Log::Info("Adivery: loaded " + placementId); }
+void AdiveryHandler::OnRewardedLoaded(const std::string& placementId) { Log::Chatter("Adivery: loaded " + placementId); }
 
 void AdiveryHandler::OnRewardedClosed(const AdiveryReward& reward) {
-  Log::Info("Adivery: closed " + reward.placementId + (reward.isRewarded ? ", rewarded" : ", not rewarded"));
+  Log::Chatter("Adivery: closed " + reward.placementId + (reward.isRewarded ? ", rewarded" : ", not rewarded"));
   waiting_ = false;
   if (reward.isRewarded) {
     if (AdAdmin* admin = Admin()) admin->SetResult();
@@ -80,7 +80,7 @@ void AdiveryHandler::OnRewardedClosed(const AdiveryReward& reward) {
 }
 
 void AdiveryHandler::OnError(const std::string& placementId, const std::string& reason) {
-  Log::Info("Adivery: error " + placementId + " " + reason);
+  Log::Chatter("Adivery: error " + placementId + " " + reason);
   if (!waiting_) return;
   waiting_ = false;
   if (AdAdmin* admin = Admin()) admin->ShowNextAgency();

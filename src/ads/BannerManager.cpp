@@ -25,7 +25,7 @@ void BannerManager::reqbanner() {
   }
   bannerAd = sdk->CreateBanner(banner, BannerSize::Standard, BannerPosition::Bottom);
   bannerAd->SetLoadedHandler(lifetime_.Guard([this] {
-    platform::Log::Info("Adivery: banner loaded");
+    platform::Log::Chatter("Adivery: banner loaded");
     ShowBanner();
   }));
   bannerAd->Load();

@@ -27,7 +27,7 @@ void DesktopAdivery::Tell(const std::function<void(AdiveryListener&)>& event) {
 
 void DesktopAdivery::Configure(const std::string& appId) {
   appId_ = appId;
-  platform::Log::Info("Adivery: configured");
+  platform::Log::Chatter("Adivery: configured");
 }
 
 void DesktopAdivery::PrepareRewardedAd(const std::string& placementId) {
@@ -81,7 +81,7 @@ void DesktopAdivery::LoadBanner(const std::shared_ptr<BannerState>& banner) {
     auto banner = weak.lock();
     if (!banner) return;
     if (bannerOutcome == AdOutcome::NoFill || bannerOutcome == AdOutcome::Error) {
-      platform::Log::Info("Adivery: no banner for " + banner->placementId);
+      platform::Log::Chatter("Adivery: no banner for " + banner->placementId);
       return;
     }
     banner->loaded = true;

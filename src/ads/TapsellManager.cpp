@@ -35,17 +35,17 @@ void TapsellManager::OnFirstShow() {
 void TapsellManager::Initialize(const std::string& key) {
   if (!sdk_) return;
   sdk_->Initialize(
-      key, lifetime_.Guard([](const std::string& network) { Log::Info(network + " Initialized Successfully."); }),
+      key, lifetime_.Guard([](const std::string& network) { Log::Chatter(network + " Initialized Successfully."); }),
       lifetime_.Guard([](const std::string& error) { Log::Warn("Tapsell: " + error); }));
 }
 
 void TapsellManager::Request(const std::string& zone, std::string& responseId) {
   if (!sdk_) return;
   sdk_->RequestRewardedVideo(zone, lifetime_.Guard([&responseId](const TapsellAd& ad) {
-    Log::Info("on response " + ad.responseId);
+    Log::Chatter("on response " + ad.responseId);
     responseId = ad.responseId;
   }),
-                             lifetime_.Guard([](const std::string& message) { Log::Info("Error " + message); }));
+                             lifetime_.Guard([](const std::string& message) { Log::Chatter("Error " + message); }));
 }
 
 void TapsellManager::ReqRewardAds() { Request(Reward, _RewardResponseid); }
@@ -67,19 +67,19 @@ void TapsellManager::SetUnitCode() {
 
 void TapsellManager::ShowRewardAds() {
   TapsellShowHandlers h;
-  h.onOpened = lifetime_.Guard([](const TapsellAd& ad) { Log::Info("onOpenAd " + ad.zoneId); });
+  h.onOpened = lifetime_.Guard([](const TapsellAd& ad) { Log::Chatter("onOpenAd " + ad.zoneId); });
   h.onRewarded = lifetime_.Guard([this](const TapsellAd& ad) {
-    Log::Info("onReward " + ad.zoneId);
+    Log::Chatter("onReward " + ad.zoneId);
     ReqRewardAds();
     if (AdAdmin* admin = Admin()) admin->SetResult();
   });
   h.onClosed = lifetime_.Guard([this](const TapsellAd& ad) {
-    Log::Info("onCloseAd " + ad.zoneId);
+    Log::Chatter("onCloseAd " + ad.zoneId);
     HideMenuLoading();
     ReqRewardAds();
   });
   h.onError = lifetime_.Guard([this](const std::string& message) {
-    Log::Info("onError " + message);
+    Log::Chatter("onError " + message);
     // The request ends here, with the busy overlay down and the player told so.
     if (AdAdmin* admin = Admin()) admin->NoAdShown();
     HideMenuLoading();
@@ -91,17 +91,17 @@ void TapsellManager::ShowRewardAds() {
 
 void TapsellManager::ShowinterstitalAds() {
   TapsellShowHandlers h;
-  h.onOpened = lifetime_.Guard([](const TapsellAd& ad) { Log::Info("onOpenAd " + ad.zoneId); });
+  h.onOpened = lifetime_.Guard([](const TapsellAd& ad) { Log::Chatter("onOpenAd " + ad.zoneId); });
   h.onRewarded = lifetime_.Guard([this](const TapsellAd& ad) {
-    Log::Info("onReward " + ad.zoneId);
+    Log::Chatter("onReward " + ad.zoneId);
     ReqinterstitalAds();
   });
   h.onClosed = lifetime_.Guard([this](const TapsellAd& ad) {
-    Log::Info("onCloseAd " + ad.zoneId);
+    Log::Chatter("onCloseAd " + ad.zoneId);
     ReqinterstitalAds();
   });
   h.onError = lifetime_.Guard([this](const std::string& message) {
-    Log::Info("onError " + message);
+    Log::Chatter("onError " + message);
     ReqinterstitalAds();
   });
   if (!sdk_) return h.onError("the network is not available");

@@ -29,7 +29,7 @@ bool VideoOverlay::Play(Playback playback) {
   SetText(Network, playback_.network);
   Refresh();
   gameObject().SetActive(true);
-  platform::Log::Info(playback_.network + " video opened");
+  platform::Log::Chatter(playback_.network + " video opened");
   if (playback_.onOpened) playback_.onOpened();
   return true;
 }
@@ -51,7 +51,7 @@ void VideoOverlay::OnFrame() {
   if (!rewarded_ && elapsed_ >= length) {
     rewarded_ = true;
     Refresh();
-    platform::Log::Info(playback_.network + " video watched to the reward");
+    platform::Log::Chatter(playback_.network + " video watched to the reward");
     if (playback_.onRewarded) playback_.onRewarded();
     if (!playing_) return;  // the reward's handler closed it
   }
@@ -73,7 +73,7 @@ void VideoOverlay::Finish() {
   playing_ = false;
   gameObject().SetActive(false);
   engine().SetTimeScale(savedTimeScale_);
-  platform::Log::Info(playback_.network + (rewarded_ ? " video closed after the reward" : " video closed early"));
+  platform::Log::Chatter(playback_.network + (rewarded_ ? " video closed after the reward" : " video closed early"));
   auto onClosed = std::move(playback_.onClosed);
   playback_ = {};
   if (onClosed) onClosed(rewarded_);

@@ -21,6 +21,14 @@ namespace {
 constexpr std::string_view kRedacted = "[redacted]";
 constexpr std::size_t kMinSecretLength = 4;
 
+std::shared_ptr<spdlog::logger> MakeLogger(std::vector<spdlog::sink_ptr> sinks) {
+  auto logger = std::make_shared<spdlog::logger>("wordrace", sinks.begin(), sinks.end());
+  logger->set_level(spdlog::level::debug);
+  logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+  logger->flush_on(spdlog::level::debug);
+  return logger;
+}
+
 spdlog::level::level_enum ToSpd(Log::Level level) {
   switch (level) {
     case Log::Level::Debug: return spdlog::level::debug;
@@ -36,6 +44,7 @@ struct LogState {
   std::vector<std::string> secrets;  // longest first, so a secret inside another goes with it
   std::vector<Log::Capture*> captures;
   std::shared_ptr<spdlog::logger> logger;
+  std::shared_ptr<spdlog::logger> fileLogger;  // the file alone; none without a file
   std::shared_ptr<spdlog::sinks::sink> stderrSink;
   Log::Level stderrLevel = Log::Level::Info;
   Log::Level fileLevel = Log::Level::Error;  // no file: nothing below stderr's level
@@ -57,10 +66,7 @@ LogState& State() {
     s->stderrLevel = Log::DebugRequested() ? Log::Level::Debug : Log::Level::Info;
     s->stderrSink->set_level(ToSpd(s->stderrLevel));
     s->UpdateLowest();
-    s->logger = std::make_shared<spdlog::logger>("wordrace", s->stderrSink);
-    s->logger->set_level(spdlog::level::debug);
-    s->logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-    s->logger->flush_on(spdlog::level::debug);
+    s->logger = MakeLogger({s->stderrSink});
     return s;
   }();
   return *state;
@@ -180,6 +186,7 @@ bool Log::Enabled(Level level) {
 void Log::SetFile(const std::filesystem::path& path, Level minimum) {
   LogState& state = State();
   std::vector<spdlog::sink_ptr> sinks{state.stderrSink};
+  std::shared_ptr<spdlog::logger> fileLogger;
   Level fileLevel = Level::Error;
   if (!path.empty()) {
     try {
@@ -187,23 +194,24 @@ void Log::SetFile(const std::filesystem::path& path, Level minimum) {
       if (!MakeUserOnly(path, true)) throw std::system_error(errno, std::generic_category(), path.string());
       auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string());
       file->set_level(ToSpd(minimum));
+      fileLogger = MakeLogger({file});
       sinks.push_back(std::move(file));
       fileLevel = minimum;
     } catch (const std::exception& e) { Error(std::string("cannot open the log file: ") + e.what()); }
   }
-  auto logger = std::make_shared<spdlog::logger>("wordrace", sinks.begin(), sinks.end());
-  logger->set_level(spdlog::level::debug);
-  logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-  logger->flush_on(spdlog::level::debug);
+  auto logger = MakeLogger(std::move(sinks));
   std::lock_guard lock(state.mutex);
   state.logger = std::move(logger);
+  state.fileLogger = std::move(fileLogger);
   state.fileLevel = fileLevel;
   state.UpdateLowest();
 }
 
 void Log::SetLevel(Level lowest) { LowestLevel().store(lowest, std::memory_order_relaxed); }
 
-void Log::Write(Level level, std::string_view line) {
+void Log::Write(Level level, std::string_view line) { WriteTo(level, line, true); }
+
+void Log::WriteTo(Level level, std::string_view line, bool terminal) {
   if (!Enabled(level)) return;
   const std::string text = Redact(std::string(line));
   LogState& state = State();
@@ -211,10 +219,12 @@ void Log::Write(Level level, std::string_view line) {
   {
     std::lock_guard lock(state.mutex);
     for (Capture* capture : state.captures) capture->Add(level, text);
-    logger = state.logger;
+    logger = terminal ? state.logger : state.fileLogger;
   }
-  logger->log(ToSpd(level), "{}", text);
+  if (logger) logger->log(ToSpd(level), "{}", text);
 }
+
+void Log::Chatter(std::string_view line) { WriteTo(Level::Info, line, false); }
 
 void Log::Debug(std::string_view line) { Write(Level::Debug, line); }
 void Log::Info(std::string_view line) { Write(Level::Info, line); }

@@ -21,6 +21,9 @@ public:
   static void Warn(std::string_view line);
   static void Error(std::string_view line);
   static void Write(Level level, std::string_view line);
+  // An info line for the log file (and captures) alone, never the terminal: what the
+  // stand-ins of the phone's ad and push services report as they go.
+  static void Chatter(std::string_view line);
   // A line that costs something to build is built only when its level is written:
   //   Log::Debug([&] { return "sent " + frame; });
   template <std::invocable F>
@@ -77,6 +80,9 @@ public:
     struct State;
     std::unique_ptr<State> state_;
   };
+
+private:
+  static void WriteTo(Level level, std::string_view line, bool terminal);
 };
 
 }  // namespace wr::platform

@@ -157,3 +157,25 @@ TEST(LogTest, ThreadsWriteWhileSecretsAreAdded) {
 }
 
 }  // namespace
+
+TEST(LogTest, ChatterGoesToTheFileAndCapturesButNeverTheTerminal) {
+  const wr::testing::TempDir dir;
+  const auto file = dir.path() / "chatter.log";
+  Log::Capture capture;
+  ::testing::internal::CaptureStderr();
+  Log::Chatter("before the file");  // no file yet: nowhere but the capture
+  Log::SetFile(file, Log::Level::Info);
+  Log::Chatter("Tapsell Initialized Successfully.");
+  Log::Info("an ordinary line");
+  Log::SetFile({});
+  const std::string terminal = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal.find("Tapsell"), std::string::npos) << terminal;
+  EXPECT_EQ(terminal.find("before the file"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("an ordinary line"), std::string::npos) << terminal;
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("[info] Tapsell Initialized Successfully."), std::string::npos) << text.str();
+  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"before the file", "Tapsell Initialized Successfully.",
+                                                       "an ordinary line"}));
+}
