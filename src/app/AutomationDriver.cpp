@@ -15,6 +15,7 @@
 #include "platform/FrameWake.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Layout.h"
 #include "platform/PersianKeyboard.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ScreenWalk.h"
@@ -405,6 +406,14 @@ void AutomationDriver::Run(const std::string& raw) {
     if (o->slider) return Ok("value " + w[1] + " = " + Fixed(o->slider->value));
     if (o->image) return Ok("value " + w[1] + " = " + Fixed(o->image->fillAmount));
     return Fail("value " + w[1] + ": no slider or fill");
+  }
+  if (cmd == "rect") {
+    auto w = SplitCommand(line, 2);
+    if (w.size() != 2) return Fail("rect: expected rect PATH");
+    GameObject* o = Resolve(w[1]);
+    if (!o) return Fail("rect " + w[1] + ": no such object");
+    const platform::RectF r = platform::LaidOutRect(*o);
+    return Ok("rect " + w[1] + " = " + Fixed(r.x) + " " + Fixed(r.y) + " " + Fixed(r.w) + " " + Fixed(r.h));
   }
   if (cmd == "dump") {
     out_ << "scene " << engine_.ActiveSceneName() << "\n";

@@ -22,6 +22,8 @@
 //   picture PATH                  prints the picture id of the image at PATH
 //   scroll PATH X Y               moves the scroll view at PATH to the normalized position
 //   value PATH                    prints a slider's value or an image's fill amount
+//   rect PATH                     prints where the object is laid out on the 720 x 1280
+//                                 canvas: x y width height, y down from the top
 //   dump                          prints the active scene's tree
 //   pref KEY                      prints a preference, or "(absent)"
 //   set-pref KEY int|float|text VALUE

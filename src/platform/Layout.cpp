@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/GameObject.h"
+
 namespace wr::platform {
 
 RectF Intersect(const RectF& a, const RectF& b) {
@@ -36,6 +38,15 @@ RectF ScrolledContent(const ScrollViewWidget& s, const RectF& viewport, const Re
     r.x = viewport.x - nx * range;
   }
   return r;
+}
+
+RectF LaidOutRect(const GameObject& o) {
+  const GameObject* parent = o.parent();
+  if (!parent) return ResolveRect(o.rect, {0, 0, kCanvasWidth, kCanvasHeight});
+  const RectF outer = LaidOutRect(*parent);
+  const RectF r = ResolveRect(o.rect, outer);
+  const bool content = parent->scroll && !parent->children().empty() && parent->children().front().get() == &o;
+  return content ? ScrolledContent(*parent->scroll, outer, r) : r;
 }
 
 }  // namespace wr::platform

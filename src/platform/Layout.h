@@ -6,6 +6,8 @@
 
 namespace wr::platform {
 
+class GameObject;
+
 inline constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
 
 struct RectF {
@@ -27,5 +29,10 @@ RectF ResolveRect(const RectTransform& rt, const RectF& parent);
 // resolved size and is moved along each scrolling axis by the normalized position
 // (y 1 shows the top, x 0 the left edge).
 RectF ScrolledContent(const ScrollViewWidget& s, const RectF& viewport, const RectF& content);
+
+// Where `o` is laid out on the canvas: its rectangle resolved through every parent up to
+// its root, scroll views' contents moved by their positions. Scale, tweens and animators
+// (which only draw it bigger or smaller for a moment) are not counted.
+RectF LaidOutRect(const GameObject& o);
 
 }  // namespace wr::platform

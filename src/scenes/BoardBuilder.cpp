@@ -14,16 +14,23 @@ namespace colors = ui::colors;
 
 namespace {
 
-constexpr float kCell = 96, kCellGap = 8, kRows = 10;
-constexpr float kKeyboardHeight = 420;
-constexpr float kKeyWidth = 54, kKeyHeight = 86, kKeyGap = 5;
+// Ten rows must fit between the header and the keyboard on the phone-shaped canvas: the
+// rows share the board's height, a tenth each, and the cells keep a fixed width.
+constexpr int kRows = 10;
+constexpr float kCellWidth = 76, kCellGap = 8, kRowGap = 6;
+constexpr float kKeyboardHeight = 346;
+constexpr float kKeyWidth = 54, kKeyHeight = 74, kKeyGap = 5, kKeyRowGap = 6, kKeysTop = 10;
+constexpr float kBottomLineHeight = 80, kBottomLineY = 12;  // submit, hints and remove
 
-// Places child `index` of a right-to-left line of `count` items of width `w`: index 0 at
-// the right end.
-void PlaceInLine(GameObject& o, int index, int count, float w, float h, float gap, float y) {
+// Places child `index` of a right-to-left line of `count` items of width `w`, as high as
+// the parent: index 0 at the right end.
+void PlaceInRow(GameObject& o, int index, int count, float w, float gap) {
   const float span = static_cast<float>(count) * w + static_cast<float>(count - 1) * gap;
-  const float x = span / 2 - w / 2 - static_cast<float>(index) * (w + gap);
-  ui::Place(o, {0.5f, 1}, {x, y}, {w, h});
+  o.rect.anchorMin = {0.5f, 0};
+  o.rect.anchorMax = {0.5f, 1};
+  o.rect.pivot = {0.5f, 0.5f};
+  o.rect.anchoredPosition = {span / 2 - w / 2 - static_cast<float>(index) * (w + gap), 0};
+  o.rect.sizeDelta = {w, 0};
 }
 
 GameObject& Look(GameObject& parent, const char* name, ui::Color color, bool shown) {
@@ -39,7 +46,7 @@ GameObject& Look(GameObject& parent, const char* name, ui::Color color, bool sho
 board::WordFrame& Cell(GameObject& row, int index) {
   GameObject& cell = ui::Image(row, "Cell" + std::to_string(index), "", colors::Unscored);
   cell.image->cornerRadius = 10;
-  PlaceInLine(cell, index, 5, kCell, kCell, kCellGap, 0);
+  PlaceInRow(cell, index, 5, kCellWidth, kCellGap);
   auto& frame = cell.AddComponent<board::WordFrame>();
   GameObject& enter = Look(cell, "ImageEnter", colors::Neutral, false);
   GameObject& inner = ui::Image(enter, "Inside", "", colors::Panel);
@@ -49,12 +56,12 @@ board::WordFrame& Cell(GameObject& row, int index) {
   frame.ImageWrong = &Look(cell, "ImageWrong", colors::Wrong, false);
   frame.ImageIncluded = &Look(cell, "ImageIncluded", colors::Included, false);
   frame.ImageCorrect = &Look(cell, "ImageCorrect", colors::Correct, false);
-  GameObject& hint = ui::RtlText(cell, "RtlText_WordCurrectHint", "", 26, colors::TextOnUnscored);
-  ui::Place(hint, {1, 1}, {-4, -2}, {34, 34});
+  GameObject& hint = ui::RtlText(cell, "RtlText_WordCurrectHint", "", 20, colors::TextOnUnscored);
+  ui::Place(hint, {1, 1}, {-3, -1}, {26, 26});
   hint.SetActive(false);
   frame.RtlText_WordCurrectHint = &hint;
-  GameObject& letter = ui::RtlText(cell, "character", "", 52, colors::TextOnUnscored);
-  ui::Stretch(letter, 4);
+  GameObject& letter = ui::RtlText(cell, "character", "", 40, colors::TextOnUnscored);
+  ui::Stretch(letter, 2);
   frame.character = &letter;
   return frame;
 }
@@ -64,17 +71,25 @@ void BuildRows(GameObject& boardObject, board::GameHandler& board, const BoardLa
   view.rect.anchorMin = {0, 0};
   view.rect.anchorMax = {1, 1};
   view.rect.pivot = {0.5f, 1};
-  view.rect.anchoredPosition = {0, -layout.top};
-  view.rect.sizeDelta = {0, -(layout.top + kKeyboardHeight)};
+  view.rect.anchoredPosition = {0, -layout.top - kRowGap};
+  view.rect.sizeDelta = {0, -(layout.top + kKeyboardHeight + 2 * kRowGap)};
   view.scroll = platform::ScrollViewWidget{};
   board.wordlist = &view;
 
+  // The content fills the view, so the rows never scroll out of it.
   GameObject& content = view.AddChild("Content");
-  const float pitch = kCell + kCellGap;
-  ui::Place(content, {0.5f, 1}, {0, 0}, {5 * kCell + 4 * kCellGap, kRows * pitch + kCellGap});
-  for (int r = 0; r < static_cast<int>(kRows); ++r) {
+  const float width = 5 * kCellWidth + 4 * kCellGap;
+  content.rect.anchorMin = {0.5f, 0};
+  content.rect.anchorMax = {0.5f, 1};
+  content.rect.pivot = {0.5f, 1};
+  content.rect.sizeDelta = {width, 0};
+  for (int r = 0; r < kRows; ++r) {
     GameObject& row = content.AddChild("Row" + std::to_string(r));
-    ui::Place(row, {0.5f, 1}, {0, -kCellGap - static_cast<float>(r) * pitch}, {5 * kCell + 4 * kCellGap, kCell});
+    const float share = 1.f / static_cast<float>(kRows);
+    row.rect.anchorMin = {0.5f, 1 - static_cast<float>(r + 1) * share};
+    row.rect.anchorMax = {0.5f, 1 - static_cast<float>(r) * share};
+    row.rect.pivot = {0.5f, 0.5f};
+    row.rect.sizeDelta = {width, -kRowGap};
     auto& element = row.AddComponent<board::WordElement>();
     element.Color = colors::TextOnWrong;
     for (int c = 0; c < 5; ++c) element.WordFrames.push_back(&Cell(row, c));
@@ -84,7 +99,7 @@ void BuildRows(GameObject& boardObject, board::GameHandler& board, const BoardLa
 
 GameObject& Key(GameObject& row, int index, int count, const std::string& letter) {
   GameObject& key = row.AddChild("Key" + std::to_string(index));
-  PlaceInLine(key, index, count, kKeyWidth, kKeyHeight, kKeyGap, 0);
+  PlaceInRow(key, index, count, kKeyWidth, kKeyGap);
   key.button = platform::ButtonWidget{};
   auto& k = key.AddComponent<board::KeyboardKey>();
   key.button->onClick = [&k] { k.KeySelected(); };
@@ -93,7 +108,7 @@ GameObject& Key(GameObject& row, int index, int count, const std::string& letter
   // the key's label.
   auto look = [&](const char* name, ui::Color surface, bool shown) {
     GameObject& l = Look(key, name, surface, shown);
-    GameObject& label = ui::RtlText(l, "KeyWord", letter, 32, colors::TextOn(surface));
+    GameObject& label = ui::RtlText(l, "KeyWord", letter, 30, colors::TextOn(surface));
     ui::Stretch(label);
     return &l;
   };
@@ -119,16 +134,16 @@ void HintButton(GameObject& bar, board::UI_Keyboard& keyboard, board::GameHandle
       board.CorrectBtn();
   };
   GameObject& button = ui::Button(bar, "Button_Ability_" + name, "", tap, colors::Header);
-  ui::Place(button, {0.5f, 0}, {x, 20}, {118, 90});
+  ui::Place(button, {0.5f, 0}, {x, kBottomLineY}, {118, kBottomLineHeight});
   GameObject& label = ui::RtlText(button, "RtlText_Label", kLabels[type], 22, colors::LightText);
-  ui::Place(label, {0.5f, 1}, {0, -6}, {112, 40});
+  ui::Place(label, {0.5f, 1}, {0, -4}, {112, 36});
   GameObject& coin = ui::Image(button, "Coin", "coin", colors::GoldColor);
-  ui::Place(coin, {0.5f, 0}, {22, 10}, {30, 30});
+  ui::Place(coin, {0.5f, 0}, {22, 8}, {28, 28});
   GameObject& price = ui::Text(button, "Price", "", 24, colors::LightText);
-  ui::Place(price, {0.5f, 0}, {-20, 6}, {50, 38});
+  ui::Place(price, {0.5f, 0}, {-20, 4}, {50, 36});
   GameObject& spent = ui::Image(bar, "Image_Notactive_" + name, "", colors::Neutral);
   spent.image->cornerRadius = 24;
-  ui::Place(spent, {0.5f, 0}, {x, 20}, {118, 90});
+  ui::Place(spent, {0.5f, 0}, {x, kBottomLineY}, {118, kBottomLineHeight});
   GameObject& spentLabel = ui::RtlText(spent, "RtlText_Label", kLabels[type], 22, colors::TextOnNeutral);
   ui::Stretch(spentLabel, 6);
   spent.SetActive(false);
@@ -155,7 +170,7 @@ void BuildKeyboard(GameObject& boardObject, board::GameHandler& board, const Boa
 
   for (int r = 0; r < 3; ++r) {
     GameObject& row = pad.AddChild("KeyRow" + std::to_string(r));
-    ui::Strip(row, true, kKeyHeight, 12 + static_cast<float>(r) * (kKeyHeight + 6));
+    ui::Strip(row, true, kKeyHeight, kKeysTop + static_cast<float>(r) * (kKeyHeight + kKeyRowGap));
     int count = 0;
     while (count < 12 && kKeyboardRows[r][count]) ++count;
     for (int i = 0; i < count; ++i) Key(row, i, count, kKeyboardRows[r][i]);
@@ -165,12 +180,12 @@ void BuildKeyboard(GameObject& boardObject, board::GameHandler& board, const Boa
   // The bottom line, right to left: submit, the hints, remove.
   GameObject& submit = ui::Button(
       pad, "Button_Submitte", "ثبت", [&board] { board.submit(); }, colors::Primary, 34);
-  ui::Place(submit, {1, 0}, {-12, 20}, {150, 90});
+  ui::Place(submit, {1, 0}, {-12, kBottomLineY}, {150, kBottomLineHeight});
   submit.SetActive(false);
   keyboard.Button_Submitte = &submit;
   GameObject& idle = ui::Image(pad, "Button_Submitte_NotActive", "", colors::Neutral);
   idle.image->cornerRadius = 24;
-  ui::Place(idle, {1, 0}, {-12, 20}, {150, 90});
+  ui::Place(idle, {1, 0}, {-12, kBottomLineY}, {150, kBottomLineHeight});
   GameObject& idleLabel = ui::RtlText(idle, "RtlText_Label", "ثبت", 34, colors::TextOnNeutral);
   ui::Stretch(idleLabel, 8);
   keyboard.Button_Submitte_NotActive = &idle;
@@ -181,7 +196,7 @@ void BuildKeyboard(GameObject& boardObject, board::GameHandler& board, const Boa
 
   GameObject& remove = ui::Button(
       pad, "Button_Remove", "حذف", [&keyboard] { keyboard.Remove(); }, colors::Danger, 30);
-  ui::Place(remove, {0, 0}, {12, 20}, {110, 90});
+  ui::Place(remove, {0, 0}, {12, kBottomLineY}, {110, kBottomLineHeight});
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void Clock(GameObject& parent, board::MatchHeaderBase& header, float y, float si
   header.Sec = part("Sec");
   GameObject& track = ui::Image(parent, "TimeBar", "", colors::Card);
   track.image->cornerRadius = 8;
-  ui::Place(track, {0.5f, 1}, {0, y - size * 1.5f}, {200, 16});
+  ui::Place(track, {0.5f, 1}, {0, y - size * 1.5f - 4}, {200, 14});
   GameObject& mask = ui::Image(track, "TimeMask", "", colors::Primary);
   mask.image->cornerRadius = 8;
   mask.image->fill = platform::FillMethod::Horizontal;
@@ -52,20 +52,28 @@ void Clock(GameObject& parent, board::MatchHeaderBase& header, float y, float si
   header.TimeMask = &mask;
 }
 
-// A player's avatar, name and (with `tries`) try count, on the right (`own`) or the left.
+// A player's avatar and name, on the right (`own`) or the left; in the strip above the
+// board (`compact`) also the count of guesses under the name, with its label.
 void Player(GameObject& parent, board::MatchHeaderBase& header, board::UI_Header_Multiplayer* compact, bool own,
             float avatarSize) {
   const float side = own ? 1.f : 0.f, dir = own ? -1.f : 1.f;
   const std::string who = own ? "Own" : "Rival";
+  const float top = compact ? -10 : -12, nameTop = top - avatarSize - (compact ? 4 : 6);
   avatars::Avatar& avatar = AvatarView(parent, who + "PlayerAvatar", avatarSize);
-  ui::Place(avatar.gameObject(), {side, 1}, {dir * 14, -12}, {avatarSize, avatarSize});
-  GameObject& name = ui::RtlText(parent, who + "PlayerName", "", 24, colors::LightText);
-  ui::Place(name, {side, 1}, {dir * 4, -avatarSize - 18}, {avatarSize + 40, 34});
+  ui::Place(avatar.gameObject(), {side, 1}, {dir * 14, top}, {avatarSize, avatarSize});
+  GameObject& name = ui::RtlText(parent, who + "PlayerName", "", compact ? 22 : 24, colors::LightText);
+  ui::Place(name, {side, 1}, {dir * 4, nameTop}, {avatarSize + 56, 32});
   (own ? header.OwnPlayerAvatar : header.RivalPlayerAvatar) = &avatar.gameObject();
   (own ? header.OwnPlayerName : header.RivalPlayerName) = &name;
   if (!compact) return;
-  GameObject& tries = ui::Text(parent, who + "PlayerTrys", "0", 24, colors::LightText);
-  ui::Place(tries, {side, 1}, {dir * (14 + avatarSize / 2 - 30), -avatarSize - 52}, {60, 30});
+  // Read right to left on either side: the label, then the number.
+  const float line = nameTop - 34, labelWidth = 64, numberWidth = 40;
+  GameObject& label = ui::RtlText(parent, "RtlText_" + who + "Guesses", "حدس‌ها", 20, colors::LightText);
+  label.text->align = own ? platform::TextAlign::Right : platform::TextAlign::Left;
+  ui::Place(label, {side, 1}, {own ? -14.f : 14.f + numberWidth, line}, {labelWidth, 28});
+  GameObject& tries = ui::Text(parent, who + "PlayerTrys", "0", 22, colors::LightText);
+  tries.text->bold = true;
+  ui::Place(tries, {side, 1}, {own ? -14.f - labelWidth : 14.f, line}, {numberWidth, 28});
   (own ? compact->OwnPlayerTrys : compact->RivalPlayerTrys) = &tries;
 }
 
@@ -101,7 +109,7 @@ board::UI_Header_Multiplayer& BuildHeaderStrip(GameObject& parent, const std::st
   GameObject& strip = ui::Image(parent, name, "header", colors::Header);
   ui::Strip(strip, true, kMatchHeaderHeight);
   auto& header = strip.AddComponent<board::UI_Header_Multiplayer>();
-  Clock(strip, header, -20, 46, colors::LightText);
+  Clock(strip, header, -14, 44, colors::LightText);
   return header;
 }
 
@@ -111,18 +119,20 @@ board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singlepl
       parent, singleplayer ? names::object::UI_Header_Singleplayer : names::object::UI_Header_Multiplayer);
   GameObject& strip = header.gameObject();
   canvas.UI_Header_Multiplayer = &strip;
-  Player(strip, header, singleplayer ? nullptr : &header, true, 84);
+  Player(strip, header, singleplayer ? nullptr : &header, true, 76);
 
   GameObject& leave = ui::Button(
       strip, "Button_Exit", "", [&canvas] { canvas.BackBtn(); }, colors::TextOn(colors::Header));
   leave.image->picture = "back";
-  ui::Place(leave, {0.5f, 1}, {-100, -136}, {44, 44});
+  ui::Place(leave, {0.5f, 1}, {-100, -108}, {44, 44});
 
   if (singleplayer) {
-    GameObject& levelLabel = ui::RtlText(strip, "RtlText_Level", "سطح", 24, colors::LightText);
-    ui::Place(levelLabel, {1, 1}, {-60, -148}, {60, 30});
-    GameObject& level = ui::Text(strip, "PlayerLevel", "", 24, colors::LightText);
-    ui::Place(level, {1, 1}, {-14, -148}, {46, 30});
+    GameObject& levelLabel = ui::RtlText(strip, "RtlText_Level", "سطح", 22, colors::LightText);
+    levelLabel.text->align = platform::TextAlign::Right;
+    ui::Place(levelLabel, {1, 1}, {-14, -124}, {56, 28});
+    GameObject& level = ui::Text(strip, "PlayerLevel", "", 22, colors::LightText);
+    level.text->bold = true;
+    ui::Place(level, {1, 1}, {-72, -124}, {46, 28});
     header.PlayerLevel = &level;
     GameObject& coins = ui::Image(strip, "Coins", "", colors::Card);
     coins.image->cornerRadius = 30;
@@ -135,14 +145,14 @@ board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singlepl
     return header;
   }
 
-  Player(strip, header, &header, false, 84);
+  Player(strip, header, &header, false, 76);
   header.IndicatorElement = MiniRowTemplate(14);
-  header.OwnList = &RowList(strip, "OwnList", true, 112, 80, 170, -12);
-  header.RivalList = &RowList(strip, "RivalList", false, 112, 80, 170, -12);
+  header.OwnList = &RowList(strip, "OwnList", true, 104, 80, 146, -8);
+  header.RivalList = &RowList(strip, "RivalList", false, 104, 80, 146, -8);
   GameObject& details = ui::Button(
       strip, "Button_Extended", "جزئیات", [&canvas] { canvas.OpenUI_Header_MultiplayerExtended(); }, colors::Secondary,
       24);
-  ui::Place(details, {0.5f, 1}, {20, -136}, {130, 44});
+  ui::Place(details, {0.5f, 1}, {20, -108}, {130, 44});
   return header;
 }
 

@@ -13,7 +13,7 @@
 
 namespace wr::scenes {
 
-inline constexpr float kMatchHeaderHeight = 190;
+inline constexpr float kMatchHeaderHeight = 160;
 
 // A mini row of five marks `mark` units wide, mark 0 on the right.
 platform::ObjectTemplate MiniRowTemplate(float mark);

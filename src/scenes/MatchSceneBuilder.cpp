@@ -5,6 +5,7 @@
 
 #include "board/Canvas_MultiPlayer.h"
 #include "board/KeyboardInput.h"
+#include "board/RowNotice.h"
 #include "menu/ConnectionError.h"
 #include "menu/LoadingPanel.h"
 #include "menu/SafeArea.h"
@@ -91,15 +92,20 @@ void BuildResults(GameObject& parent, Canvas_MultiPlayer& canvas, bool online) {
             .share = true});
 }
 
-void BuildNotices(GameObject& parent, Canvas_MultiPlayer& canvas) {
+// The wrong-word notice, over an empty row of the board; made before the panels, so a
+// dialog opened while it shows covers it.
+void BuildWrongWord(GameObject& parent, Canvas_MultiPlayer& canvas, board::GameHandler& board) {
   GameObject& wrong = ui::Image(parent, names::object::UI_WrongWord, "", colors::Danger);
-  wrong.image->cornerRadius = 30;
-  ui::Place(wrong, {0.5f, 0}, {0, 470}, {520, 80});
-  GameObject& wrongText = ui::RtlText(wrong, "RtlText_Message", "این کلمه در فهرست نیست", 32, colors::TextOnDanger);
+  wrong.image->cornerRadius = 24;
+  ui::Place(wrong, {0.5f, 1}, {0, -kMatchHeaderHeight - 12}, {520, 60});
+  wrong.AddComponent<board::RowNotice>(board);
+  GameObject& wrongText = ui::RtlText(wrong, "RtlText_Message", "این کلمه در فهرست نیست", 30, colors::TextOnDanger);
   ui::Stretch(wrongText, 8);
   wrong.SetActive(false);
   canvas.UI_WrongWord = &wrong;
+}
 
+void BuildNotices(GameObject& parent, Canvas_MultiPlayer& canvas) {
   GameObject* box = nullptr;
   GameObject& notification =
       ui::Dialog(parent, names::object::UI_MatchNotification, "نتیجه بازی قبلی", "", false, &box);
@@ -121,7 +127,8 @@ void BuildNotices(GameObject& parent, Canvas_MultiPlayer& canvas) {
   canvas.UI_MatchNotification = &notification;
 }
 
-void BuildPanels(GameObject& parent, Canvas_MultiPlayer& canvas, bool online) {
+void BuildPanels(GameObject& parent, Canvas_MultiPlayer& canvas, board::GameHandler& board, bool online) {
+  BuildWrongWord(parent, canvas, board);
   if (online) BuildExtendedHeader(parent, canvas);
   GameObject& shop = ui::Panel(parent, names::object::UI_Shop, true);
   ui::TitleBar(shop, "فروشگاه", [&canvas] { canvas.BackBtn(); });
@@ -172,7 +179,7 @@ void BuildMatchScene(platform::Engine& engine, std::vector<std::unique_ptr<GameO
   board::GameHandler& board = BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true});
   board.gameObject().AddComponent<board::KeyboardInput>();
   board::UI_Header_Multiplayer& header = BuildMatchHeader(safe, singleplayer, canvas);
-  BuildPanels(safe, canvas, !singleplayer);
+  BuildPanels(safe, canvas, board, !singleplayer);
   // Online, the rival's avatar opens the rival's profile.
   if (!singleplayer && header.RivalPlayerAvatar) {
     header.RivalPlayerAvatar->button = platform::ButtonWidget{};

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "board/RowNotice.h"
 #include "board/UI_Keyboard.h"
 #include "board/UI_Panel_ability.h"
 #include "menu/SafeArea.h"
@@ -169,11 +170,13 @@ void BuildHintPanels(GameObject& parent, TotorialsHandler& tutorial) {
   tutorial.UI_Panel_abilityNoCoin = &noCoin;
 }
 
-// A short message above the keyboard, hidden.
-GameObject& Notice(GameObject& parent, const char* name, const char* text, ui::Color color) {
+// A short message over an empty row of the board, hidden.
+GameObject& Notice(GameObject& parent, board::GameHandler& board, const char* name, const char* text,
+                   ui::Color color) {
   GameObject& notice = ui::Image(parent, name, "", color);
-  notice.image->cornerRadius = 30;
-  ui::Place(notice, {0.5f, 0}, {0, 470}, {600, 80});
+  notice.image->cornerRadius = 24;
+  ui::Place(notice, {0.5f, 1}, {0, -kMatchHeaderHeight - 12}, {600, 60});
+  notice.AddComponent<board::RowNotice>(board);
   GameObject& message = ui::RtlText(notice, "RtlText_Message", text, 30, colors::TextOn(color));
   ui::Stretch(message, 8);
   notice.SetActive(false);
@@ -214,9 +217,9 @@ void BuildTutorialScene(platform::Engine& engine, std::vector<std::unique_ptr<Ga
   title.text->bold = true;
   ui::Place(title, {1, 1}, {-30, -40}, {200, 70});
 
-  tutorial.UI_WrongWord = &Notice(safe, names::object::UI_WrongWord, "کلمه باید پنج حرف داشته باشد", colors::Danger);
+  tutorial.UI_WrongWord = &Notice(safe, board, names::object::UI_WrongWord, "کلمه باید پنج حرف داشته باشد", colors::Danger);
   tutorial.UI_HintNotice =
-      &Notice(safe, names::object::UI_HintNotice,
+      &Notice(safe, board, names::object::UI_HintNotice,
               "این راهنما چیز تازه‌ای برای نشان دادن ندارد", colors::Neutral);
   BuildExplanations(safe, tutorial);
   BuildHintPanels(safe, tutorial);

@@ -6,8 +6,11 @@
 // word there).
 
 #include <map>
+#include <regex>
+#include <sstream>
 
 #include "app/ClientRig.h"
+#include "platform/Layout.h"
 #include "platform/PersianKeyboard.h"
 #include "scenes/BoardBuilder.h"
 
@@ -121,17 +124,49 @@ TEST_F(MatchTest, ASinglePlayerWinTypedOnBothKeyboardsWithAWrongWordAndEveryHint
       << run.output;
 }
 
-TEST_F(MatchTest, TenRowsWithoutTheWordEndInTheLossThatShowsIt) {
+// Where the driver says each object lies: "ok rect PATH = x y w h", in output order.
+std::vector<std::pair<std::string, platform::RectF>> Rects(const std::string& output) {
+  static const std::regex line(R"(^ok rect (\S+) = (\S+) (\S+) (\S+) (\S+)$)");
+  std::vector<std::pair<std::string, platform::RectF>> rects;
+  std::istringstream lines(output);
+  for (std::string l; std::getline(lines, l);) {
+    std::smatch m;
+    if (std::regex_match(l, m, line))
+      rects.push_back({m[1], {std::stof(m[2]), std::stof(m[3]), std::stof(m[4]), std::stof(m[5])}});
+  }
+  return rects;
+}
+
+TEST_F(MatchTest, TenRowsWithoutTheWordEndInTheLossThatShowsItEveryRowInViewThroughout) {
+  const std::string board = std::string(kSingle) + "/GameHandler";
+  const std::string header = std::string(kSingle) + "/UI_Header_Singleplayer";
+  // After each scored row: the header, the keyboard and all ten rows, where they lie.
+  std::string where = "rect " + header + "\nrect " + board + "/UI_Keyboard\n";
+  for (int r = 0; r < 10; ++r) where += "rect " + board + "/wordlist/Content/Row" + std::to_string(r) + "\n";
   std::string script = EnterSingle();
   for (const char* word : {"پرنده", "مدرسه", "آسمان", "پاییز", "باران", "شیرین", "شکلات", "انگور", "گیلاس", "نارنج"})
-    script += KeyWord(word) + ScoredIn(kSingle);
-  const std::string lastRow = std::string(kSingle) + "/GameHandler/wordlist/Content/Row9/Cell0/character";
+    script += KeyWord(word) + ScoredIn(kSingle) + "sleep 0.3\n" + where;
+  const std::string lastRow = board + "/wordlist/Content/Row9/Cell0/character";
   script += "wait-active " + std::string(kSingle) + "/UI_ResultLose 10\ntext " + kSingle +
             "/UI_ResultLose/Box/Answer/AnswerWord\ntext " + lastRow + "\nquit\n";
   Run run = RunClient("single-loss", script);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.values.at(std::string(kSingle) + "/UI_ResultLose/Box/Answer/AnswerWord"), kAnswer);
   EXPECT_EQ(run.values.at(lastRow), "ن") << "the tenth row holds the tenth guess";
+  const auto rects = Rects(run.output);
+  ASSERT_EQ(rects.size(), 10u * 12u) << run.output;
+  for (std::size_t guess = 0; guess < 10; ++guess) {
+    const platform::RectF top = rects[guess * 12].second, keys = rects[guess * 12 + 1].second;
+    for (std::size_t r = 0; r < 10; ++r) {
+      const auto& [path, row] = rects[guess * 12 + 2 + r];
+      SCOPED_TRACE("after guess " + std::to_string(guess + 1) + ": " + path);
+      EXPECT_GE(row.y, top.bottom()) << "under the header";
+      EXPECT_LE(row.bottom(), keys.y) << "under the keyboard";
+      EXPECT_GE(row.h, 40) << "whole, and big enough to read";
+      EXPECT_GE(row.x, 0);
+      EXPECT_LE(row.right(), platform::kCanvasWidth);
+    }
+  }
 }
 
 TEST_F(MatchTest, ALeagueWinAgainstTheBotAndTheMenuHeaderAfterIt) {

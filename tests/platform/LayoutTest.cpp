@@ -1,4 +1,5 @@
 #include "platform/Layout.h"
+#include "platform/GameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,27 @@ TEST(Layout, ScrollContentFollowsTheNormalizedPosition) {
     EXPECT_FLOAT_EQ(got.y, c.wantY);
     EXPECT_FLOAT_EQ(got.h, c.contentRect.h);
   }
+}
+
+// A child laid out through its parents, the scroll view's content moved by its position
+// and only the first child moved: the rest of a scroll view's children stay put.
+TEST(Layout, LaidOutRectGoesThroughEveryParentAndTheScrolledContent) {
+  GameObject root("Root");  // the canvas
+  root.rect = Rt({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+  GameObject& view = root.AddChild("View");  // 300 x 400 at 100, 100
+  view.rect = Rt({0, 1}, {0, 1}, {0, 1}, {100, -100}, {300, 400});
+  view.scroll = ScrollViewWidget{};
+  view.scroll->normalizedPosition = {0, 0};  // scrolled to the bottom
+  GameObject& content = view.AddChild("Content");  // 600 more than the view
+  content.rect = Rt({0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 1000});
+  GameObject& row = content.AddChild("Row");
+  row.rect = Rt({0, 1}, {1, 1}, {.5f, 1}, {0, -50}, {0, 100});
+  GameObject& badge = view.AddChild("Badge");
+  badge.rect = Rt({1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 40});
+  EXPECT_EQ(LaidOutRect(view), (RectF{100, 100, 300, 400}));
+  EXPECT_EQ(LaidOutRect(content), (RectF{100, -500, 300, 1000}));
+  EXPECT_EQ(LaidOutRect(row), (RectF{100, -450, 300, 100}));
+  EXPECT_EQ(LaidOutRect(badge), (RectF{360, 100, 40, 40}));
 }
 
 }  // namespace
