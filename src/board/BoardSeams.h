@@ -20,6 +20,9 @@ public:
   virtual void HintYellow() = 0;
   virtual void HintGreen() = 0;
   virtual void BackBtn() = 0;
+  // Something lies over the board (an explanation, a result, the scene's veil): the
+  // physical keyboard does not type then, as a tap could not.
+  virtual bool BoardCovered() const = 0;
 };
 
 }  // namespace wr::board

@@ -1,9 +1,12 @@
 #include "board/KeyboardInput.h"
 
+#include "board/BoardSeams.h"
 #include "board/Canvas_MultiPlayer.h"
 #include "board/GameHandler.h"
 #include "board/KeyboardKey.h"
 #include "board/UI_Keyboard.h"
+#include "board/Ui.h"
+#include "names/Names.h"
 #include "platform/Engine.h"
 
 namespace wr::board {
@@ -20,7 +23,19 @@ KeyboardKey* KeyboardInput::KeyFor(const std::string& letter) const {
 }
 
 bool KeyboardInput::BoardCovered(const GameHandler& board) const {
-  return board.Canvas_MultiPlayer && board.Canvas_MultiPlayer->BoardCovered();
+  if (board.Canvas_MultiPlayer) return board.Canvas_MultiPlayer->BoardCovered();
+  const auto* tutorial = engine().FindComponent<TutorialScreen>(names::object::Canvas_Tutorial);
+  return tutorial && tutorial->BoardCovered();
+}
+
+void KeyboardInput::Submit(GameHandler& board) const {
+  // Short of five letters, Enter does what a tap on the inactive submit button does,
+  // when that button does anything (the tutorial says why it is inactive).
+  platform::GameObject* idle = board.UI_Keyboard ? board.UI_Keyboard->Button_Submitte_NotActive : nullptr;
+  if (LetterCount(board.Words) < 5 && idle && idle->button && idle->button->onClick)
+    idle->button->onClick();
+  else
+    board.submit();
 }
 
 void KeyboardInput::OnFrame() {
@@ -39,7 +54,7 @@ void KeyboardInput::OnFrame() {
       case platform::KeyStroke::Kind::Remove:
         if (board->UI_Keyboard) board->UI_Keyboard->Remove();
         break;
-      case platform::KeyStroke::Kind::Submit: board->submit(); break;
+      case platform::KeyStroke::Kind::Submit: Submit(*board); break;
     }
   }
 }

@@ -3,7 +3,7 @@
 // on-screen key that types it, Backspace the remove button and Enter the submit button,
 // under their rules (waiting mode, the clock's edge, five letters). Keys count only
 // while the player could tap the board: no panel, result, busy overlay or scene change
-// over it.
+// over it. The match scenes and the tutorial alike.
 
 #include <string>
 
@@ -26,6 +26,7 @@ protected:
 
 private:
   bool BoardCovered(const GameHandler& board) const;
+  void Submit(GameHandler& board) const;
 };
 
 }  // namespace wr::board

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "board/KeyboardInput.h"
 #include "board/RowNotice.h"
 #include "board/UI_Keyboard.h"
 #include "board/UI_Panel_ability.h"
@@ -211,6 +212,7 @@ void BuildTutorialScene(platform::Engine& engine, std::vector<std::unique_ptr<Ga
 
   board::GameHandler& board = BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true});
   tutorial.GameHandler = &board;
+  board.gameObject().AddComponent<board::KeyboardInput>();
   FitKeyboard(*board.UI_Keyboard, tutorial);
   board::UI_Header_Multiplayer& header = BuildHeaderStrip(safe, names::object::UI_Header_Multiplayer);
   GameObject& title = ui::RtlText(header.gameObject(), "RtlText_Title", "آموزش", 40, colors::LightText);

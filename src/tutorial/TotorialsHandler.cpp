@@ -182,6 +182,10 @@ bool TotorialsHandler::ResultShowing() const {
   return Active(UI_ResultWinSingleplayer) || Active(UI_ResultLoseSingleplayer);
 }
 
+bool TotorialsHandler::BoardCovered() const {
+  return !OpenPanelStack.empty() || ResultShowing() || Active(UI_SceneChange);
+}
+
 void TotorialsHandler::OpenUI_WrongWord() {
   Show(UI_WrongWord, true);
   // Each opening hides the notice 5 s later; a second opening does not extend the first.

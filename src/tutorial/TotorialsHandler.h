@@ -89,6 +89,7 @@ public:
   void DisableEnterAnim();
 
   std::string ActiveWord() const override { return activeWord_; }
+  bool BoardCovered() const override;
 
 protected:
   void OnFirstShow() override;

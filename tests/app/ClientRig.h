@@ -15,6 +15,7 @@
 
 #include "app/ChildProcess.h"
 #include "app/EmbeddedServer.h"
+#include "platform/PersianKeyboard.h"
 #include "support/TempDir.h"
 
 namespace wr::app {
@@ -23,6 +24,30 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 inline const char kMenu[] = "Canvas_MainMenu/SafeArea";
+
+// Driver commands that press the physical keys of the standard Persian layout for each
+// letter of `word`.
+inline std::string KeyLetters(const std::string& word) {
+  static const std::map<std::string, std::string> keys = [] {
+    std::map<std::string, std::string> m;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
+                             "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "]", ";", "'", ","})
+      for (bool shift : {true, false})
+        m[platform::PersianLetterAt(*platform::ScancodeNamed(name), shift)] =
+            (shift ? "shift+" : "") + std::string(name);
+    return m;
+  }();
+  std::string script, letter;
+  for (std::size_t i = 0; i <= word.size(); ++i) {
+    const bool starts = i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80;
+    if (starts && !letter.empty()) script += "key " + keys.at(letter) + "\n", letter.clear();
+    if (i < word.size()) letter += word[i];
+  }
+  return script;
+}
+
+// The same, then Enter.
+inline std::string KeyWord(const std::string& word) { return KeyLetters(word) + "key Return\n"; }
 
 // Subclass with the server's extra flags: `class MyTest : public ClientRig<MyFlags>`.
 template <class ServerFlags>

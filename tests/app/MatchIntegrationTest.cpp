@@ -11,7 +11,6 @@
 
 #include "app/ClientRig.h"
 #include "platform/Layout.h"
-#include "platform/PersianKeyboard.h"
 #include "scenes/BoardBuilder.h"
 
 namespace wr::app {
@@ -49,22 +48,6 @@ std::string TapWord(const std::string& safe, const std::string& word) {
         if (letter == scenes::kKeyboardRows[r][i])
           script += "tap " + keyboard + "/KeyRow" + std::to_string(r) + "/Key" + std::to_string(i) + "\n";
   return script + "wait-tappable " + keyboard + "/Button_Submitte 2\ntap " + keyboard + "/Button_Submitte\n";
-}
-
-// Presses the physical keys of the standard Persian layout, then Enter.
-std::string KeyWord(const std::string& word) {
-  static const std::map<std::string, std::string> keys = [] {
-    std::map<std::string, std::string> m;
-    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
-                             "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "]", ";", "'", ","})
-      for (bool shift : {true, false})
-        m[platform::PersianLetterAt(*platform::ScancodeNamed(name), shift)] =
-            (shift ? "shift+" : "") + std::string(name);
-    return m;
-  }();
-  std::string script;
-  for (const std::string& letter : Letters(word)) script += "key " + keys.at(letter) + "\n";
-  return script + "key Return\n";
 }
 
 // Until the guess just sent has its scored row (or its answer).

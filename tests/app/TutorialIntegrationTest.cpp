@@ -1,10 +1,13 @@
 // The real wordrace program, headless, on a first start against the development server:
 // it enters the tutorial, whose drawn word the test reads from the scene and plays on the
-// keyboard (after one wrong guess), wins, and lands in the main menu with "TotPas"
-// stored. The commands go in through standard input, one at a time, each answered
-// before the next.
+// on-screen keyboard or on the physical one (after one wrong guess), wins, and lands in
+// the main menu with "TotPas" stored. The commands go in through standard input, one at
+// a time, each answered before the next.
 
 #include "app/ClientRig.h"
+
+#include <sstream>
+
 #include "scenes/BoardBuilder.h"
 #include "tutorial/LocalScore.h"
 
@@ -74,6 +77,12 @@ protected:
     Run("wait-inactive " + path + " 5");
   }
 
+  // Sends each line of a script, one command at a time.
+  void RunAll(const std::string& script) {
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) Run(line);
+  }
+
   fs::path home_;
   testing::ChildProcess client_;
 };
@@ -108,6 +117,39 @@ TEST_F(TutorialTest, AFirstStartPlaysTheTutorialToItsEndAndLandsInTheMainMenu) {
   EXPECT_LT(out.find("scene: Tutorial\n"), out.find("scene: MainMenu\n")) << out;
   EXPECT_NE(out.find("panel: UI_ResultWinSingleplayer\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("panel: UI_Panel_"), std::string::npos) << "an error panel opened\n" << out;
+}
+
+TEST_F(TutorialTest, TheTutorialTypedOnThePhysicalKeyboard) {
+  Start("physical-keys");
+  Run("wait-scene Tutorial 30");
+  const std::string answer = Value("text Canvas_Tutorial/ActiveWord");
+  const std::string wrong = answer == "باران" ? "ستاره" : "باران";
+  const std::string row0 = std::string(kTutorial) + "/GameHandler/wordlist/Content/Row0";
+  // Under the first explanation the keys type nothing, as taps could not.
+  Run(std::string("wait-active ") + kTutorial + "/UI_Tutorials/UI_Tutorials01 10");
+  RunAll(KeyLetters(wrong));
+  EXPECT_EQ(Value("text " + row0 + "/Cell0/character"), "");
+  CloseExplanation("UI_Tutorials01");
+
+  // Four letters and Enter: the notice that a guess needs five; then the fifth, Enter,
+  // and the scored row brings the second explanation.
+  const std::vector<std::string> letters = tutorial::SplitLetters(wrong);
+  RunAll(KeyLetters(letters[0] + letters[1] + letters[2] + letters[3]) + "key Return");
+  Run(std::string("wait-active ") + kTutorial + "/UI_WrongWord 3");
+  EXPECT_EQ(Value("text " + row0 + "/Cell3/character"), letters[3]);
+  RunAll(KeyWord(letters[4]));
+  CloseExplanation("UI_Tutorials02");
+  EXPECT_EQ(Value("text " + row0 + "/Cell4/character"), letters[4]);
+
+  // Backspace takes a letter back; the answer on the keys wins.
+  RunAll(KeyLetters(letters[0]) + "key Backspace\n" + KeyWord(answer));
+  const std::string win = std::string(kTutorial) + "/UI_ResultWinSingleplayer";
+  Run("wait-active " + win + " 5");
+  EXPECT_EQ(Value("text " + win + "/Box/Answer/AnswerWord"), answer);
+  EXPECT_EQ(Value("pref TotPas"), "1");
+  Run("quit");
+  client_.CloseInput();
+  EXPECT_EQ(client_.Wait(30s), 0) << client_.output();
 }
 
 }  // namespace
