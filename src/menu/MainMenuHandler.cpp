@@ -3,6 +3,7 @@
 #include "match/SocketHandler.h"
 #include "menu/AccountLinkPanel.h"
 #include "menu/MenuSeams.h"
+#include "menu/TriesRefill.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
 #include "net/NetHandler.h"
@@ -436,7 +437,22 @@ void MainMenuHandler::SinglePlayTryText() {
   const bool shown = tries > 0 && ClockTrusted();
   Show(RtlText_Tries, shown);
   if (shown && TryNumber && TryNumber->text) TryNumber->text->text = std::to_string(tries);
+  ShowTriesSpent();
   Show(UI_Loading, false);
+}
+
+void MainMenuHandler::ShowTriesSpent() {
+  const bool spent = engine().preferences().GetInt(names::pref::SinglePlayTry) <= 0 && ClockTrusted();
+  Show(RtlText_TriesSpent, spent);
+  if (!spent || !RtlText_TriesSpent || !RtlText_TriesSpent->text) return;
+  RtlText_TriesSpent->text->text = TriesSpentLine(SecondsUntilRefill(engine().preferences(), engine().Now()));
+  // The time left counts down by the minute while the line shows, one call at a time.
+  if (triesSpentTicking_) return;
+  triesSpentTicking_ = true;
+  Invoke("ShowTriesSpent", kTriesSpentRefreshSeconds, [this] {
+    triesSpentTicking_ = false;
+    ShowTriesSpent();
+  });
 }
 
 // ---- badges, notifications, requests ------------------------------------------------

@@ -18,6 +18,8 @@
 //   ImageNotification              badge on the history button
 //   RtlText_Tries                  the tries label container
 //   TryNumber                      text widget: tries left
+//   RtlText_TriesSpent             in the tries label's place once the tries are spent:
+//                                  when they come back
 //   RtlText_NoVideo                the video offer's notice that no video can be shown
 //   Button_Mute Button_Unmute      the two states of the sound button
 //   MatchMakingPanels              one waiting-panel variant per MatchType 0..3
@@ -81,6 +83,7 @@ public:
   platform::GameObject* UI_PanelVideoforTry = nullptr;
   platform::GameObject* UI_Panel_TimeError = nullptr;
   platform::GameObject* TryNumber = nullptr;
+  platform::GameObject* RtlText_TriesSpent = nullptr;
   platform::GameObject* UI_PanelAccountLink = nullptr;
   platform::GameObject* RtlText_NoVideo = nullptr;
   bool AllowOpenMenu = true;
@@ -113,6 +116,7 @@ public:
   void unmute();
   void ChangeSoundStatus(int status);
   void SinglePlayTryText();
+  static constexpr double kTriesSpentRefreshSeconds = 60;
   void ApplyTriesRefill();
   void ChangeImageNotificationStatus(int count) override;
   void OpenUI_MatchNotification(int type) override;
@@ -167,6 +171,7 @@ private:
   platform::Sequence ChangeScene(std::string name);
   void StartSceneChange(const std::string& name);
   bool ClockTrusted() const;
+  void ShowTriesSpent();
   void Animate(platform::GameObject* panel, bool open);
   void HeaderOut();
   void OpenGated(platform::GameObject* panel, bool animate, bool headerOut);
@@ -174,8 +179,9 @@ private:
   net::NetHandler* Api() const;
   net::userInfo* Profile() const;
 
-  bool inert_ = false;          // a second controller: its object is being destroyed
-  bool changingScene_ = false;  // a scene change has started; later ones are ignored
+  bool inert_ = false;              // a second controller: its object is being destroyed
+  bool changingScene_ = false;      // a scene change has started; later ones are ignored
+  bool triesSpentTicking_ = false;  // a refresh of the spent line is scheduled
 };
 
 }  // namespace wr::menu

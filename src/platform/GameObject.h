@@ -69,6 +69,9 @@ public:
   std::optional<TextInputWidget> input;
   std::optional<Animator> animator;
   std::optional<Tween> tween;  // set through Engine::Animate
+  // Drawn under this object, each as it was when shown, while this object shows and they
+  // do not: the screen a dialog dims though the menu has hidden it. Never touchable.
+  std::vector<GameObject*> backdrops;
 
 private:
   friend class Engine;

@@ -7,8 +7,9 @@ namespace wr::platform {
 
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
-bool ScreenWalk::Prepare(const GameObject& o, const RectF& layout, const ScreenNode& parent, ScreenNode& out) const {
-  if (!o.activeSelf() || o.Destroyed()) return false;
+bool ScreenWalk::Prepare(const GameObject& o, const RectF& layout, const ScreenNode& parent, ScreenNode& out,
+                         bool asShown) const {
+  if ((!o.activeSelf() && !asShown) || o.Destroyed()) return false;
   out.layout = layout;
   out.xf = parent.xf;
   out.alpha = parent.alpha;
@@ -17,7 +18,7 @@ bool ScreenWalk::Prepare(const GameObject& o, const RectF& layout, const ScreenN
     const float px = layout.x + o.rect.pivot.x * layout.w, py = layout.y + (1 - o.rect.pivot.y) * layout.h;
     out.xf = out.xf.ScaledAbout(o.rect.scale, px, py);
   }
-  if (o.animator) {
+  if (o.animator && !asShown) {
     const auto& a = *o.animator;
     const double now = engine_.time().realTime;
     const double span = std::max(1e-3, easeSeconds_);

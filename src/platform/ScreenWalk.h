@@ -65,7 +65,9 @@ public:
   // Visits every shown object with its node. `visit` has Visit(GameObject&, const
   // ScreenNode&), PushClip(const RectF&) and PopClip() around a scroll view's children,
   // and BeginGroup() (true when it draws the group on a layer of its own) and
-  // EndGroup(float alpha) around a subtree that fades as one.
+  // EndGroup(float alpha) around a subtree that fades as one. A visitor with a
+  // DrawsBackdrops() member also visits an object's hidden backdrops, before the object:
+  // pictures only, which no pointer reaches.
   template <class Visit>
   void Walk(Visit&& visit) const;
 
@@ -74,19 +76,29 @@ public:
   PointerHit HitAt(float x, float y) const;
 
 private:
-  // Places `o` inside `parent`; false when it is not shown.
-  bool Prepare(const GameObject& o, const RectF& layout, const ScreenNode& parent, ScreenNode& out) const;
+  // Places `o` inside `parent`; false when it is not shown. `asShown`: a backdrop, placed
+  // as if shown and open whatever its own flag and animator.
+  bool Prepare(const GameObject& o, const RectF& layout, const ScreenNode& parent, ScreenNode& out,
+               bool asShown) const;
   template <class Visit>
-  void WalkFrom(GameObject& o, const RectF& layout, const ScreenNode& parent, Visit& visit) const;
+  void WalkFrom(GameObject& o, const RectF& layout, const ScreenNode& parent, Visit& visit, bool asShown) const;
 
   const Engine& engine_;
   double easeSeconds_;
 };
 
 template <class Visit>
-void ScreenWalk::WalkFrom(GameObject& o, const RectF& layout, const ScreenNode& parent, Visit& visit) const {
+void ScreenWalk::WalkFrom(GameObject& o, const RectF& layout, const ScreenNode& parent, Visit& visit,
+                          bool asShown) const {
   ScreenNode n;
-  if (!Prepare(o, layout, parent, n)) return;
+  if (!Prepare(o, layout, parent, n, asShown)) return;
+  // What a dialog dims lies under it as it was, though the menu has hidden it: visited
+  // first, at full opacity, whatever the dialog's own fade.
+  if constexpr (requires { visit.DrawsBackdrops(); }) {
+    const ScreenNode canvas{{0, 0, kCanvasWidth, kCanvasHeight}, {}, 1};
+    for (GameObject* under : o.backdrops)
+      if (!under->ActiveInHierarchy()) WalkFrom(*under, LaidOutRect(*under), canvas, visit, true);
+  }
   // A fading group is drawn on a layer; without one, each of its objects fades alone.
   const bool group = n.groupAlpha < 1;
   const bool layered = group && visit.BeginGroup();
@@ -98,11 +110,11 @@ void ScreenWalk::WalkFrom(GameObject& o, const RectF& layout, const ScreenNode& 
     for (std::size_t i = 0; i < kids.size(); ++i) {
       RectF child = ResolveRect(kids[i]->rect, n.layout);
       if (i == 0) child = ScrolledContent(*o.scroll, n.layout, child);
-      WalkFrom(*kids[i], child, n, visit);
+      WalkFrom(*kids[i], child, n, visit, false);
     }
     visit.PopClip();
   } else {
-    for (auto& k : kids) WalkFrom(*k, ResolveRect(k->rect, n.layout), n, visit);
+    for (auto& k : kids) WalkFrom(*k, ResolveRect(k->rect, n.layout), n, visit, false);
   }
   if (layered) visit.EndGroup(n.groupAlpha);
 }
@@ -111,7 +123,7 @@ template <class Visit>
 void ScreenWalk::Walk(Visit&& visit) const {
   const ScreenNode canvas{{0, 0, kCanvasWidth, kCanvasHeight}, {}, 1};
   for (auto* roots : {&engine_.SceneRoots(), &engine_.SurvivingRoots()})
-    for (auto& r : *roots) WalkFrom(*r, ResolveRect(r->rect, canvas.layout), canvas, visit);
+    for (auto& r : *roots) WalkFrom(*r, ResolveRect(r->rect, canvas.layout), canvas, visit, false);
 }
 
 }  // namespace wr::platform

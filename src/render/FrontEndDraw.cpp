@@ -173,6 +173,7 @@ void FrontEnd::DrawCanvas() {
   SDL_RenderClear(renderer_.get());
   struct V {
     FrontEnd* self;
+    void DrawsBackdrops() const {}
     void Visit(GameObject& o, const Node& n) { self->DrawNode(o, n); }
     void PushClip(const RectF& r) { self->painter_->PushClip(r); }
     void PopClip() { self->painter_->PopClip(); }

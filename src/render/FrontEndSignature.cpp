@@ -58,6 +58,7 @@ std::uint64_t FrontEnd::Signature() {
   struct V {
     FrontEnd* self;
     Signer s;
+    void DrawsBackdrops() const {}  // a backdrop is drawn, so it is signed
     bool moving = false;  // a panel eases or a spinner turns: the next frame differs
     bool caret = false;   // a focused field shows its blinking caret
     void Visit(GameObject& o, const Node& n) {

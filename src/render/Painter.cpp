@@ -156,6 +156,23 @@ float Capsule(float px, float py, float ax, float ay, float bx, float by, float 
   return std::hypot(wx - k * vx, wy - k * vy) - t;
 }
 
+// Signed distance to a five-pointed star about (cx, cy), point up: outer radius r, the
+// inner corners at rf of the way from the tips' chord to the middle.
+float Star(float px, float py, float cx, float cy, float r, float rf) {
+  const float k1x = 0.809016994f, k1y = -0.587785252f, k2x = -k1x, k2y = k1y;
+  float x = std::fabs(px - cx), y = cy - py;  // y up
+  float d = std::max(k1x * x + k1y * y, 0.f) * 2;
+  x -= d * k1x, y -= d * k1y;
+  d = std::max(k2x * x + k2y * y, 0.f) * 2;
+  x -= d * k2x, y -= d * k2y;
+  x = std::fabs(x);
+  y -= r;
+  const float bax = -rf * k1y, bay = rf * k1x - 1;
+  const float h = std::clamp((x * bax + y * bay) / (bax * bax + bay * bay), 0.f, r);
+  const float dx = x - bax * h, dy = y - bay * h;
+  return std::hypot(dx, dy) * (y * bax - x * bay > 0 ? 1.f : -1.f);
+}
+
 float RoundBox(float px, float py, float cx, float cy, float hw, float hh, float r) {
   const float qx = std::fabs(px - cx) - hw + r, qy = std::fabs(py - cy) - hh + r;
   return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
@@ -164,7 +181,7 @@ float RoundBox(float px, float py, float cx, float cy, float hw, float hh, float
 }  // namespace
 
 SurfacePtr MakeBuiltinArt(const std::string& id, int size, const platform::Palette& palette) {
-  static const char* kKnown[] = {"logo", "spinner", "coin", "badge", "back", "sound_on", "sound_off"};
+  static const char* kKnown[] = {"logo", "spinner", "coin", "badge", "back", "sound_on", "sound_off", "star"};
   if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return id == k; })) return nullptr;
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!s) return nullptr;
@@ -207,6 +224,8 @@ SurfacePtr MakeBuiltinArt(const std::string& id, int size, const platform::Palet
         c = Mix(c, Rgb{0.72f, 0.72f, 0.72f}, ring);
         const float shine = cov(Capsule(fx, fy, 92, 110, 112, 84, 9));
         c = Mix(c, Rgb{1, 1, 1}, shine);
+      } else if (id == "star") {
+        a = cov(Star(fx, fy, 128, 140, 122, 0.42f));
       } else if (id == "badge") {
         a = cov(std::hypot(fx - 128, fy - 128) - 120);
       } else if (id == "back") {

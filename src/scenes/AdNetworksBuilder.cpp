@@ -30,16 +30,17 @@ GameObject& BuildBanner(GameObject& parent) {
 }
 
 ads::VideoOverlay& BuildVideoPlayer(GameObject& parent) {
-  GameObject& overlay = ui::Overlay(parent, names::object::UI_AdVideo, colors::Veil);
+  // A player that fills the window: nothing of the menu shows through it.
+  GameObject& overlay = ui::Overlay(parent, names::object::UI_AdVideo, colors::Header);
   auto& player = overlay.AddComponent<ads::VideoOverlay>();
 
-  GameObject& screen = ui::Image(overlay, "Screen", "", colors::Header);
+  GameObject& screen = ui::Image(overlay, "Screen", "", colors::Neutral);
   screen.image->cornerRadius = 24;
   ui::Place(screen, {0.5f, 0.5f}, {0, 150}, {640, 360});
-  GameObject& title = ui::RtlText(screen, "RtlText_Title", "ویدیوی تبلیغاتی", 40, colors::LightText);
+  GameObject& title = ui::RtlText(screen, "RtlText_Title", "ویدیوی تبلیغاتی", 40, colors::TextOnNeutral);
   title.text->bold = true;
   ui::Place(title, {0.5f, 0.5f}, {0, 50}, {560, 70});
-  GameObject& network = ui::Text(screen, "Network", "", 34, colors::LightText);
+  GameObject& network = ui::Text(screen, "Network", "", 34, colors::TextOnNeutral);
   ui::Place(network, {0.5f, 0.5f}, {0, -30}, {400, 56});
   player.Network = &network;
 

@@ -9,8 +9,12 @@
 #include "menu/HideOnShow.h"
 #include "menu/LoadingPanel.h"
 #include "menu/MainMenuHandler.h"
+#include "menu/MenuBackdrop.h"
 #include "menu/SafeArea.h"
+#include "menu/TextOnShow.h"
+#include "menu/TriesRefill.h"
 #include "names/Names.h"
+#include "platform/Engine.h"
 #include "scenes/MainMenuParts.h"
 #include "scenes/MatchNames.h"
 #include "scenes/Scenes.h"
@@ -72,7 +76,8 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   GameObject& main = ui::Group(parent, "MainPanel");
   main.rect.sizeDelta = {0, -kHeaderHeight};
   main.rect.anchoredPosition = {0, -kHeaderHeight / 2};
-  main.animator = platform::Animator{};
+  // No animator: the main panel stays as it is until a panel covers it, and the panels
+  // draw it beneath them (MenuBackdrop) while it is hidden, so the menu never blinks.
   menu.MainPanel = &main;
 
   GameObject& leagues = main.AddChild("Leagues");
@@ -90,6 +95,11 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   ui::Place(tryNumber, {0, 0.5f}, {-60, 0}, {60, 50});
   menu.RtlText_Tries = &tries;
   menu.TryNumber = &tryNumber;
+  // In its place once the tries are spent: when they come back.
+  GameObject& spent = ui::RtlText(main, "RtlText_TriesSpent", "", 28, colors::TextMuted);
+  ui::Place(spent, {0.5f, 1}, {0, -635}, {640, 50});
+  spent.SetActive(false);
+  menu.RtlText_TriesSpent = &spent;
 
   // The menu bar along the bottom, right to left.
   GameObject& bar = ui::Image(main, "MenuBar", "", colors::Card);
@@ -136,7 +146,8 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   return main;
 }
 
-void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context) {
+void BuildPanels(platform::Engine& engine, GameObject& parent, menu::MainMenuHandler& menu,
+                 const SceneContext& context) {
   GameObject* box = nullptr;
 
   // Matchmaking: one waiting variant per MatchType, and the cancel control (the panel
@@ -183,9 +194,15 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneCon
       *box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
   menu.UI_PanelExit = &exit;
 
-  GameObject& video = ui::Dialog(
-      parent, names::object::UI_PanelVideoforTry, "فرصت بازی تمام شد",
-      "با دیدن یک ویدیو فرصت‌های بازی تک نفره را پر کنید", true, &box);
+  GameObject& video = ui::Dialog(parent, names::object::UI_PanelVideoforTry, "فرصت بازی تمام شد", "", true, &box);
+  GameObject& offer = *box->Child("RtlText_Message");
+  offer.text->fontSize = 30;
+  video.AddComponent<menu::TextOnShow>(&offer, [&engine] {
+    const std::string when = menu::RefillPhrase(menu::SecondsUntilRefill(engine.preferences(), engine.Now()));
+    return "فرصت‌های بازی تک‌نفره تمام شد" +
+           (when.empty() ? std::string(".") : " و " + when + " دوباره پر می‌شود.") +
+           " با دیدن یک ویدیو همین حالا پرشان کن.";
+  });
   ui::DialogButton(
       *box, "Button_Video", "دیدن ویدیو", [&menu] { menu.reqRewardVideo(); }, 0, 2);
   ui::DialogButton(
@@ -253,7 +270,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneCon
 
 }  // namespace
 
-void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots,
+void BuildMainMenuScene(platform::Engine& engine, std::vector<std::unique_ptr<GameObject>>& roots,
                         const SceneContext& context) {
   GameObject& root = ui::Canvas(roots, names::object::Canvas_MainMenu);
   auto& menu = root.AddComponent<menu::MainMenuHandler>();
@@ -264,12 +281,17 @@ void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObjec
   safe.AddComponent<menu::SafeArea>();
   BuildMainPanel(safe, menu);
   BuildHeader(safe, menu);
-  BuildPanels(safe, menu, context);
+  BuildPanels(engine, safe, menu, context);
+  for (GameObject* screen :
+       {menu.UI_Shop, menu.UI_PlayerStats, menu.UI_Leaderboards, menu.UI_Results, menu.UI_OtherPlayerStats})
+    if (screen) screen->AddComponent<menu::MenuBackdrop>(menu, false);
+  for (GameObject* dialog : {menu.UI_Matchmaking, menu.UI_PanelBuyAvatar, menu.UI_PanelNoCoin,
+                             menu.UI_Panel_GeneralError, menu.UI_Panel_NoConnection, menu.UI_PanelExit,
+                             menu.UI_PanelNews, menu.UI_PanelRating, menu.UI_PanelVideoforTry, menu.UI_Panel_TimeError})
+    if (dialog) dialog->AddComponent<menu::MenuBackdrop>(menu, true);
 
-  GameObject& busy = ui::Overlay(safe, names::object::UI_Loading);
+  GameObject& busy = ui::BusyOverlay(safe, names::object::UI_Loading);
   busy.AddComponent<menu::LoadingPanel>();
-  GameObject& spinner = ui::Image(busy, "Spinner", "spinner", colors::LightText);
-  ui::Place(spinner, {0.5f, 0.5f}, {0, 0}, {110, 110});
   menu.UI_Loading = &busy;
 
   // The menu enters with its input blocker and enter animation up; DisableEnterAnim

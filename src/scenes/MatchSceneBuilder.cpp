@@ -5,10 +5,17 @@
 
 #include "board/Canvas_MultiPlayer.h"
 #include "board/KeyboardInput.h"
+#include "board/LeaveMatchText.h"
 #include "board/RowNotice.h"
+#include "match/SocketHandler.h"
 #include "menu/ConnectionError.h"
 #include "menu/LoadingPanel.h"
 #include "menu/SafeArea.h"
+#include "menu/TextOnShow.h"
+#include "menu/TriesRefill.h"
+#include "names/PrefKeys.h"
+#include "net/userInfo.h"
+#include "platform/PreferenceStore.h"
 #include "scenes/AbilityPanelBuilder.h"
 #include "scenes/BoardBuilder.h"
 #include "scenes/MatchHeaderBuilder.h"
@@ -127,7 +134,24 @@ void BuildNotices(GameObject& parent, Canvas_MultiPlayer& canvas) {
   canvas.UI_MatchNotification = &notification;
 }
 
-void BuildPanels(GameObject& parent, Canvas_MultiPlayer& canvas, board::GameHandler& board, bool online) {
+// What leaving costs now: the tries left after this match's, or the league's entry fee.
+board::LeaveCost LeaveCostNow(platform::Engine& engine, bool online) {
+  board::LeaveCost cost;
+  cost.singleplayer = !online;
+  cost.triesLeft = engine.preferences().GetInt(names::pref::SinglePlayTry);
+  cost.untilRefill = menu::SecondsUntilRefill(engine.preferences(), engine.Now());
+  const auto* socket = engine.FindComponent<match::SocketHandler>(names::object::socket);
+  const auto* profile = engine.FindComponent<net::userInfo>(names::object::Gamemanager);
+  if (socket && profile) {
+    const int league = socket->WithState([](const match::MatchState& s) { return s.ActiveLeagueIndex; });
+    if (league >= 0 && league < static_cast<int>(profile->LeaguesEnteryGold.size()))
+      cost.entryFee = profile->LeaguesEnteryGold[static_cast<std::size_t>(league)];
+  }
+  return cost;
+}
+
+void BuildPanels(platform::Engine& engine, GameObject& parent, Canvas_MultiPlayer& canvas, board::GameHandler& board,
+                 bool online) {
   BuildWrongWord(parent, canvas, board);
   if (online) BuildExtendedHeader(parent, canvas);
   GameObject& shop = ui::Panel(parent, names::object::UI_Shop, true);
@@ -141,11 +165,11 @@ void BuildPanels(GameObject& parent, Canvas_MultiPlayer& canvas, board::GameHand
   canvas.UI_Panel_abilityNoCoin = &BuildAbilityPanel(parent, {.confirm = false});
 
   GameObject* box = nullptr;
-  GameObject& exit =
-      ui::Dialog(parent, names::object::UI_PanelExitMatch, "خروج از بازی",
-                 online ? "بازی بدون تو ادامه پیدا می‌کند. خارج می‌شوی؟"
-                        : "از بازی خارج می‌شوی؟",
-                 true, &box);
+  GameObject& exit = ui::Dialog(parent, names::object::UI_PanelExitMatch, "خروج از بازی", "", true, &box);
+  GameObject& question = *box->Child("RtlText_Message");
+  question.text->fontSize = 30;
+  exit.AddComponent<menu::TextOnShow>(&question,
+                                      [&engine, online] { return LeaveMatchText(LeaveCostNow(engine, online)); });
   ui::DialogButton(
       *box, "Button_Leave", "خروج", [&canvas] { canvas.MainMenuOpen(); }, 0, 2, colors::Danger);
   ui::DialogButton(
@@ -179,7 +203,7 @@ void BuildMatchScene(platform::Engine& engine, std::vector<std::unique_ptr<GameO
   board::GameHandler& board = BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true});
   board.gameObject().AddComponent<board::KeyboardInput>();
   board::UI_Header_Multiplayer& header = BuildMatchHeader(safe, singleplayer, canvas);
-  BuildPanels(safe, canvas, board, !singleplayer);
+  BuildPanels(engine, safe, canvas, board, !singleplayer);
   // Online, the rival's avatar opens the rival's profile.
   if (!singleplayer && header.RivalPlayerAvatar) {
     header.RivalPlayerAvatar->button = platform::ButtonWidget{};
@@ -187,10 +211,8 @@ void BuildMatchScene(platform::Engine& engine, std::vector<std::unique_ptr<GameO
     header.RivalPlayerAvatar->button->sound = "click";
   }
 
-  GameObject& busy = ui::Overlay(safe, names::object::UI_Loading);
+  GameObject& busy = ui::BusyOverlay(safe, names::object::UI_Loading);
   busy.AddComponent<menu::LoadingPanel>();
-  GameObject& spinner = ui::Image(busy, "Spinner", "spinner", colors::LightText);
-  ui::Place(spinner, {0.5f, 0.5f}, {0, 0}, {110, 110});
   canvas.UI_Loading = &busy;
 
   // The scene enters behind a clear input blocker and a veil that fades out; both go

@@ -2,6 +2,7 @@
 // before a sign-in code that this client did not ask for is used.
 
 #include "menu/AccountLinkPanel.h"
+#include "menu/ButtonRow.h"
 #include "menu/MainMenuHandler.h"
 #include "menu/NewsPanel.h"
 #include "menu/RateSystem.h"
@@ -22,7 +23,11 @@ void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneCo
   newsPanel.Okbtn = &ui::DialogButton(
       *box, "Okbtn", "باشه", [&newsPanel] { newsPanel.OkBtnClick(); }, 1, 2, colors::Neutral);
   newsPanel.LinkBtn = &ui::DialogButton(
-      *box, "LinkBtn", "بیشتر بخوانید", [&newsPanel] { newsPanel.LinkBtnClick(); }, 0, 2);
+      *box, "LinkBtn", "بیشتر بخوان", [&newsPanel] { newsPanel.LinkBtnClick(); }, 0, 2);
+  // After the news panel's own fill, which hides the link button of a news item without a
+  // link: the close button alone stands in the middle.
+  news.AddComponent<menu::ButtonRow>(std::vector<GameObject*>{newsPanel.LinkBtn, newsPanel.Okbtn},
+                                     ui::PlaceDialogButton);
   menu.UI_PanelNews = &news;
 
   GameObject& rating =
@@ -32,14 +37,12 @@ void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneCo
   auto& rate = rating.AddComponent<menu::RateSystem>();
   rate.StoreWebHost = context.storeWebHost;
   box->Child("RtlText_Message")->rect.anchoredPosition = {0, 85};
-  static const char* const kStars[] = {"۱", "۲", "۳", "۴", "۵"};
   for (int value = 1; value <= 5; ++value) {
     // Right to left: one star on the right, five on the left.
     GameObject& star = ui::Button(
-        *box, "Button_Rate" + std::to_string(value), kStars[value - 1], [&rate, value] { rate.RateBtn(value); },
-        colors::GoldColor, 40);
-    star.image->cornerRadius = 45;
-    ui::Place(star, {0.5f, 0.5f}, {220.f - 110.f * static_cast<float>(value - 1), -55}, {90, 90});
+        *box, "Button_Rate" + std::to_string(value), "", [&rate, value] { rate.RateBtn(value); }, colors::GoldColor);
+    star.image->picture = "star";
+    ui::Place(star, {0.5f, 0.5f}, {220.f - 110.f * static_cast<float>(value - 1), -55}, {96, 96});
   }
   ui::DialogButton(
       *box, "Button_Back", "بعدا", [&menu] { menu.BackBtn(); }, 0, 1, colors::Neutral);

@@ -121,11 +121,25 @@ GameObject& Dialog(GameObject& parent, std::string name, std::string title, std:
 GameObject& DialogButton(GameObject& box, std::string name, std::string label, std::function<void()> onClick, int slot,
                          int of, Color color) {
   GameObject& b = Button(box, std::move(name), std::move(label), std::move(onClick), color, 32);
+  PlaceDialogButton(b, slot, of);
+  return b;
+}
+
+void PlaceDialogButton(GameObject& button, int slot, int of) {
   const float width = of > 1 ? 260.f : 400.f;
   // Right to left: slot 0 sits on the right.
   const float x = of > 1 ? (slot == 0 ? 145.f : -145.f) : 0.f;
-  Place(b, {0.5f, 0}, {x, 40}, {width, 100});
-  return b;
+  Place(button, {0.5f, 0}, {x, 40}, {width, 100});
+}
+
+GameObject& BusyOverlay(GameObject& parent, std::string name) {
+  GameObject& busy = Overlay(parent, std::move(name));
+  GameObject& card = Image(busy, "Card", "", colors::Panel);
+  card.image->cornerRadius = 36;
+  Place(card, {0.5f, 0.5f}, {0, 0}, {170, 170});
+  GameObject& spinner = Image(card, "Spinner", "spinner", colors::Primary);
+  Place(spinner, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  return busy;
 }
 
 GameObject& TitleBar(GameObject& panel, std::string title, std::function<void()> back) {

@@ -72,6 +72,11 @@ GameObject& Dialog(GameObject& parent, std::string name, std::string title, std:
 // order), 1 the left one; `of` the number of buttons in the row.
 GameObject& DialogButton(GameObject& box, std::string name, std::string label, std::function<void()> onClick, int slot,
                          int of, Color color = colors::Primary);
+// Where DialogButton puts a button of the row.
+void PlaceDialogButton(GameObject& button, int slot, int of);
+// The busy overlay of a scene: the screen dimmed, and a spinner turning on a card of its
+// own, so it reads apart from whatever text lies under it.
+GameObject& BusyOverlay(GameObject& parent, std::string name);
 // A title bar with a back button "Button_Back" bound to `back`, for full-screen panels.
 GameObject& TitleBar(GameObject& panel, std::string title, std::function<void()> back);
 

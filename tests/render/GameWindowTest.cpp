@@ -154,7 +154,8 @@ TEST(GameWindow, TheVideoPlayerCoversTheGameAndTheBannerSitsUnderTheMenu) {
   const Image video((shots / "ad-video.png").string());
   ASSERT_TRUE(video.ok());
   const Rgba veil = Dominant(video, {0, 150, 720, 1030});
-  EXPECT_LT(veil.r + veil.g + veil.b, 150) << "the game is veiled behind the video";
+  // The league card and the header lie under this band: none of them shows through.
+  EXPECT_EQ(video.CountDiffering({0, 120, 720, 180}, veil, 2), 0) << "the player hides the game behind it";
   EXPECT_GT(video.CountDiffering({40, 310, 640, 360}, veil), 20000) << "the video's screen";
   EXPECT_GT(video.CountDiffering({546, 24, 150, 80}, veil), 3000) << "the close button";
   EXPECT_GT(video.CountDiffering({300, 770, 120, 120}, veil), 3000) << "the countdown";

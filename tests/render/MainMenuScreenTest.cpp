@@ -1,9 +1,10 @@
 // The game's own main-menu scene drawn in-process: its header's Persian labels join
-// their letters and end at their right margins.
+// their letters and end at their right margins, and a dialog dims the menu it covers.
 
 #include <gtest/gtest.h>
 
 #include "RenderScene.h"
+#include "menu/MainMenuHandler.h"
 #include "names/Names.h"
 #include "render/BidiText.h"
 #include "render/TextRenderer.h"
@@ -57,6 +58,39 @@ TEST(MainMenuScreen, HeaderLabelsAreShapedAndEndAtTheirRightMargins) {
     EXPECT_LT(joined, isolated) << "shaped width differs from the isolated letters";
     EXPECT_NEAR(ink.w, joined, joined * 0.2 + 4) << "what is drawn is the shaped run";
   }
+}
+
+// The menu hides its main panel under a panel it opens; a dialog still shows the menu it
+// covers, dimmed, rather than a blank screen, and none of it can be touched.
+TEST(MainMenuScreen, ADialogDimsTheMenuItCoversThoughTheMainPanelIsHidden) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
+  Window w;
+  ASSERT_TRUE(w.fe->ok());
+  scenes::SceneContext context;
+  context.serverAddress = "https://127.0.0.1:9/";
+  context.host = "127.0.0.1:9";
+  scenes::RegisterAll(w.h.engine(), context);
+  w.h.LoadScene(names::scene::MainMenu);
+  w.h.RunFor(3);
+  auto& e = w.h.engine();
+  auto* menu = e.FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu);
+  ASSERT_TRUE(menu && menu->MainPanel);
+  platform::GameObject* band = e.FindPath("Canvas_MainMenu/SafeArea/MainPanel/Leagues/Content/Button_League0/Band");
+  ASSERT_TRUE(band);
+  const auto bandRect = w.fe->CanvasRectOf(*band);
+  ASSERT_TRUE(bandRect);
+  menu->OpenUI_PanelExit();
+  w.h.RunFor(1);
+  EXPECT_FALSE(menu->MainPanel->activeSelf()) << "the panel is on the stack: the main panel is hidden";
+  EXPECT_EQ(w.fe->ButtonAt(bandRect->x + 10, bandRect->y + 10), nullptr) << "the menu under the dialog";
+  w.Frame();
+  wr::testing::TempDir dir("wr-menu-dialog");
+  const Image img(w.Shot(dir.path().string(), "dialog"));
+  ASSERT_TRUE(img.ok());
+  // Beside the league card the screen's own background, dimmed; the card's band differs.
+  const Rgba dimmedBackground = img.At(40, static_cast<int>(bandRect->y) + 20);
+  EXPECT_GT(img.CountDiffering(*bandRect, dimmedBackground, 20), bandRect->w * bandRect->h / 2)
+      << "the league card shows under the dialog's dim";
 }
 
 }  // namespace
