@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/ClientRig.h"
+#include "platform/InvariantDate.h"
 #include "platform/Layout.h"
 #include "scenes/BoardBuilder.h"
 
@@ -150,6 +151,33 @@ TEST_F(MatchTest, TenRowsWithoutTheWordEndInTheLossThatShowsItEveryRowInViewThro
       EXPECT_LE(row.right(), platform::kCanvasWidth);
     }
   }
+}
+
+TEST_F(MatchTest, LeavingASinglePlayerMatchAsksWithTheTryItCosts) {
+  const std::string exit = std::string(kSingle) + "/UI_PanelExitMatch";
+  // One try left, the last match an hour ago: no refill at the menu's opening.
+  const std::string hourAgo = platform::FormatInvariant(std::chrono::system_clock::now() - std::chrono::hours(1));
+  std::string script = "set-pref SinglePlayTry int 1\nset-pref LastEnterSinglePlayTime text " + hourAgo + "\n" +
+                       EnterSingle() + "pref SinglePlayTry\nback\nwait-active " + exit + " 3\nsleep 0.4\ntext " + exit +
+                       "/Box/RtlText_Message\ntap " + exit +
+                       "/Box/Button_Leave\nwait-scene MainMenu 10\nwait-inactive Canvas_MainMenu/UI_SceneChange 10\n" +
+                       "text " + kMenu + "/MainPanel/RtlText_TriesSpent\nquit\n";
+  Run run = RunClient("single-leave", script);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.values.at("SinglePlayTry"), "0") << "the match took the last try as it began";
+  const std::string& question = run.values.at(exit + "/Box/RtlText_Message");
+  EXPECT_NE(question.find("با خروج آن فرصت از دست می‌رود"), std::string::npos) << question;
+  // A day from this match's start: 24 hours, or a minute less.
+  EXPECT_TRUE(
+      question.find("فرصت دیگری نداری؛ 24 ساعت دیگر دوباره پر می‌شود") !=
+          std::string::npos ||
+      question.find(
+          "فرصت دیگری نداری؛ 23 ساعت و 59 دقیقه دیگر دوباره پر می‌شود") !=
+          std::string::npos)
+      << question;
+  // Back in the menu, the tries line tells when they come back.
+  const std::string& spent = run.values.at(std::string(kMenu) + "/MainPanel/RtlText_TriesSpent");
+  EXPECT_NE(spent.find("دوباره پر می‌شود"), std::string::npos) << run.output;
 }
 
 TEST_F(MatchTest, ALeagueWinAgainstTheBotAndTheMenuHeaderAfterIt) {

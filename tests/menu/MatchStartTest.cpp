@@ -80,6 +80,7 @@ TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
     bool labelShown;
     const char* serverText = nullptr;  // stored as it stands instead of serverAgo
     const char* lastText = nullptr;    // stored as it stands instead of lastAgo
+    const char* spentLine = nullptr;   // in the label's place at no tries; nullptr: hidden
   };
   const Case cases[] = {
       {"no tries stored", std::nullopt, 1h, 25h, 5, true},
@@ -90,7 +91,13 @@ TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
       {"3 h and a second", 2, 3h + 1s, 24h, 2, false},
       {"a second short of 24 h", 2, 1h, 24h - 1s, 2, true},
       {"refill restores, never adds", 4, 1h, 30h, 5, true},
-      {"no tries left, same day", 0, 1h, 2h, 0, false},
+      {"no tries left, same day", 0, 1h, 2h, 0, false, nullptr, nullptr,
+       "فرصت‌ها تمام شد؛ 22 ساعت دیگر دوباره پر می‌شود"},
+      {"no tries left, 40 min to go", 0, 1h, 23h + 20min, 0, false, nullptr, nullptr,
+       "فرصت‌ها تمام شد؛ 40 دقیقه دیگر دوباره پر می‌شود"},
+      {"no tries left, 2 h 5 min to go", 0, 1h, 21h + 55min, 0, false, nullptr, nullptr,
+       "فرصت‌ها تمام شد؛ 2 ساعت و 5 دقیقه دیگر دوباره پر می‌شود"},
+      {"no tries left, clock untrusted: nothing promised", 0, 4h, 2h, 0, false},
       {"device clock behind the server", 2, -2h, 25h, 5, true},
       {"unreadable server time", 2, std::nullopt, 25h, 2, false},
       // Dates the clock cannot hold count as unreadable; centuries away are just far.
@@ -114,8 +121,30 @@ TEST_F(MatchStart, TriesRefillAndLabelFollowTheClockRules) {
     EXPECT_EQ(h.prefs().GetInt(names::pref::SinglePlayTry), c.triesAfter);
     EXPECT_EQ(o["RtlText_Tries"]->activeSelf(), c.labelShown);
     if (c.labelShown) { EXPECT_EQ(o["TryNumber"]->text->text, std::to_string(c.triesAfter)); }
+    EXPECT_EQ(o["RtlText_TriesSpent"]->activeSelf(), c.spentLine != nullptr);
+    if (c.spentLine) { EXPECT_EQ(o["RtlText_TriesSpent"]->text->text, c.spentLine); }
     EXPECT_FALSE(o[names::object::UI_Loading]->activeSelf());
   }
+}
+
+TEST_F(MatchStart, TheSpentLineCountsDownByTheMinuteAndGoesWhenAVideoRefills) {
+  h.prefs().SetInt(names::pref::SinglePlayTry, 0);
+  h.prefs().SetString(names::pref::ServerTime, Ago(1h));
+  h.prefs().SetString(names::pref::LastEnterSinglePlayTime, Ago(24h - 90s));
+  Enter();
+  platform::GameObject* spent = o["RtlText_TriesSpent"];
+  EXPECT_EQ(spent->text->text, "فرصت‌ها تمام شد؛ 2 دقیقه دیگر دوباره پر می‌شود");
+  h.RunFor(MainMenuHandler::kTriesSpentRefreshSeconds + kDt, 0.5);
+  EXPECT_EQ(spent->text->text, "فرصت‌ها تمام شد؛ 1 دقیقه دیگر دوباره پر می‌شود");
+  h.RunFor(MainMenuHandler::kTriesSpentRefreshSeconds + kDt, 0.5);
+  // The refill comes at the menu's next opening, and the line says so.
+  EXPECT_EQ(spent->text->text,
+            "فرصت‌ها تمام شد؛ با ورود بعدی به منو دوباره پر می‌شود");
+  // A rewarded video refills at once: the count is back, the line goes.
+  h.prefs().SetInt(names::pref::SinglePlayTry, 5);
+  m->SinglePlayTryText();
+  EXPECT_FALSE(spent->activeSelf());
+  EXPECT_TRUE(o["RtlText_Tries"]->activeSelf());
 }
 
 TEST_F(MatchStart, EntryFeeEqualToGoldIsEnough) {

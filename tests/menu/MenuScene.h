@@ -69,6 +69,8 @@ inline void RegisterMenuScene(platform::Engine& engine, MenuObjects& out) {
                          m.UI_PanelNews = add(names::object::UI_PanelNews, false, true);
                          m.UI_PanelRating = add(names::object::UI_PanelRating, false, true);
                          m.RtlText_Tries = add("RtlText_Tries", false, false);
+                         m.RtlText_TriesSpent = add("RtlText_TriesSpent", false, false);
+                         m.RtlText_TriesSpent->text.emplace();
                          m.UI_PanelVideoforTry = add(names::object::UI_PanelVideoforTry, false, true);
                          m.UI_Panel_TimeError = add(names::object::UI_Panel_TimeError, false, true);
                          m.RtlText_NoVideo = add("RtlText_NoVideo", false, false);
