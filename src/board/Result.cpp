@@ -1,11 +1,13 @@
 #include "board/Result.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "avatars/Avatar.h"
 #include "board/BoardSeams.h"
 #include "board/Ui.h"
 #include "match/SocketHandler.h"
+#include "menu/ExperienceText.h"
 #include "names/Names.h"
 #include "net/userInfo.h"
 #include "platform/Engine.h"
@@ -148,6 +150,16 @@ float Result::Share(int xp, int level) const {
 void Result::SetBar(float value) {
   barValue_ = std::clamp(value, 0.f, 1.f);
   if (slider && slider->slider) slider->slider->value = barValue_;
+  // The amount follows the bar; the last frame's overshoot does not pass the segment's end.
+  const int requirement = Requirement(barLevel_);
+  if (requirement <= 0) return;
+  const int shown = std::min(static_cast<int>(std::lround(barValue_ * static_cast<float>(requirement))), barEndXp_);
+  SetText(RtlText_XpAmount, menu::ExperienceText(shown, requirement));
+}
+
+void Result::BarSegment(int level, int endXp) {
+  barLevel_ = level;
+  barEndXp_ = endXp;
 }
 
 void Result::LevelUp(int level) {
@@ -170,11 +182,13 @@ void Result::BarProgress(int CurrentLevel, int NextLevel, int CurrentXp, int Nex
     // final level, and one level-up effect if the level rose.
     SetText(RtlText_LevelNumberNow, std::to_string(NextLevel));
     SetText(RtlText_LevelNumberNext, std::to_string(NextLevel + 1));
+    BarSegment(NextLevel, Requirement(NextLevel));
     SetBar(1);
     if (NextLevel > CurrentLevel) LevelUp(NextLevel);
     return;
   }
   const float start = Share(CurrentXp, CurrentLevel);
+  BarSegment(CurrentLevel, CurrentLevel == NextLevel ? NextXp : Requirement(CurrentLevel));
   SetBar(start);
   if (CurrentLevel == NextLevel)
     StartSequence(fillRoutine(start, Share(NextXp, CurrentLevel), Dur, CurrentLevel, CurrentLevel, NextXp, true));
@@ -186,6 +200,7 @@ platform::Sequence Result::fillRoutine(float Currentxp, float target, float dura
                                        int NextXp, bool finish) {
   SetText(RtlText_LevelNumberNow, std::to_string(currentLevel));
   SetText(RtlText_LevelNumberNext, std::to_string(currentLevel + 1));
+  BarSegment(currentLevel, finish ? NextXp : Requirement(currentLevel));
   const float start = Currentxp;
   const float difference = target - Currentxp;
   float elapsed = 0;

@@ -39,6 +39,7 @@ public:
   platform::GameObject* RtlText_LevelNumberNow = nullptr;
   platform::GameObject* RtlText_LevelNumberNext = nullptr;
   platform::GameObject* slider = nullptr;
+  platform::GameObject* RtlText_XpAmount = nullptr;  // under the bar: the experience it shows, of what the level needs
   platform::GameObject* Text_CurrentLevelEffect = nullptr;  // shows the new level on a level-up
   std::string LevelEffectClip = "levelup";
   std::string OpenClip;  // played as the panel opens; empty for none
@@ -74,9 +75,12 @@ private:
   bool Online() const { return sceneName == names::scene::Multiplayer; }
   std::string MatchAnswer() const;
   void SetBar(float value);
+  // The segment the bar is filling: its level and the experience it ends on.
+  void BarSegment(int level, int endXp);
   void LevelUp(int level);
 
   float barValue_ = 0;  // the bar's value, kept within 0 to 1 (also without a slider)
+  int barLevel_ = 0, barEndXp_ = 0;
 };
 
 }  // namespace wr::board

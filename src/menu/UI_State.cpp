@@ -1,5 +1,7 @@
 #include "menu/UI_State.h"
 
+#include "menu/ExperienceText.h"
+
 #include <algorithm>
 
 #include "menu/MainMenuHandler.h"
@@ -69,6 +71,7 @@ void UI_State::SetInfo() {
   Show(Button_Registername, false);
   Notice("");
   if (slider && slider->slider) slider->slider->value = ExperienceShare(u.xp, u.level, u.formulaX, u.formulaY);
+  SetText(RtlText_XpAmount, ExperienceText(u.xp, static_cast<std::int64_t>(u.formulaX) * u.level + u.formulaY));
 }
 
 void UI_State::OnFrame() {

@@ -33,6 +33,7 @@ public:
   platform::GameObject* ImageRegistered = nullptr;
   platform::GameObject* Button_Registername = nullptr;
   platform::GameObject* slider = nullptr;
+  platform::GameObject* RtlText_XpAmount = nullptr;  // under the bar: the level's experience of what it needs
   platform::GameObject* avatar = nullptr;
   net::userInfo* userinfo = nullptr;
 

@@ -73,21 +73,21 @@ void FrontEnd::DrawImage(GameObject& o, const Node& n, const RectF& screen) {
   }
 }
 
+// A bar that fills from one end (the experience bars): the track, and the filled part
+// laid on it with the same height and rounding, so nothing lies between them.
 void FrontEnd::DrawSlider(const GameObject& o, const Node& n, const RectF& screen) {
   const auto& s = *o.slider;
   const float span = s.maxValue - s.minValue;
   const float t = span > 0 ? std::clamp((s.value - s.minValue) / span, 0.f, 1.f) : 0;
-  const float th = std::max(6.f, screen.h * 0.35f);
+  const float th = std::max(8.f, screen.h * 0.6f);
   const RectF track{screen.x, screen.y + (screen.h - th) / 2, screen.w, th};
   const platform::Palette& p = *palette_;
   painter_->FillRounded(track, th / 2, Painter::Fade(p[Color::Unscored], n.alpha));
-  const float filled = track.w * t;
+  if (t <= 0) return;
+  // Never shorter than its own rounding: a sliver of experience still shows as a dot.
+  const float filled = std::max(th, track.w * t);
   const float start = s.rightToLeft ? track.right() - filled : track.x;
-  if (t > 0) painter_->FillRounded({start, track.y, filled, th}, th / 2, Painter::Fade(p[Color::Accent], n.alpha));
-  const float d = std::min(screen.h, screen.w);
-  const float edge = s.rightToLeft ? start : track.x + filled;
-  const RectF knob{edge - d / 2, screen.y + (screen.h - d) / 2, d, d};
-  painter_->FillRounded(knob, d / 2, Painter::Fade(p[Color::Panel], n.alpha));
+  painter_->FillRounded({start, track.y, filled, th}, th / 2, Painter::Fade(p[Color::Accent], n.alpha));
 }
 
 void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& content, Rgba ink, const Node& n,

@@ -58,7 +58,7 @@ void BuildPlayerStats(GameObject& parent, menu::MainMenuHandler& menu) {
   stats.RtlText_WinrateNumber = &StatRow(record, "RtlText_WinrateNumber", "درصد برد", -94);
 
   // The level and the experience towards the next one.
-  GameObject& level = ProfileCard(panel, "LevelCard", 775, 170);
+  GameObject& level = ProfileCard(panel, "LevelCard", 775, 200);
   GameObject& now = ui::RtlText(level, "RtlText_LevelNumberNow", "", 34);
   now.text->bold = true;
   ui::Place(now, {1, 1}, {-30, -30}, {90, 56});
@@ -70,10 +70,13 @@ void BuildPlayerStats(GameObject& parent, menu::MainMenuHandler& menu) {
   GameObject& bar = level.AddChild("slider");
   bar.slider = platform::SliderWidget{};
   bar.slider->rightToLeft = true;  // from this level on the right to the next on the left
-  ui::Place(bar, {0.5f, 0}, {0, 30}, {560, 40});
+  ui::Place(bar, {0.5f, 0}, {0, 62}, {560, 36});
+  GameObject& amount = ui::RtlText(level, "RtlText_XpAmount", "", 26, colors::TextMuted);
+  ui::Place(amount, {0.5f, 0}, {0, 16}, {560, 40});
   stats.RtlText_LevelNumberNow = &now;
   stats.RtlText_LevelNumberNext = &next;
   stats.slider = &bar;
+  stats.RtlText_XpAmount = &amount;
 
   // The Google link, or the mark of a linked account.
   GameObject& login = ui::Button(

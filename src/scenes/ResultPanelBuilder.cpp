@@ -66,10 +66,13 @@ void Prize(GameObject& box, board::Result& result) {
   result.RtlText_LevelNumberNow = &now;
   result.RtlText_LevelNumberNext = &next;
   result.slider = &bar;
+  GameObject& amount = ui::RtlText(box, "RtlText_XpAmount", "", 26, colors::TextMuted);
+  ui::Place(amount, {0.5f, 1}, {0, -720}, {420, 38});
+  result.RtlText_XpAmount = &amount;
 
   GameObject& effect = ui::Text(box, "Text_CurrentLevelEffect", "", 60, colors::TextSuccess);
   effect.text->bold = true;
-  ui::Place(effect, {0.5f, 1}, {-70, -730}, {120, 80});
+  ui::Place(effect, {0.5f, 1}, {-70, -762}, {120, 80});
   effect.animator = platform::Animator{};
   effect.SetActive(false);
   GameObject& label = ui::RtlText(effect, "RtlText_LevelUp", "سطح جدید!", 30, colors::TextSuccess);

@@ -68,6 +68,7 @@ TEST(Results, TheWinPanelFillsTheBarThroughEveryLevelUp) {
     Labels labels;
     std::vector<std::string> effects;
     float last;
+    const char* amount;  // under the bar at the end
   };
   // The rig's formula is 20 x L + 40: 120 at level 4, 140 at 5, 160 at 6.
   const Case cases[] = {
@@ -79,10 +80,21 @@ TEST(Results, TheWinPanelFillsTheBarThroughEveryLevelUp) {
        kDt,
        Labels{{"4", "5"}, {"5", "6"}, {"6", "7"}},
        {"5", "6"},
-       0.3125f},
-      {"no level change", 4, 4, 30, 90, kDt, Labels{{"4", "5"}}, {}, 0.75f},
-      {"one level-up", 4, 5, 60, 70, kDt, Labels{{"4", "5"}, {"5", "6"}}, {"5"}, 0.5f},
-      {"a share that ends within one frame's overshoot of full", 4, 4, 0, 108, 0.3, Labels{{"4", "5"}}, {"5"}, 1.0f},
+       0.3125f,
+       "تجربه: 50 از 160"},
+      {"no level change", 4, 4, 30, 90, kDt, Labels{{"4", "5"}}, {}, 0.75f, "تجربه: 90 از 120"},
+      {"one level-up", 4, 5, 60, 70, kDt, Labels{{"4", "5"}, {"5", "6"}}, {"5"}, 0.5f, "تجربه: 70 از 140"},
+      // The bar's overshoot sets off the effect; the amount says what was earned.
+      {"a share that ends within one frame's overshoot of full",
+       4,
+       4,
+       0,
+       108,
+       0.3,
+       Labels{{"4", "5"}},
+       {"5"},
+       1.0f,
+       "تجربه: 108 از 120"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -99,6 +111,7 @@ TEST(Results, TheWinPanelFillsTheBarThroughEveryLevelUp) {
     EXPECT_LE(t.highest, 1.f);
     EXPECT_EQ(g.Clips("levelup"), static_cast<int>(c.effects.size()));
     EXPECT_EQ(r.Text_CurrentLevelEffect->activeSelf(), !c.effects.empty());
+    EXPECT_EQ(Text(r.RtlText_XpAmount), c.amount);
   }
 }
 

@@ -40,6 +40,7 @@ protected:
     stats->RtlText_LevelNumberNow = Label(panel, "Now");
     stats->RtlText_LevelNumberNext = Label(panel, "Next");
     stats->RtlText_Notice = Label(panel, "Notice");
+    stats->RtlText_XpAmount = Label(panel, "Experience");
     stats->Button_Login = &panel.AddChild("Login");
     stats->ImageRegistered = &panel.AddChild("Registered");
     stats->Button_Registername = &panel.AddChild("Save");
@@ -72,6 +73,7 @@ TEST_F(Stats, TheOwnPanelShowsTheProfileEachTimeItOpens) {
   EXPECT_EQ(TextOf(stats->RtlText_LevelNumberNow), "4");
   EXPECT_EQ(TextOf(stats->RtlText_LevelNumberNext), "5");
   EXPECT_FLOAT_EQ(stats->slider->slider->value, 0.5f) << "225 of 100 x 4 + 50";
+  EXPECT_EQ(TextOf(stats->RtlText_XpAmount), "تجربه: 225 از 450");
   EXPECT_EQ(stats->avatar->GetComponent<FakePicture>()->calls.back(), "avatar 6");
   EXPECT_TRUE(stats->Button_Login->activeSelf());
   EXPECT_FALSE(stats->ImageRegistered->activeSelf());

@@ -423,6 +423,10 @@ TEST_F(FrontEndTest, PicturesFillsAndPalettes) {
   EXPECT_EQ(img.At(440 + 128, 400 + 178), normal[Color::Correct]) << "logo tile";
   EXPECT_EQ(img.At(60, 720), normal[Color::Accent]) << "slider filled to 30 of 100";
   EXPECT_EQ(img.At(300, 720), normal[Color::Unscored]) << "and its track beyond";
+  // The fill ends at its share, 120 along, and the track goes on from there: nothing else
+  // (no knob in another colour) lies at the end of the fill.
+  EXPECT_EQ(img.At(134, 720), normal[Color::Accent]) << "just short of the share";
+  EXPECT_EQ(img.At(146, 720), normal[Color::Unscored]) << "just past it";
   EXPECT_EQ(img.At(380, 820), normal[Color::Accent]) << "a right-to-left slider fills from the right";
   EXPECT_EQ(img.At(140, 820), normal[Color::Unscored]);
 
