@@ -87,6 +87,8 @@ public:
         [](websocket::response_type& res) { res.set(bhttp::field::server, "wordrace-server"); }));
     ws_.read_message_max(Server::kMaxMessage);
     ws_.text(true);
+    // A ping or pong is traffic too: the game client pings to keep its link alive.
+    ws_.control_callback([this](websocket::frame_type, beast::string_view) { slot_->Traffic(); });
     ws_.async_accept(req, beast::bind_front_handler(&WsSession::OnAccept, shared_from_this()));
   }
 
@@ -125,6 +127,7 @@ private:
       Finish();
       return;
     }
+    slot_->Traffic();
     if (!ws_.got_text()) {
       // STOMP travels as text here; a binary message is a protocol fault.
       buffer_.consume(buffer_.size());
@@ -183,7 +186,7 @@ private:
   }
 
   websocket::stream<TlsStream> ws_;
-  Slot slot_;  // busy for good: an authenticated session is never closed to make room
+  Slot slot_;  // a session of its player: closed only beyond the player's sessions, or when quiet at the limit
   Shared& shared_;
   std::string playerId_;
   beast::flat_buffer buffer_;
@@ -255,6 +258,12 @@ void WsSession::OnAccept(beast::error_code ec) {
     DoClose();
     return;
   }
+  // Closed at once (no closing handshake) when the table makes room with it.
+  slot_->Session(playerId_, [weak = weak_from_this(), ex = Executor()] {
+    net::post(ex, [weak] {
+      if (auto self = weak.lock()) self->Abort();
+    });
+  });
   DoRead();
 }
 
@@ -302,6 +311,10 @@ private:
       return;  // the connection is gone or timed out
     }
     auto req = parser_->release();
+    // RFC 9112, 6.1: with a transfer coding other than chunked last, the body's length is
+    // unknown; what follows must not be read as another request.
+    if (req.find(bhttp::field::transfer_encoding) != req.end() && !req.chunked())
+      return Reply(400, "bad transfer-encoding", false);
     if (websocket::is_upgrade(req)) return Upgrade(std::move(req));
 
     ApiRequest ar;
@@ -437,7 +450,7 @@ struct Server::Impl {
   using WorkGuard = net::executor_work_guard<net::io_context::executor_type>;
 
   ServerOptions options;
-  ConnectionTable connections;
+  ConnectionTable connections{options.quietSession};
   Shared shared;
   ssl::context ctx{ssl::context::tls_server};
   std::vector<std::unique_ptr<net::io_context>> contexts = MakeContexts(options.threads);

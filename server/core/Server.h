@@ -2,6 +2,7 @@
 // The one TLS port: HTTP/1.1 for the API and the WebSocket upgrade at
 // "/websocket/app/websocket?access_token=TOKEN" for the match service.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,8 +20,12 @@ struct ServerOptions {
   std::filesystem::path keyFile;
   int threads = 0;  // 0: up to 4, by the machine
   // Open connections at most (fewer when RLIMIT_NOFILE leaves less room); at the limit the
-  // one idle longest before authenticating is closed for a new one.
+  // one idle longest before authenticating, else the quietest match session, is closed for
+  // a new one.
   std::size_t maxConnections = 4096;
+  // A match session whose peer has sent nothing (not even a ping: the game client pings
+  // every 6 s) for this long may be closed to make room at the limit.
+  std::chrono::steady_clock::duration quietSession = std::chrono::seconds(30);
 };
 
 class Server {

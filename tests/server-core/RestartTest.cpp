@@ -1,7 +1,8 @@
 // The server as a child process: its first start makes the CA and certificate, a SIGKILL
 // right after writes loses none of them, a restart keeps the CA, nothing is applied
 // twice, SIGTERM stops it cleanly, and with --exit-with-stdin so does the end of its
-// standard input. Out of file descriptors, it still serves a client.
+// standard input. Out of file descriptors, or flooded with one token's sessions, it still
+// serves a client.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -16,8 +17,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -34,7 +37,8 @@ std::string ReadAll(const std::filesystem::path& p) {
 class ServerProcess {
 public:
   // With `exitWithStdin` its standard input is a pipe held here (see CloseStdin).
-  explicit ServerProcess(const std::filesystem::path& data, bool exitWithStdin = false) {
+  explicit ServerProcess(const std::filesystem::path& data, bool exitWithStdin = false,
+                         std::vector<std::string> extraArgs = {}) {
     const char* bin = std::getenv("WR_BINARY_DIR");
     std::string exe = std::string(bin ? bin : ".") + "/server/wordrace-server";
     int fds[2];
@@ -52,6 +56,7 @@ public:
     std::vector<char*> argv = {exe.data(), const_cast<char*>("--port"), const_cast<char*>("0"),
                                const_cast<char*>("--data"), dataArg.data()};
     if (exitWithStdin) argv.push_back(const_cast<char*>("--exit-with-stdin"));
+    for (auto& a : extraArgs) argv.push_back(a.data());
     argv.push_back(nullptr);
     if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
       throw std::runtime_error("spawn " + exe);
@@ -213,6 +218,34 @@ TEST(ServerRestart, AClientIsServedWhenFileDescriptorsRunOut) {
   ASSERT_FALSE(token.empty());
   EXPECT_EQ(c.Get("/api/account", token).status, 200);
   idle.clear();
+  EXPECT_EQ(server.Terminate(), 0);
+}
+
+// Guests are free, so one token must not take every place: a player's sessions beyond a
+// few close that player's oldest, and another player still gets a session.
+TEST(ServerRestart, OneTokensFloodOfSessionsLeavesRoomForAnotherPlayer) {
+  TempDir dir;
+  ServerProcess server(dir.path(), false, {"--max-connections", "20"});
+  ASSERT_NE(server.port, 0) << "the server did not report its port";
+  HttpsClient c(server.port, server.caFile);
+  const std::string flooder = c.Register();
+  std::vector<std::unique_ptr<RawTls>> flood;
+  int accepted = 0;
+  for (int i = 0; i < 30; ++i) {
+    auto s = std::make_unique<RawTls>(server.port, server.caFile);
+    if (s->ok() && s->Upgrade(flooder) == 101) ++accepted;
+    flood.push_back(std::move(s));
+  }
+  EXPECT_EQ(accepted, 30) << "each new session is taken, its oldest ones closed";
+
+  const std::string other = c.Register();
+  ASSERT_FALSE(other.empty()) << "the second player is served over HTTPS";
+  RawTls session(server.port, server.caFile);
+  ASSERT_TRUE(session.ok());
+  ASSERT_EQ(session.Upgrade(other), 101);
+  ASSERT_TRUE(session.SendText(std::string("CONNECT\naccept-version:1.2\nhost:\n\n") + '\0'));
+  EXPECT_TRUE(session.ReadText().starts_with("CONNECTED\n"));
+  flood.clear();
   EXPECT_EQ(server.Terminate(), 0);
 }
 

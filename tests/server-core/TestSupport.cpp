@@ -1,14 +1,22 @@
 #include "TestSupport.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <utility>
 
 namespace wrs::test {
 
@@ -176,7 +184,125 @@ void IdleConnections::clear() {
   fds_.clear();
 }
 
-LiveServer::LiveServer(ApiOptions options, std::size_t maxConnections) {
+RawTls::RawTls(unsigned short port, const std::filesystem::path& ca) {
+  // A write to a connection the server closed fails instead of ending the test program.
+  static const bool noSigpipe = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)noSigpipe;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) return;
+  const timeval bound{5, 0};  // the handshake with a server that takes the connection and says nothing
+  setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+  setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+  if (connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return;
+  ctx_ = SSL_CTX_new(TLS_client_method());
+  if (!ctx_ || SSL_CTX_load_verify_locations(ctx_, ca.c_str(), nullptr) != 1) return;
+  SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER, nullptr);
+  SSL* ssl = SSL_new(ctx_);
+  SSL_set_tlsext_host_name(ssl, "localhost");
+  SSL_set1_host(ssl, "localhost");
+  SSL_set_fd(ssl, fd_);
+  if (SSL_connect(ssl) != 1) {
+    SSL_free(ssl);
+    return;
+  }
+  ssl_ = ssl;
+}
+
+RawTls::~RawTls() {
+  if (ssl_) SSL_free(ssl_);
+  if (ctx_) SSL_CTX_free(ctx_);
+  if (fd_ >= 0) close(fd_);
+}
+
+bool RawTls::Write(const std::string& bytes) {
+  return ssl_ && SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
+}
+
+bool RawTls::ReadMore(std::string& into, std::chrono::steady_clock::time_point deadline, bool* closed) {
+  if (closed) *closed = false;
+  if (!ssl_) return false;
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  for (;;) {
+    char buf[4096];
+    const int n = SSL_read(ssl_, buf, sizeof buf);
+    if (n > 0) {
+      into.append(buf, static_cast<std::size_t>(n));
+      return true;
+    }
+    if (SSL_get_error(ssl_, n) != SSL_ERROR_WANT_READ) {
+      if (closed) *closed = true;  // close_notify, FIN or reset
+      return false;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd_, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+  }
+}
+
+std::string RawTls::ReadUntilClosed(std::chrono::milliseconds limit, bool* closed) {
+  std::string got = std::exchange(pending_, {});
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (ReadMore(got, deadline, closed)) {}
+  return got;
+}
+
+int RawTls::Upgrade(const std::string& token) {
+  if (!Write("GET /websocket/app/websocket?access_token=" + token +
+             " HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n"))
+    return 0;
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::size_t end = std::string::npos;
+  while ((end = got.find("\r\n\r\n")) == std::string::npos)
+    if (!ReadMore(got, deadline)) return 0;
+  pending_ = got.substr(end + 4);
+  return got.starts_with("HTTP/1.1 ") ? std::atoi(got.c_str() + 9) : 0;
+}
+
+bool RawTls::SendText(const std::string& text) {
+  std::string frame{'\x81'};
+  if (text.size() < 126) {
+    frame += static_cast<char>(0x80 | text.size());
+  } else {
+    frame += static_cast<char>(0x80 | 126);
+    frame += static_cast<char>(text.size() >> 8);
+    frame += static_cast<char>(text.size() & 0xff);
+  }
+  const char mask[4] = {0x12, 0x34, 0x56, 0x78};
+  frame.append(mask, 4);
+  for (std::size_t i = 0; i < text.size(); ++i) frame += static_cast<char>(text[i] ^ mask[i % 4]);
+  return Write(frame);
+}
+
+std::string RawTls::ReadText() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto byte = [this](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(pending_[i])); };
+  for (;;) {
+    // A server frame: unmasked, its length in 7 bits or (126) in the next 16.
+    std::size_t header = 2, length = std::string::npos;
+    if (pending_.size() >= 2) length = byte(1) & 0x7f;
+    if (length == 126) {
+      header = 4;
+      length = pending_.size() >= 4 ? byte(2) << 8 | byte(3) : std::string::npos;
+    }
+    if (length != std::string::npos && pending_.size() >= header + length) {
+      const bool text = (byte(0) & 0x0f) == 1;
+      std::string payload = pending_.substr(header, length);
+      pending_.erase(0, header + length);
+      if (text) return payload;
+      continue;  // a control frame
+    }
+    if (!ReadMore(pending_, deadline)) return {};
+  }
+}
+
+LiveServer::LiveServer(ApiOptions options, std::size_t maxConnections,
+                       std::chrono::steady_clock::duration quietSession) {
   tls = EnsureCertificates(dir.path());
   store = std::make_unique<Store>((dir.path() / "test.db").string());
   api = std::make_unique<Api>(*store, std::move(options));
@@ -185,6 +311,7 @@ LiveServer::LiveServer(ApiOptions options, std::size_t maxConnections) {
   so.keyFile = tls.keyFile;
   so.threads = 2;
   so.maxConnections = maxConnections;
+  so.quietSession = quietSession;
   server = std::make_unique<Server>(so, *api, *store, &match);
   server->Start();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <openssl/ssl.h>
 
 #include "core/Api.h"
 #include "core/Certs.h"
@@ -90,9 +91,43 @@ private:
   std::vector<int> fds_;
 };
 
+// One TLS connection to a loopback port, trusting only `ca` and checking the name
+// "localhost", that writes and reads raw bytes: for requests no HTTP library would send.
+class RawTls {
+public:
+  RawTls(unsigned short port, const std::filesystem::path& ca);
+  ~RawTls();
+  RawTls(const RawTls&) = delete;
+  RawTls& operator=(const RawTls&) = delete;
+
+  bool ok() const { return ssl_ != nullptr; }
+  bool Write(const std::string& bytes);
+  // Everything the server sends until it closes the connection, or until `limit` passes
+  // (then `closed` is false).
+  std::string ReadUntilClosed(std::chrono::milliseconds limit, bool* closed = nullptr);
+
+  // The WebSocket upgrade of the match endpoint: the answer's status (101 when accepted),
+  // 0 without an answer.
+  int Upgrade(const std::string& token);
+  // One WebSocket text message each way (the client's masked, as RFC 6455 asks); ReadText
+  // gives "" when no text message comes within 5 s.
+  bool SendText(const std::string& text);
+  std::string ReadText();
+
+private:
+  // Appends what arrives before `deadline`; false at its end, or when the peer closed.
+  bool ReadMore(std::string& into, std::chrono::steady_clock::time_point deadline, bool* closed = nullptr);
+
+  int fd_ = -1;
+  SSL_CTX* ctx_ = nullptr;
+  SSL* ssl_ = nullptr;
+  std::string pending_;  // read past the upgrade answer
+};
+
 // Store, API and TLS server in this process, on a free loopback port.
 struct LiveServer {
-  explicit LiveServer(ApiOptions options = {}, std::size_t maxConnections = ServerOptions{}.maxConnections);
+  explicit LiveServer(ApiOptions options = {}, std::size_t maxConnections = ServerOptions{}.maxConnections,
+                      std::chrono::steady_clock::duration quietSession = ServerOptions{}.quietSession);
   ~LiveServer();
   TempDir dir;
   TlsFiles tls;

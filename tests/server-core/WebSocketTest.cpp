@@ -12,6 +12,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <set>
+#include <thread>
 
 #include "TestSupport.h"
 
@@ -236,6 +237,33 @@ TEST(ConnectionLimit, IdleConnectionsMakeRoomAndSessionsStay) {
   EXPECT_EQ(status, 200);
   second.Send("and here");
   EXPECT_EQ(second.Read(), "echo:and here");
+}
+
+// At the limit with only sessions left, the one whose peer has been quiet longest makes
+// room; one whose peer keeps pinging stays.
+TEST(ConnectionLimit, AQuietSessionMakesRoomAndAPingingOneStays) {
+  LiveServer live({}, 3, std::chrono::seconds(1));
+  const std::string token = live.Client().Register();
+  WsClient pinging(live.server->Port(), live.tls.caFile);
+  ASSERT_EQ(pinging.Upgrade(token), 101u);
+  WsClient quiet(live.server->Port(), live.tls.caFile);
+  ASSERT_EQ(quiet.Upgrade(token), 101u);
+  WsClient third(live.server->Port(), live.tls.caFile);
+  ASSERT_EQ(third.Upgrade(token), 101u);
+  EXPECT_EQ(live.Client().Get("/api/account", token).status, 0) << "everyone has just spoken: refused";
+
+  for (int i = 0; i < 13; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pinging.ws().ping({});
+  }
+  third.Send("still here");
+  EXPECT_EQ(third.Read(), "echo:still here");
+  EXPECT_EQ(live.Client().Get("/api/account", token).status, 200) << "the quiet session made room";
+  bool closed = false;
+  quiet.Read(&closed);
+  EXPECT_TRUE(closed);
+  pinging.Send("and here");
+  EXPECT_EQ(pinging.Read(), "echo:and here");
 }
 
 }  // namespace
