@@ -20,6 +20,7 @@
 namespace wrs {
 
 class PlayerPresence;
+class PlayerSession;
 
 inline constexpr int kSinglePlayer = 3;  // the MatchType of single-player
 inline constexpr int kHintTypes = 3;
@@ -34,7 +35,9 @@ struct Side {
   int foundAt = 0;          // rows used when the word was found before the decision
   bool foundLater = false;  // found with validate after the decision
   std::array<bool, kHintTypes> hintUsed{};
-  std::array<bool, kHintTypes> hintPending{};
+  std::array<bool, kHintTypes> hintPending{};  // being charged
+  // Sessions that asked for a hint again while it was being charged: answered with its outcome.
+  std::array<std::vector<std::weak_ptr<PlayerSession>>, kHintTypes> hintAskedAgain;
   std::unique_ptr<BotPlayer> brain;
   std::uint64_t botTimer = 0;
   Outcome outcome = Outcome::Draw;  // set when the match is decided

@@ -1,6 +1,8 @@
 #include "game/MatchHall.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 
 #include "game/BotRoster.h"
 #include "game/HintPicker.h"
@@ -12,6 +14,13 @@ namespace {
 
 int At(const std::vector<int>& v, int i, int fallback = 0) {
   return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : fallback;
+}
+
+// A storage call failed (a full disk, a damaged database): the server's log says which,
+// and why, in one write so that lines of other threads do not interleave.
+void LogStoreFailure(const std::string& what, const std::exception& e) {
+  const std::string line = "wordrace-server: storage failed " + what + ": " + e.what() + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 // The player's current match, as the session's presence has it.
@@ -96,9 +105,16 @@ void MatchHall::StartNow(const std::shared_ptr<PlayerSession>& from, int matchTy
     ErrorTo(t, from, "bad_request");
     return;
   }
-  const auto card = store_.Player(id);
-  const auto settings = store_.Settings();
-  const int fee = At(settings.entryGold, matchType);
+  std::optional<PlayerCard> card;
+  int fee = 0;
+  try {
+    card = store_.Player(id);
+    fee = At(store_.Settings().entryGold, matchType);
+  } catch (const std::exception& e) {
+    LogStoreFailure("reading player " + id, e);
+    ErrorTo(t, from, "not_created");
+    return;
+  }
   std::unique_lock lock(mu_);
   if (!card) {
     ErrorTo(t, from, "no_player");
@@ -150,25 +166,39 @@ void MatchHall::Form(std::vector<std::string> humans, int matchType, bool withBo
     std::lock_guard lock(mu_);
     matchId = RandomId("m-", rng_);
   }
-  const auto settings = store_.Settings();
-  const int fee = At(settings.entryGold, matchType);
-  const int duration = At(settings.durationSeconds, matchType, 180);
+  int fee = 0;
+  int duration = 180;
   bool created = false;
-  try {
-    created = store_.CreateMatch(matchId, matchType, humans, fee);
-  } catch (const std::exception&) { created = false; }
+  bool storeFailed = false;
   std::vector<std::optional<PlayerCard>> cards;
-  for (const auto& h : humans) cards.push_back(store_.Player(h));
+  try {
+    const auto settings = store_.Settings();
+    fee = At(settings.entryGold, matchType);
+    duration = At(settings.durationSeconds, matchType, duration);
+    created = store_.CreateMatch(matchId, matchType, humans, fee);
+  } catch (const std::exception& e) {
+    LogStoreFailure("forming match " + matchId, e);
+    storeFailed = true;
+  }
+  for (const auto& h : humans) {
+    try {
+      cards.push_back(store_.Player(h));
+    } catch (const std::exception& e) {
+      LogStoreFailure("reading player " + h, e);
+      cards.emplace_back();  // a made match goes on with the card it can show
+    }
+  }
 
   TouchedSessions t;
   std::lock_guard lock(mu_);
   for (const auto& h : humans) Player(h).forming = false;
   if (!created) {
-    // Whoever lacks the fee hears so; a rival who had it goes back to waiting.
+    // The store failed: nobody waits on, since every try would fail the same way. Else
+    // whoever lacks the fee hears so, and a rival who had it goes back to waiting.
     for (std::size_t i = 0; i < humans.size(); ++i) {
       auto& p = Player(humans[i]);
-      const bool lacks = !cards[i] || cards[i]->gold < fee;
-      if (lacks || matchType == kSinglePlayer || !p.presence->Online()) {
+      const bool lacks = !storeFailed && (!cards[i] || cards[i]->gold < fee);
+      if (storeFailed || lacks || matchType == kSinglePlayer || !p.presence->Online()) {
         p.presence->Emit(t, Queue::Error, events::GameError(lacks ? "no_gold" : "not_created"));
       } else {
         Enqueue(humans[i], p, matchType);
@@ -295,7 +325,10 @@ void MatchHall::CompleteNow(const Finish& f) {
   std::vector<XpChange> xp;
   try {
     xp = store_.FinishMatch(f.outcome);
-  } catch (const std::exception&) { xp.clear(); }
+  } catch (const std::exception& e) {
+    LogStoreFailure("finishing match " + f.outcome.matchId, e);
+    xp.clear();
+  }
   TouchedSessions t;
   const std::string answer = WordText(f.match->answer);
   for (std::size_t i = 0; i < f.told.size(); ++i) {
@@ -419,7 +452,10 @@ void MatchHall::Hint(const std::shared_ptr<PlayerSession>& from, int type) {
       ErrorTo(t, from, "hint_used");
       return;
     }
-    if (side->hintPending[k]) return;
+    if (side->hintPending[k]) {
+      side->hintAskedAgain[k].push_back(from);
+      return;
+    }
     side->hintPending[k] = true;
   }
   post_([self = shared_from_this(), from, type, m] { self->ChargeHintNow(from, type, m); });
@@ -427,25 +463,30 @@ void MatchHall::Hint(const std::shared_ptr<PlayerSession>& from, int type) {
 
 void MatchHall::ChargeHintNow(const std::shared_ptr<PlayerSession>& from, int type, const std::shared_ptr<Match>& m) {
   const auto& id = from->PlayerId();
-  const auto settings = store_.Settings();
-  const int price = type >= 0 && static_cast<std::size_t>(m->type) < settings.hintCost.size()
-                        ? At(settings.hintCost[static_cast<std::size_t>(m->type)], type)
-                        : 0;
   bool charged = false;
   try {
+    const auto settings = store_.Settings();
+    const int price = type >= 0 && static_cast<std::size_t>(m->type) < settings.hintCost.size()
+                          ? At(settings.hintCost[static_cast<std::size_t>(m->type)], type)
+                          : 0;
     charged = store_.ChargeHint(m->id, id, type, price);
-  } catch (const std::exception&) { charged = false; }
+  } catch (const std::exception& e) {
+    LogStoreFailure("charging a hint of match " + m->id, e);
+  }
   TouchedSessions t;
   std::lock_guard lock(m->mu);
   Side* side = m->SideOf(id);
   const auto k = static_cast<std::size_t>(type);
   side->hintPending[k] = false;
-  if (!charged) {
+  if (charged) {
+    side->hintUsed[k] = true;
+    EmitTo(t, *side, events::Hinted(PickHint(*m, *side, type, m->rng)));
+  } else {
     ErrorTo(t, from, "no_gold");
-    return;
   }
-  side->hintUsed[k] = true;
-  EmitTo(t, *side, events::Hinted(PickHint(*m, *side, type, m->rng)));
+  // An ask again during the charge hears how the first one went.
+  for (const auto& again : std::exchange(side->hintAskedAgain[k], {}))
+    if (auto s = again.lock()) ErrorTo(t, s, charged ? "hint_used" : "no_gold");
 }
 
 void MatchHall::TimeUp(const std::shared_ptr<Match>& m) {

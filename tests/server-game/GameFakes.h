@@ -4,9 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,6 +120,33 @@ public:
     return hints_;
   }
 
+  // From now on every write throws as SQLite's would (a full disk), with `why`.
+  void FailWrites(std::string why) {
+    std::lock_guard lock(mu_);
+    failWrites_ = std::move(why);
+  }
+  int CreateAttempts() {
+    std::lock_guard lock(mu_);
+    return createAttempts_;
+  }
+  // Hint charges wait in ChargeHint until released, as behind a slow commit.
+  void HoldHintCharges() {
+    std::lock_guard lock(mu_);
+    holdHints_ = true;
+  }
+  void ReleaseHintCharges() {
+    {
+      std::lock_guard lock(mu_);
+      holdHints_ = false;
+    }
+    cv_.notify_all();
+  }
+  // Waits (bounded) until a charge is held; false when none came.
+  bool WaitForHeldCharge() {
+    std::unique_lock lock(mu_);
+    return cv_.wait_for(lock, std::chrono::seconds(10), [&] { return heldCharges_ > 0; });
+  }
+
   std::optional<PlayerCard> Player(const std::string& id) override {
     std::lock_guard lock(mu_);
     auto it = players_.find(id);
@@ -129,6 +159,8 @@ public:
   }
   bool CreateMatch(const std::string& matchId, int, const std::vector<std::string>& ids, int fee) override {
     std::lock_guard lock(mu_);
+    ++createAttempts_;
+    if (!failWrites_.empty()) throw std::runtime_error(failWrites_);
     for (const auto& id : ids)
       if (!players_.count(id) || players_[id].gold < fee) return false;
     for (const auto& id : ids) players_[id].gold -= fee;
@@ -136,7 +168,12 @@ public:
     return true;
   }
   bool ChargeHint(const std::string& matchId, const std::string& id, int type, int price) override {
-    std::lock_guard lock(mu_);
+    std::unique_lock lock(mu_);
+    ++heldCharges_;
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return !holdHints_; });
+    --heldCharges_;
+    if (!failWrites_.empty()) throw std::runtime_error(failWrites_);
     auto& p = players_.at(id);
     if (p.gold < price) return false;
     p.gold -= price;
@@ -145,6 +182,7 @@ public:
   }
   std::vector<XpChange> FinishMatch(const MatchOutcome& o) override {
     std::lock_guard lock(mu_);
+    if (!failWrites_.empty()) throw std::runtime_error(failWrites_);
     std::vector<XpChange> out;
     const bool again = finishedIds_.count(o.matchId) > 0;
     finishedIds_.insert(o.matchId);
@@ -165,6 +203,11 @@ public:
 
 private:
   std::mutex mu_;
+  std::condition_variable cv_;
+  std::string failWrites_;
+  int createAttempts_ = 0;
+  bool holdHints_ = false;
+  int heldCharges_ = 0;
   LeagueSettings settings_;
   std::map<std::string, PlayerCard> players_;
   std::set<std::string> created_, finishedIds_;

@@ -231,6 +231,32 @@ TEST_F(MatchTest, TheFeeIsTakenWithTheMatchOrNotAtAll) {
   EXPECT_TRUE(a.Events().empty());
 }
 
+// With the disk full no match can be written: every player hears that it could not be
+// made, none waits on for a bot whose match could never be written either, and the log
+// says why.
+TEST_F(MatchTest, AMatchTheStoreCannotWriteIsRefusedOnceAndLogged) {
+  auto& a = Connect("alice");
+  auto& b = Connect("bob");
+  auto& c = Connect("carol");
+  store_.FailWrites("database or disk is full");
+  const json notCreated = {{"entity", "match"}, {"type", "not_created"}};
+  ::testing::internal::CaptureStderr();
+  a.Start(0);
+  timers_->Advance(8.1);  // a bot comes
+  b.Start(1);
+  c.Start(1);  // paired with Bob
+  timers_->Advance(60);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  for (Phone* p : {&a, &b, &c}) {
+    SCOPED_TRACE(p->Id());
+    EXPECT_EQ(p->Errors(), std::vector<json>{notCreated});
+    EXPECT_TRUE(p->Events().empty());
+  }
+  EXPECT_EQ(store_.CreateAttempts(), 2) << "tried once per match, not again at every bot wait";
+  EXPECT_NE(log.find("storage failed forming match"), std::string::npos) << log;
+  EXPECT_NE(log.find("database or disk is full"), std::string::npos) << log;
+}
+
 TEST_F(MatchTest, WrongWordsUseNoRow) {
   auto& a = Connect("alice");
   a.Start(3);

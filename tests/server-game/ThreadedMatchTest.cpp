@@ -73,6 +73,44 @@ TEST(ThreadedMatches, SessionsOnManyThreadsAllFinish) {
   service.reset();
 }
 
+// A hint asked again while the first ask is still being charged (a slow commit) gets an
+// answer too: "hint_used" once the first is bought, "no_gold" when it was not.
+TEST(ThreadedMatches, AHintAskedAgainDuringItsChargeIsAnswered) {
+  auto lexicon = std::make_shared<const Lexicon>(Lexicon::FromTexts({"ستاره", "باران"}, {"ستاره"}));
+  FakeStore store;
+  store.AddPlayer("p", 500);
+  auto service = MakeMatchService(store, {}, lexicon, std::make_shared<ManualTimerQueue>(), true);
+  Phone p(*service, "p");
+  p.Connect();
+  p.Start(3);
+  ASSERT_TRUE(wr::testing::Eventually([&] { return p.EventNames() == std::vector<std::string>{"started"}; }));
+  struct Case {
+    int type;
+    int gold;
+    const char* first;  // the first ask's answer
+    const char* again;
+  };
+  for (const Case& c : {Case{2, 500, "hinted", "hint_used"}, Case{1, 0, "no_gold", "no_gold"}}) {
+    SCOPED_TRACE(c.first);
+    store.SetGold("p", c.gold);
+    p.Take();
+    store.HoldHintCharges();
+    p.Hint(c.type);
+    ASSERT_TRUE(store.WaitForHeldCharge());
+    p.Hint(c.type);
+    store.ReleaseHintCharges();
+    auto answers = [&] {  // events, then errors
+      std::vector<std::string> out;
+      for (const auto& e : p.Events()) out.push_back(e.at("event"));
+      for (const auto& e : p.Errors()) out.push_back(e.at("type"));
+      return out;
+    };
+    const std::vector<std::string> want{c.first, c.again};
+    EXPECT_TRUE(wr::testing::Eventually([&] { return answers() == want; })) << testing::PrintToString(answers());
+  }
+  EXPECT_EQ(store.Hints().size(), 1u) << "bought once";
+}
+
 // Virtual time whose clock reading parks one chosen thread until released. The hall reads
 // the clock while it holds a match's lock, so a parked submit holds that lock.
 class ParkingTimers final : public TimerQueue {
