@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -115,7 +116,14 @@ ApiResponse Api::Handle(const ApiRequest& request) {
   try {
     if (request.body.size() > kMaxBody) return Error(413, "body too large");
     return Route(request);
-  } catch (const std::exception&) { return Error(500, "internal error"); }
+  } catch (const std::exception& e) {
+    // Mostly a failed storage call (a full disk, a damaged database): the log says which
+    // request and why, in one write; the path only, never the query or a header.
+    const std::string line = "wordrace-server: " + request.method + " " +
+                             std::string(http::SplitTarget(request.target).path) + " failed: " + e.what() + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    return Error(500, "internal error");
+  }
 }
 
 ApiResponse Api::Route(const ApiRequest& req) {
