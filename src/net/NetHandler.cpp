@@ -3,6 +3,7 @@
 #include "names/Names.h"
 #include "platform/UriText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <locale>
 
@@ -121,40 +122,79 @@ void NetHandler::launch() {
   Send("POST", "api/launch", platform::WriteJson(body), kJson, &NetHandler::LaunchAnswer);
 }
 
+namespace {
+
+// The launch answer's time-out for every later request, kept within what a slow phone link
+// needs (a few of its round trips once the connection is up) and what a player waits on a
+// screen: an answer that dribbles in must not hold the loading screen for ever.
+constexpr std::chrono::milliseconds kLaunchTimeoutFloor{3000};
+constexpr std::chrono::milliseconds kLaunchTimeoutCeiling{60000};
+
+std::chrono::milliseconds LaunchTimeout(std::int32_t milliseconds) {
+  return std::clamp(std::chrono::milliseconds(milliseconds), kLaunchTimeoutFloor, kLaunchTimeoutCeiling);
+}
+
+// Everything the launch answer says, read before any of it is acted on.
+struct LaunchValues {
+  platform::WallTime serverTime{};
+  bool clearData = false;
+  bool maintenance = false;
+  bool outdated = false;
+  std::int32_t retryLimit = 0;
+  std::int32_t timeoutMs = 0;
+};
+
+LaunchValues ReadLaunch(const Json& response) {
+  LaunchValues v;
+  auto time = platform::ParseInvariant(platform::TextAt(response, "time"));
+  if (!time) throw platform::JsonReadError("\"time\" is not a date");
+  v.serverTime = *time;
+  v.clearData = platform::Find(response, "clearData") && platform::BoolAt(response, "clearData");
+  v.maintenance = platform::BoolAt(response, "maintenance");
+  v.outdated = platform::BoolAt(response, "outdated");
+  if (!v.maintenance && !v.outdated) {
+    v.retryLimit = platform::Int32At(response, "httpRetryLimit");
+    v.timeoutMs = platform::Int32At(response, "httpTimeout");  // milliseconds on the wire
+  }
+  return v;
+}
+
+}  // namespace
+
 void NetHandler::LaunchAnswer(const HttpResponse& answer) {
   ResTime = engine().Now();
-  if (IsSuccess(answer.status)) {
-    ReadAnswer("launch", [&] {
-      ParseResponse(answer.body);
-      auto serverTime = platform::ParseInvariant(platform::TextAt(response, "time"));
-      if (!serverTime) throw platform::JsonReadError("\"time\" is not a date");
-      const double offsetSeconds =
-          platform::SecondsBetween(engine().Now(), *serverTime) - platform::SecondsBetween(ReqTime, ResTime);
-      auto& prefs = engine().preferences();
-      if (platform::Find(response, "clearData") && platform::BoolAt(response, "clearData")) prefs.DeleteAll();
-      prefs.SetFloat(names::pref::ClockOffset, static_cast<float>(offsetSeconds));
-      prefs.SetString(names::pref::ServerTime, platform::FormatInvariant(*serverTime));
-
-      const bool maintenance = platform::BoolAt(response, "maintenance");
-      if (!maintenance && !platform::BoolAt(response, "outdated")) {
-        if (client) client->SetRetryLimit(platform::Int32At(response, "httpRetryLimit"));
-        // Milliseconds on the wire.
-        if (client) client->SetTimeout(std::chrono::milliseconds(platform::Int32At(response, "httpTimeout")));
-        if (prefs.HasKey(names::pref::Token))
-          GetUserInfo();
-        else
-          RegisterGuest();
-      } else if (maintenance) {
-        if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading))
-          loading->OpenUI_Panel_ServerDown();
-      } else {
-        if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading)) loading->OpenUI_Panel_Update();
-      }
-    });
-  } else if (answer.status == 400) {
+  if (answer.status == 400) {
     if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading)) loading->OpenUI_Panel_Update();
-  } else {
+    return;
+  }
+  LaunchValues launch;
+  // An answer that cannot be read strands the player as surely as no answer: it opens the
+  // general-error panel with its retry, and nothing of it is kept.
+  if (!IsSuccess(answer.status) || !ReadAnswer("launch", [&] {
+        ParseResponse(answer.body);
+        launch = ReadLaunch(response);
+      })) {
     OpenErrorconnection();
+    return;
+  }
+  const double offsetSeconds =
+      platform::SecondsBetween(engine().Now(), launch.serverTime) - platform::SecondsBetween(ReqTime, ResTime);
+  auto& prefs = engine().preferences();
+  if (launch.clearData) prefs.DeleteAll();
+  prefs.SetFloat(names::pref::ClockOffset, static_cast<float>(offsetSeconds));
+  prefs.SetString(names::pref::ServerTime, platform::FormatInvariant(launch.serverTime));
+
+  if (!launch.maintenance && !launch.outdated) {
+    if (client) client->SetRetryLimit(launch.retryLimit);
+    if (client) client->SetTimeout(LaunchTimeout(launch.timeoutMs));
+    if (prefs.HasKey(names::pref::Token))
+      GetUserInfo();
+    else
+      RegisterGuest();
+  } else if (launch.maintenance) {
+    if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading)) loading->OpenUI_Panel_ServerDown();
+  } else {
+    if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading)) loading->OpenUI_Panel_Update();
   }
 }
 

@@ -11,6 +11,8 @@
 #include "platform/JsonText.h"
 #include "platform/PreferenceStore.h"
 
+#include <optional>
+
 namespace wr::net {
 
 using platform::Json;
@@ -22,16 +24,23 @@ void NetHandler::RegisterAnswer(const HttpResponse& answer) {
     OpenErrorconnection();
     return;
   }
-  ReadAnswer("register", [&] {
-    ParseResponse(answer.body);
-    const std::string token = platform::TextAt(response, "id_token");
-    platform::Log::AddSecret(token);
-    auto& prefs = engine().preferences();
-    prefs.SetString(names::pref::Token, token);
-    if (auto* profile = gameObject().GetComponent<userInfo>()) profile->Token = prefs.GetString(names::pref::Token);
-    SetHttpeClient();
-    GetUserInfo();
-  });
+  std::string token;
+  // Start-up waits on this answer: one that cannot be read opens the error panel and its
+  // retry, as a failed request does.
+  if (!ReadAnswer("register", [&] {
+        ParseResponse(answer.body);
+        token = platform::TextAt(response, "id_token");
+      }) ||
+      token.empty()) {
+    OpenErrorconnection();
+    return;
+  }
+  platform::Log::AddSecret(token);
+  auto& prefs = engine().preferences();
+  prefs.SetString(names::pref::Token, token);
+  if (auto* profile = gameObject().GetComponent<userInfo>()) profile->Token = prefs.GetString(names::pref::Token);
+  SetHttpeClient();
+  GetUserInfo();
 }
 
 void NetHandler::GetUserInfo() {
@@ -39,46 +48,86 @@ void NetHandler::GetUserInfo() {
   Send("GET", "api/account", "", "", &NetHandler::UserInfoAnswer);
 }
 
+namespace {
+
+// The profile answer, read whole before any of it is stored: a value that does not read
+// leaves the stored profile as it was.
+struct ProfileValues {
+  std::string name, id, friendCode;
+  std::int32_t gold = 0, level = 0, win = 0, loss = 0;
+  std::optional<std::int32_t> avatar, xp;
+  std::optional<std::string> email;
+};
+
+ProfileValues ReadProfile(const Json& response) {
+  ProfileValues v;
+  v.name = platform::TextAt(response, "name");
+  v.id = platform::TextAt(response, "id");
+  v.gold = platform::Int32At(response, "gold");
+  v.friendCode = FriendCode(platform::IntAt(response, "tag"));
+  v.level = platform::Int32At(response, "level");
+  v.win = platform::Int32At(response, "mwin");
+  v.loss = platform::Int32At(response, "mloss");
+  if (platform::Find(response, "avatar")) v.avatar = platform::Int32At(response, "avatar");
+  if (platform::Find(response, "email")) v.email = platform::TextAt(response, "email");
+  if (platform::Find(response, "xp")) v.xp = platform::Int32At(response, "xp");
+  return v;
+}
+
+}  // namespace
+
 void NetHandler::UserInfoAnswer(const HttpResponse& answer) {
   if (!IsSuccess(answer.status)) {
     OpenErrorconnection();
     return;
   }
-  ReadAnswer("profile", [&] {
-    ParseResponse(answer.body);
-    auto& prefs = engine().preferences();
-    prefs.SetString(names::pref::DisplayName, platform::TextAt(response, "name"));
-    prefs.SetString(names::pref::Username, platform::TextAt(response, "id"));
-    prefs.SetInt(names::pref::Gold, platform::Int32At(response, "gold"));
-    prefs.SetString(names::pref::Tag, FriendCode(platform::IntAt(response, "tag")));
+  ProfileValues read;
+  if (!ReadAnswer("profile", [&] {
+        ParseResponse(answer.body);
+        read = ReadProfile(response);
+      })) {
+    // During start-up the boot waits on this answer: the error panel and its retry, as for
+    // a failed request. Elsewhere the profile simply stays as it was.
+    if (engine().ActiveSceneName() == names::scene::Loading) OpenErrorconnection();
+    return;
+  }
+  auto* found = gameObject().GetComponent<userInfo>();
+  if (!found) {
+    platform::Log::Error("profile answer dropped: no profile on the game manager");
+    return;
+  }
+  auto& prefs = engine().preferences();
+  prefs.SetString(names::pref::DisplayName, read.name);
+  prefs.SetString(names::pref::Username, read.id);
+  prefs.SetInt(names::pref::Gold, read.gold);
+  prefs.SetString(names::pref::Tag, read.friendCode);
 
-    userInfo& profile = Profile();
-    profile.Displayname = prefs.GetString(names::pref::DisplayName);
-    profile.Id = prefs.GetString(names::pref::Username);
-    profile.Gold = prefs.GetInt(names::pref::Gold);
-    profile.FriendCode = prefs.GetString(names::pref::Tag);
-    profile.level = platform::Int32At(response, "level");
-    profile.win = platform::Int32At(response, "mwin");
-    profile.loss = platform::Int32At(response, "mloss");
-    if (platform::Find(response, "avatar")) profile.Avatar = platform::Int32At(response, "avatar");
-    if (platform::Find(response, "email")) profile.Email = platform::TextAt(response, "email");
-    if (platform::Find(response, "xp")) profile.xp = platform::Int32At(response, "xp");
+  userInfo& profile = *found;
+  profile.Displayname = prefs.GetString(names::pref::DisplayName);
+  profile.Id = prefs.GetString(names::pref::Username);
+  profile.Gold = prefs.GetInt(names::pref::Gold);
+  profile.FriendCode = prefs.GetString(names::pref::Tag);
+  profile.level = read.level;
+  profile.win = read.win;
+  profile.loss = read.loss;
+  if (read.avatar) profile.Avatar = *read.avatar;
+  if (read.email) profile.Email = *read.email;
+  if (read.xp) profile.xp = *read.xp;
 
-    sceneName = engine().ActiveSceneName();
-    if (sceneName == names::scene::Loading) {
-      AvatarList();
-      GetNews();
-      SetLeaugeInfo();
-    } else if (sceneName == names::scene::MainMenu) {
-      if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu))
-        if (auto* h = menu->Header()) h->setTextsValue();
-    } else if (sceneName == names::scene::Singleplayer) {
-      if (auto* match = Screen<MatchSceneProfile>(names::object::Canvas_Singleplayer))
-        if (auto* gold = match->HeaderGold()) gold->setGoldNum();
-    }
-    // The push wrapper logs the player in (once per life of this object) when present.
-    if (auto* push = gameObject().GetComponent<PushLogin>()) push->SetLogin();
-  });
+  sceneName = engine().ActiveSceneName();
+  if (sceneName == names::scene::Loading) {
+    AvatarList();
+    GetNews();
+    SetLeaugeInfo();
+  } else if (sceneName == names::scene::MainMenu) {
+    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu))
+      if (auto* h = menu->Header()) h->setTextsValue();
+  } else if (sceneName == names::scene::Singleplayer) {
+    if (auto* match = Screen<MatchSceneProfile>(names::object::Canvas_Singleplayer))
+      if (auto* gold = match->HeaderGold()) gold->setGoldNum();
+  }
+  // The push wrapper logs the player in (once per life of this object) when present.
+  if (auto* push = gameObject().GetComponent<PushLogin>()) push->SetLogin();
 }
 
 void NetHandler::SetUserDisplayName(const std::string& DisplayName) {

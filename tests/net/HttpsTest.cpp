@@ -244,14 +244,14 @@ TEST_F(Https, TimeOutAndRetryLimitComeFromTheLaunchAnswer) {
   w.h.prefs().SetInt(keys::TutorialPassed, 1);
   w.h.prefs().SetString(keys::Token, "t-1234");
   server.Script("POST /api/launch",
-                {200, Launch(R"("maintenance":false,"outdated":false,"httpRetryLimit":1,"httpTimeout":300)")});
+                {200, Launch(R"("maintenance":false,"outdated":false,"httpRetryLimit":1,"httpTimeout":3000)")});
   ScriptedAnswer slow{200, kProfile};
-  slow.delay = 1500ms;
+  slow.delay = 3300ms;
   server.Script("GET /api/account", slow);
   auto& n = Make();
   w.Start();
   ASSERT_TRUE(PumpUntil([&] { return w.loading()->panels.generalError == 1; }));
-  EXPECT_EQ(n.client->timeout(), 300ms);
+  EXPECT_EQ(n.client->timeout(), 3000ms);
   EXPECT_EQ(n.client->retryLimit(), 1);
   // A GET that timed out is tried once more, then reported as no answer.
   EXPECT_EQ(server.Lines(), (std::vector<std::string>{"POST /api/launch", "GET /api/account", "GET /api/account"}));
@@ -261,9 +261,9 @@ TEST_F(Https, AGuestRegistrationResetsTheLimits) {
   w.h.prefs().SetInt(keys::TutorialPassed, 1);
   ScriptStartUp();
   server.Script("POST /api/launch",
-                {200, Launch(R"("maintenance":false,"outdated":false,"httpRetryLimit":0,"httpTimeout":1000)")});
+                {200, Launch(R"("maintenance":false,"outdated":false,"httpRetryLimit":0,"httpTimeout":3000)")});
   ScriptedAnswer slow{200, kProfile};
-  slow.delay = 1500ms;  // beyond the launch answer's 1000 ms, within the reset 5000 ms
+  slow.delay = 3500ms;  // beyond the launch answer's 3000 ms, within the reset 5000 ms
   server.Script("GET /api/account", slow);
   auto& n = Make();
   w.Start();

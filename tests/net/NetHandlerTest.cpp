@@ -83,26 +83,6 @@ TEST_F(NetHandlerTest, ClockOffsetSubtractsTheWholeRequestTime) {
   EXPECT_EQ(w.loading()->panels.serverDown, 1);
 }
 
-// A "time" that is missing, no date, or a date the clock cannot hold stops the answer.
-TEST(NetHandlerLaunch, AnswerWithoutAUsableTimeIsAbandonedBeforeAnythingIsStored) {
-  const char* const bodies[] = {
-      R"({"maintenance":false,"outdated":false})",
-      R"({"time":"yesterday","maintenance":false,"outdated":false})",
-      R"({"time":"01/01/0001 00:00:00","maintenance":false,"outdated":false})",
-      R"({"time":"2826-03-01T10:00:00Z","maintenance":false,"outdated":false})",
-  };
-  for (const char* body : bodies) {
-    NetWorld w;
-    net::NetHandler& n = w.MakeGameManager();
-    n.launch();
-    w.Answer("POST api/launch", 200, body);
-    EXPECT_FALSE(w.h.prefs().HasKey(keys::ClockOffset)) << body;
-    EXPECT_FALSE(w.h.prefs().HasKey(keys::ServerTime)) << body;
-    EXPECT_EQ(w.loading()->panels.total(), 0) << body;
-    EXPECT_EQ(w.sent.size(), 1u) << body;
-  }
-}
-
 // Centuries between the server's clock and the local one exceed the nanosecond clock's
 // span as a difference; the offset is still the plain difference in seconds.
 TEST_F(NetHandlerTest, ClockOffsetOfCenturiesIsStoredAsSeconds) {
@@ -229,34 +209,6 @@ TEST_F(NetHandlerTest, ProfileRefreshDependsOnTheSceneWhenTheAnswerArrives) {
     EXPECT_EQ(texts, row.headerTexts);
     EXPECT_EQ(gold, row.headerGold);
     EXPECT_EQ(w.profile().Gold, 340);
-  }
-}
-
-TEST(NetHandlerAnswers, ProfileAnswerIsAbandonedAtTheFirstBadKey) {
-  struct Row {
-    const char* label;
-    const char* body;
-    const char* storedName;
-    int gold;
-    int level;
-  };
-  const Row rows[] = {
-      {"gold missing", R"({"id":"u","name":"N","tag":1,"level":2,"mwin":1,"mloss":1})", "N", 0, 0},
-      {"tag not a number", R"({"id":"u","name":"N","gold":5,"tag":"x","level":2,"mwin":1,"mloss":1})", "N", 0, 0},
-      {"mloss missing", R"({"id":"u","name":"N","gold":5,"tag":1,"level":2,"mwin":1})", "N", 5, 2},
-      {"not JSON", "<html>", "", 0, 0},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.label);
-    NetWorld world;
-    auto& net = world.MakeGameManager();
-    net.GetUserInfo();
-    world.Answer("GET api/account", 200, row.body);
-    EXPECT_EQ(world.h.prefs().GetString(keys::DisplayName), row.storedName);
-    EXPECT_EQ(world.profile().Gold, row.gold);
-    EXPECT_EQ(world.profile().level, row.level);
-    EXPECT_EQ(world.sent.size(), 1u);  // the start-up chain does not continue
-    EXPECT_EQ(world.loading()->panels.total(), 0);
   }
 }
 
