@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -19,6 +21,7 @@
 #include "platform/FramePacing.h"
 #include "platform/FrameWaiter.h"
 #include "platform/Log.h"
+#include "platform/PrivateFile.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scenes/Scenes.h"
 
@@ -137,12 +140,10 @@ int App::Run() {
   settings_.headless = !window;
 
   // A data folder made here is the user's alone: it holds the sealed token and its key.
-  std::error_code ec;
-  const bool existed = fs::exists(settings_.dataDir, ec);
-  fs::create_directories(settings_.dataDir, ec);
-  if (!ec && !existed) fs::permissions(settings_.dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
-  if (ec) {
-    err_ << "cannot make the data folder " << settings_.dataDir << ": " << ec.message() << std::endl;
+  // Every file in it is made the user's alone as well, so a folder given with --data keeps
+  // its own mode.
+  if (!platform::EnsurePrivateFolder(settings_.dataDir)) {
+    err_ << "cannot make the data folder " << settings_.dataDir << ": " << std::strerror(errno) << std::endl;
     return 2;
   }
 

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/PrivateFile.h"
+
 extern char** environ;
 
 namespace wr::app {
@@ -76,10 +78,9 @@ bool EmbeddedServer::Start(const Options& options) {
   error_.clear();
   caFile_.clear();
   port_ = 0;
-  std::error_code ec;
-  fs::create_directories(options.dataDir, ec);
-  if (ec) {
-    error_ = "cannot make the server data folder " + options.dataDir.string() + ": " + ec.message();
+  // The server's storage and keys: the user's alone before the server writes anything.
+  if (!platform::MakeUserOnlyFolder(options.dataDir)) {
+    error_ = "cannot make the server data folder " + options.dataDir.string() + ": " + std::strerror(errno);
     return false;
   }
   logFile_ = options.dataDir / "server.log";

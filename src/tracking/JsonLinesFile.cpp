@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/Log.h"
+#include "platform/PrivateFile.h"
 
 namespace wr::tracking {
 
@@ -49,7 +50,13 @@ void JsonLinesFile::Run() {
     batch.swap(queue_);
     overflowReported_ = false;
     lock.unlock();
-    if (!failed && !out.is_open()) out.open(path_, std::ios::app | std::ios::binary);
+    // The records hold the player's id: the file is the user's alone, whatever the folder.
+    if (!failed && !out.is_open()) {
+      if (platform::MakeUserOnly(path_, true))
+        out.open(path_, std::ios::app | std::ios::binary);
+      else
+        out.setstate(std::ios::failbit);
+    }
     if (!failed && out) {
       for (const std::string& line : batch) out << line << '\n';
       out.flush();
