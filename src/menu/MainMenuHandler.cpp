@@ -113,6 +113,11 @@ void MainMenuHandler::ConfirmAccountLink(const std::string& code) {
     platform::Log::Warn("a sign-in code arrived and no panel can ask about it: dropped");
 }
 
+// Over the menu, outside the stack, like the question before a link's code is used.
+void MainMenuHandler::OpenUI_PanelLinkRefused() {
+  if (UI_PanelLinkRefused) UI_PanelLinkRefused->SetActive(true);
+}
+
 // ---- the panel stack ----------------------------------------------------------------
 
 void MainMenuHandler::Animate(GameObject* panel, bool open) {

@@ -11,6 +11,7 @@
 //   UI_Panel_GeneralError UI_Panel_NoConnection UI_PanelExit UI_PanelNews
 //   UI_PanelRating UI_PanelVideoforTry UI_Panel_TimeError     the panels
 //   UI_PanelAccountLink            asks before a sign-in code not asked for here is used
+//   UI_PanelLinkRefused            tells that the server refused a sign-in link
 //   UI_SceneChange ExitAnim EnterAnim UI_Loading                the overlays
 //   NotifWin NotifLoss NotifDraw   badges inside UI_MatchNotification
 //   UI_Header                      the header strip (carries a net::HeaderView)
@@ -85,6 +86,7 @@ public:
   platform::GameObject* TryNumber = nullptr;
   platform::GameObject* RtlText_TriesSpent = nullptr;
   platform::GameObject* UI_PanelAccountLink = nullptr;
+  platform::GameObject* UI_PanelLinkRefused = nullptr;
   platform::GameObject* RtlText_NoVideo = nullptr;
   bool AllowOpenMenu = true;
   float AnimTime = 0.3f;
@@ -154,6 +156,7 @@ public:
   net::OtherPlayerStatsView* OtherPlayerStats() override;
   net::AvatarGridView* AvatarGrid() override;
   void ConfirmAccountLink(const std::string& code) override;
+  void OpenUI_PanelLinkRefused() override;
 
   // Hours from the stored server time (names::pref::ServerTime) to now; nullopt when the text is missing or does
   // not parse (the clock then counts as untrusted).

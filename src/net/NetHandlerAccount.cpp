@@ -177,9 +177,14 @@ void NetHandler::GmailAnswer(const HttpResponse& answer) {
     // Restart the client around the new token; this destroys this object.
     if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) menu->OpenLoading();
   });
-  // A refused code changes nothing; the busy overlay shown for it goes.
-  if (!taken)
-    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) menu->HideLoading();
+  // A refused code changes nothing, but the player hears that the link did not work; the
+  // busy overlay shown for it goes.
+  if (!taken) {
+    if (auto* menu = Screen<MainMenuRecords>(names::object::Canvas_MainMenu)) {
+      menu->HideLoading();
+      menu->OpenUI_PanelLinkRefused();
+    }
+  }
 }
 
 void NetHandler::SetLeaugeInfo() {

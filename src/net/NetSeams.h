@@ -80,6 +80,8 @@ public:
   // A sign-in code that this client did not ask for: the player decides whether it may
   // replace the stored account (it goes to SetRegisterGmail only on a yes).
   virtual void ConfirmAccountLink(const std::string& code) = 0;
+  // The server refused a sign-in link's code: the player hears that the link did not work.
+  virtual void OpenUI_PanelLinkRefused() = 0;
 };
 
 // The match scene controller on "Canvas_Multiplayer" / "Canvas_Singleplayer", as the

@@ -37,7 +37,7 @@ void BuildRecordScreens(ui::GameObject& parent, menu::MainMenuHandler& menu);
 void BuildProfileScreens(ui::GameObject& parent, menu::MainMenuHandler& menu);
 // UI_Shop and UI_PanelBuyAvatar.
 void BuildShop(ui::GameObject& parent, menu::MainMenuHandler& menu);
-// UI_PanelNews, UI_PanelRating and UI_PanelAccountLink.
+// UI_PanelNews, UI_PanelRating, UI_PanelAccountLink and UI_PanelLinkRefused.
 void BuildPrompts(ui::GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context);
 
 }  // namespace wr::scenes

@@ -1,5 +1,6 @@
-// The prompts over the main menu: the news item, the store rating, and the question
-// before a sign-in code that this client did not ask for is used.
+// The prompts over the main menu: the news item, the store rating, the question before a
+// sign-in code that this client did not ask for is used, and the notice that the server
+// refused one.
 
 #include "menu/AccountLinkPanel.h"
 #include "menu/ButtonRow.h"
@@ -60,6 +61,16 @@ void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneCo
   ui::DialogButton(
       *box, "Button_NoThanks", "نه، بمانم", [&ask] { ask.NoThanks(); }, 1, 2, colors::Neutral);
   menu.UI_PanelAccountLink = &link;
+
+  // The server refused the code of a sign-in link (used already, too old, or cut short).
+  static const char kLinkRefused[] =
+      "سرور این پیوند ورود را نپذیرفت؛ شاید پیش‌تر به کار رفته، کهنه شده یا ناقص باز شده است. "
+      "برای اتصال به گوگل، دوباره از صفحه پروفایل وارد شوید.";
+  GameObject& refused =
+      ui::Dialog(parent, names::object::UI_PanelLinkRefused, "پیوند ورود کار نکرد", kLinkRefused, false, &box);
+  ui::DialogButton(
+      *box, "Button_Ok", "باشه", [&refused] { refused.SetActive(false); }, 0, 1, colors::Neutral);
+  menu.UI_PanelLinkRefused = &refused;
 }
 
 }  // namespace wr::scenes

@@ -1,9 +1,12 @@
 // The real wordrace program, headless, through its menus against the real development
 // server over TLS on loopback: the league cards, matches that reach the history, the
-// leaderboards and the profiles, own stats, an avatar bought and chosen, the news, and a
-// sign-in link that this client did not start.
+// leaderboards and the profiles, own stats, an avatar bought and chosen, the news, a
+// sign-in link that this client did not start, and the sign-in link as the README writes
+// it and as the server's consent page gives it.
 
 #include "app/ClientRig.h"
+#include "net/HttpClient.h"
+#include "net/LoginDeepLink.h"
 
 namespace wr::app {
 namespace {
@@ -163,6 +166,52 @@ TEST_F(MenusTest, ASignInLinkNotStartedHereAsksBeforeTheAccountIsReplaced) {
   ASSERT_NE(first, last);
   EXPECT_EQ(run.output.substr(first, run.output.find('\n', first) - first),
             run.output.substr(last, run.output.find('\n', last) - last));
+}
+
+// The consent page of the server, posted with `name`: the deep link it shows.
+std::string ConsentLink(const std::string& base, const std::string& ca, const std::string& name) {
+  net::HttpClient http({ca, 1});
+  std::optional<net::HttpResponse> got;
+  http.Send({"POST", base + "api/gauth-consent", "name=" + name, "application/x-www-form-urlencoded"},
+            [&got](const net::HttpResponse& r) { got = r; });
+  while (!got && http.WaitForCompletion(10s)) http.Dispatch();
+  std::smatch m;
+  if (!got || got->status != 200 || !std::regex_search(got->body, m, std::regex(R"re(id="deeplink" href="([^"]+)")re")))
+    return {};
+  return m[1];
+}
+
+// The README's sign-in link is the form the server issues, and the game signs in with it;
+// the same code written as "?code=..." is refused by the server, and the player is told.
+TEST_F(MenusTest, TheReadmesSignInLinkSignsInAndARefusedOneIsTold) {
+  std::ifstream readme(fs::path(std::getenv("WR_SOURCE_DIR")) / "README.md");
+  const std::string text((std::istreambuf_iterator<char>(readme)), {});
+  std::smatch example;
+  ASSERT_TRUE(std::regex_search(text, example, std::regex("`(wordrace://[a-z]+\\?)CODE`"))) << "no example";
+  const std::string link = ConsentLink(server_->baseAddress(), server_->caFile(), "readme");
+  ASSERT_TRUE(link.starts_with(example[1].str())) << link << " is not of the form " << example[0];
+  const std::string code = link.substr(example[1].length());
+  EXPECT_EQ(net::LoginDeepLink::CodeFromLink(link), code);
+
+  const std::string answer = Tap("UI_PanelAccountLink/Box/Button_Ok");
+  Run run = RunClient("readme-link", Start() + "pref Username\ndeeplink " + link + "\n" +
+                                         WaitActive("UI_PanelAccountLink", 5) + "sleep 0.5\n" + answer +
+                                         "wait-scene Loading 10\nwait-scene MainMenu 30\npref Username\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("panel: UI_PanelLinkRefused"), std::string::npos) << run.output;
+  const std::size_t first = run.output.find("ok pref Username = "), last = run.output.rfind("ok pref Username = ");
+  ASSERT_NE(first, last) << run.output;
+  EXPECT_EQ(run.output.substr(first, run.output.find('\n', first) - first),
+            run.output.substr(last, run.output.find('\n', last) - last))
+      << "the guest's own account, now linked";
+
+  const std::string fresh = ConsentLink(server_->baseAddress(), server_->caFile(), "readme2");
+  const std::string wrongForm = "wordrace://login?code=" + fresh.substr(example[1].length());
+  Run refused = RunClient("refused-link", Start() + "deeplink " + wrongForm + "\n" +
+                                              WaitActive("UI_PanelAccountLink", 5) + "sleep 0.5\n" + answer +
+                                              WaitActive("UI_PanelLinkRefused", 10) + "quit\n");
+  ASSERT_EQ(refused.status, 0) << refused.output;
+  EXPECT_NE(refused.output.find("ok wait-active " + M("UI_PanelLinkRefused")), std::string::npos) << refused.output;
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ public:
   FakeOtherStats other;
   FakeAvatarGrid grid;
   std::vector<std::string> linkCodes;  // codes the player was asked about
+  int linkRefused = 0;
 
   void OpenUI_Panel_GeneralError() override { ++panels.generalError; }
   void OpenUI_Panel_NoConnection() override { ++panels.noConnection; }
@@ -89,6 +90,7 @@ public:
   net::OtherPlayerStatsView* OtherPlayerStats() override { return &other; }
   net::AvatarGridView* AvatarGrid() override { return &grid; }
   void ConfirmAccountLink(const std::string& code) override { linkCodes.push_back(code); }
+  void OpenUI_PanelLinkRefused() override { ++linkRefused; }
 };
 
 class FakeMatchCanvas : public platform::Component, public net::MatchSceneProfile {

@@ -268,11 +268,13 @@ TEST_F(NetHandlerTest, GoogleAnswerIsTakenWhateverItsStatus) {
   EXPECT_EQ(prefs().GetString(keys::Token), "google-token");
   EXPECT_EQ(w.menu()->loadingOpened, 1);
 
+  // A code the server refuses changes nothing, and the player is told the link did not work.
   n->SetRegisterGmail("code-2");
-  w.Answer("POST api/google-authenticate", 200, R"({"error":"bad code"})");
+  w.Answer("POST api/google-authenticate", 400, R"({"error":"bad code"})");
   EXPECT_EQ(prefs().GetString(keys::Token), "google-token");
   EXPECT_EQ(w.menu()->loadingOpened, 1);
-  EXPECT_EQ(w.menu()->panels.total(), 0);
+  EXPECT_EQ(w.menu()->linkRefused, 1);
+  EXPECT_EQ(w.menu()->panels.total(), 0) << "not a connection error";
 }
 
 // ---- settings ----

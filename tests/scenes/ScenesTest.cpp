@@ -171,6 +171,7 @@ TEST(Scenes, MainMenuBindsEveryPanelAndOverlayToItsController) {
       {"Button_Mute", menu->Button_Mute},
       {"Button_Unmute", menu->Button_Unmute},
       {"UI_PanelAccountLink", menu->UI_PanelAccountLink},
+      {"UI_PanelLinkRefused", menu->UI_PanelLinkRefused},
   };
   for (auto& [name, object] : fields) {
     ASSERT_NE(object, nullptr) << name;
