@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -39,7 +41,8 @@ public:
     args.insert(args.end(), {WR_CLIENT_BIN, "--headless", "--config", (home / "config.json").string(), "--data",
                              (home / "data").string(), "--server", server.base, "--host", server.host, "--ca",
                              server.ca, "--script", "-"});
-    ASSERT_TRUE(child_.Start(args, (home / "stderr.txt").string(), true)) << name_;
+    stderr_ = home / "stderr.txt";
+    ASSERT_TRUE(child_.Start(args, stderr_.string(), true)) << name_;
   }
 
   // A player past the tutorial boots to the main menu and can tap. The news item and the
@@ -55,14 +58,14 @@ public:
   // Sends one command; the text after "ok ", or "" with a test failure.
   std::string Run(const std::string& command) {
     if (!child_.WriteLine(command)) {
-      ADD_FAILURE() << name_ << ": " << command << ": the program has ended\n" << child_.output();
+      ADD_FAILURE() << name_ << ": " << command << ": the program has ended\n" << child_.output() << StderrTail();
       return {};
     }
     return Answer(command);
   }
   // Sends two commands in one write, so that the second runs in the frame of the first.
   void RunTogether(const std::string& first, const std::string& second) {
-    if (!child_.WriteLine(first + "\n" + second)) ADD_FAILURE() << name_ << ": the program has ended";
+    if (!child_.WriteLine(first + "\n" + second)) ADD_FAILURE() << name_ << ": the program has ended" << StderrTail();
     Answer(first);
     Answer(second);
   }
@@ -75,7 +78,7 @@ public:
       }
       if (line->rfind("ok ", 0) == 0) return line->substr(3);
     }
-    ADD_FAILURE() << name_ << ": " << command << ": no answer\n" << child_.output();
+    ADD_FAILURE() << name_ << ": " << command << ": no answer\n" << child_.output() << StderrTail();
     return {};
   }
   // The value of a "text PATH", "picture PATH" or "pref KEY" command.
@@ -152,7 +155,9 @@ public:
   int Quit() {
     Run("quit");
     child_.CloseInput();
-    return child_.Wait(std::chrono::seconds(30));
+    const int status = child_.Wait(std::chrono::seconds(30));
+    if (status != 0) std::cerr << name_ << " ended with status " << status << StderrTail() << "\n";
+    return status;
   }
 
   // How many lines of the output so far are exactly `line` ("panel: UI_ResultWin").
@@ -174,7 +179,19 @@ public:
   const std::string& name() const { return name_; }
 
 private:
+  // The end of the program's standard error (a sanitizer's report lands there), for a
+  // failure's message: the data folder is gone once the test ends.
+  std::string StderrTail() const {
+    std::ifstream in(stderr_);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kTail = 8000;  // bytes: a sanitizer report with its stacks
+    if (text.empty()) return {};
+    if (text.size() > kTail) text = "..." + text.substr(text.size() - kTail);
+    return "\n--- " + name_ + " standard error ---\n" + text;
+  }
+
   std::string name_;
+  std::filesystem::path stderr_;
   ChildProcess child_;
 };
 
