@@ -24,7 +24,25 @@ bool Found(const match::Rows& row) {
   return row.Row.size() == 5 && std::all_of(row.Row.begin(), row.Row.end(), [](int c) { return c == 2; });
 }
 
+// "یک" to "پنج": how many letters of a row.
+std::string Count(long n) {
+  static const char* const kWords[] = {"", "یک", "دو", "سه", "چهار", "پنج"};
+  return n >= 1 && n <= 5 ? kWords[n] : platform::ToPersianDigits(std::to_string(n));
+}
+
 }  // namespace
+
+std::string ShareResult::RowLine(int number, const match::Rows& row) {
+  const auto correct = std::count(row.Row.begin(), row.Row.end(), 2);
+  const auto elsewhere = std::count(row.Row.begin(), row.Row.end(), 1);
+  std::string line = "ردیف " + platform::ToPersianDigits(std::to_string(number)) + ": ";
+  if (Found(row)) return line + "هر پنج حرف در جای درست";
+  if (correct == 0 && elsewhere == 0) return line + "هیچ حرفی در کلمه نیست";
+  if (correct > 0) line += Count(correct) + " حرف در جای درست";
+  if (correct > 0 && elsewhere > 0) line += "، ";
+  if (elsewhere > 0) line += Count(elsewhere) + " حرف در جای دیگر";
+  return line;
+}
 
 std::string ShareResult::ShareText(const std::string& title, const std::string& matchName,
                                    const std::vector<match::Rows>& rows) {
@@ -40,6 +58,9 @@ std::string ShareResult::ShareText(const std::string& title, const std::string& 
     for (int code : row.Row) text += Square(code);
     text += rlm;
   }
+  // The same rows in words, for a screen reader or a chat without pictures.
+  if (!rows.empty()) text += "\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) text += "\n" + RowLine(static_cast<int>(i) + 1, rows[i]);
   return text;
 }
 
