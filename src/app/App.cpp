@@ -53,17 +53,23 @@ bool TracedPanel(const std::string& name) {
          name.rfind(names::object::UI_Header, 0) != 0;
 }
 
-#ifdef WR_HAVE_FRONTEND
-// The palette asked for, else the dark one when the desktop prefers dark.
-platform::PaletteName ChoosePalette(std::optional<platform::PaletteName> chosen) {
-  if (chosen) return *chosen;
-  const auto dark = DesktopPrefersDark();
-  const auto name = dark.value_or(false) ? platform::PaletteName::Dark : platform::PaletteName::Normal;
-  platform::Log::Debug(std::string("palette: ") + platform::NameOf(name) +
-                       (dark ? " (the desktop's preference)" : " (the desktop states no preference)"));
-  return name;
+// The palette of the config file or a flag, else the one chosen in the settings panel,
+// else (with a window) the dark one when the desktop prefers dark; with the player's
+// other choices from the settings panel.
+platform::Appearance StartAppearance(std::optional<platform::PaletteName> chosen,
+                                     const platform::PreferenceStore& prefs, bool window) {
+  std::optional<platform::PaletteName> name = chosen;
+  if (!name) name = platform::StoredPalette(prefs);
+  if (!name && window) {
+    const auto dark = DesktopPrefersDark();
+    name = dark.value_or(false) ? platform::PaletteName::Dark : platform::PaletteName::Normal;
+    platform::Log::Debug(std::string("palette: ") + platform::NameOf(*name) +
+                         (dark ? " (the desktop's preference)" : " (the desktop states no preference)"));
+  }
+  platform::Appearance appearance = platform::StoredAppearance(prefs, name.value_or(platform::PaletteName::Normal));
+  appearance.paletteFixed = chosen.has_value();
+  return appearance;
 }
-#endif
 
 }  // namespace
 
@@ -212,6 +218,7 @@ int App::Run() {
   platform::Engine engine(platform::Services{std::make_unique<platform::SystemClock>(), std::move(prefs),
                                              std::move(audio), std::move(input), std::move(device),
                                              std::make_unique<platform::SystemRandom>()});
+  engine.appearance() = StartAppearance(settings_.palette, engine.preferences(), window);
   scenes::SceneContext context;
   context.serverAddress = settings_.serverAddress;
   context.host = settings_.host;
@@ -229,7 +236,6 @@ int App::Run() {
   if (windowModule) {
     render::FrontEndOptions options;
     options.assetsDir = assets;
-    options.palette = ChoosePalette(settings_.palette);
     // Panels ease within the menus' transition time.
     options.animTime = std::chrono::duration<double>(scenes::kAnimTime);
     options.screenshotKeyPath =

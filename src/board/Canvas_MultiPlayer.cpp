@@ -80,7 +80,7 @@ void Canvas_MultiPlayer::BackBtn() {
     return;
   }
   Animate(top, false, engine().time().realTime);
-  Invoke("Back", AnimTime, [this] { Back(); });
+  Invoke("Back", engine().TransitionSeconds(AnimTime), [this] { Back(); });
 }
 
 void Canvas_MultiPlayer::OpenAnimated(GameObject* panel) {
@@ -142,7 +142,7 @@ void Canvas_MultiPlayer::WaitForRival(GameObject* panel, void (Canvas_MultiPlaye
       ++it;
     }
   }
-  Invoke("Close", AnimTime, [this, close] { (this->*close)(); });
+  Invoke("Close", engine().TransitionSeconds(AnimTime), [this, close] { (this->*close)(); });
 }
 
 void Canvas_MultiPlayer::WatingModeEnable() {
@@ -250,7 +250,7 @@ platform::Sequence Canvas_MultiPlayer::ChangeScene(std::string sceneName) {
   Show(UI_SceneChange, true);
   Show(ExitAnim, true);
   Animate(ExitAnim, true, engine().time().realTime);
-  co_await platform::WaitRealSeconds(AnimTime);
+  co_await platform::WaitRealSeconds(engine().TransitionSeconds(AnimTime));
   if (restart_) {
     // Discarded just before the load, which completes before this scene's next frame:
     // nothing here uses them after they go.

@@ -4,7 +4,8 @@
 // button, the waiting mode that freezes the board, and the way out of the match scene.
 //
 // The scene sets every panel object and AnimTime. Panels with an animator ease in and
-// out through its booleans "Open" and "Exit"; the others open and close at once.
+// out through its booleans "Open" and "Exit" (at once with reduced motion); the others
+// open and close at once.
 
 #include <functional>
 #include <string>

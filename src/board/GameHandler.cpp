@@ -128,10 +128,14 @@ void GameHandler::SetWordsStatus(const std::vector<int>& codes) {
       if (auto* key = KeySelected[static_cast<std::size_t>(i)].Object->GetComponent<KeyboardKey>())
         keyCodes.emplace_back(key, code);
   }
-  if (!keyCodes.empty())
-    Invoke("ColourKeys", WordElement::kRevealSeconds, [keyCodes] {
-      for (auto [key, code] : keyCodes) ColourKey(*key, code);
-    });
+  // The keys take their looks once the row has turned, at once when nothing turns.
+  const auto colourKeys = [keyCodes] {
+    for (auto [key, code] : keyCodes) ColourKey(*key, code);
+  };
+  if (engine().appearance().reducedMotion)
+    colourKeys();
+  else if (!keyCodes.empty())
+    Invoke("ColourKeys", WordElement::kRevealSeconds, colourKeys);
   if (anyCorrect) Play(CorrectClip);
   KeySelected.clear();
   Words.clear();
@@ -178,7 +182,10 @@ void GameHandler::OnFrame() {
   if (!ChangeFlag || !wordlist || !wordlist->scroll) return;
   const std::optional<float> target = ScrollTarget(rowscount);
   if (!target) return;
-  const float t = std::clamp(static_cast<float>(engine().time().deltaTime) * static_cast<float>(speed), 0.f, 1.f);
+  // With reduced motion the board jumps to the rows in play instead of gliding there.
+  const float t = engine().appearance().reducedMotion
+                      ? 1.f
+                      : std::clamp(static_cast<float>(engine().time().deltaTime) * static_cast<float>(speed), 0.f, 1.f);
   platform::Vec2& at = wordlist->scroll->normalizedPosition;
   at.x += (0.f - at.x) * t;
   at.y += (*target - at.y) * t;

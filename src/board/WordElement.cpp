@@ -73,18 +73,22 @@ void WordElement::SetImageWrong(int index) {
   SetLetterColor(index, Color);
 }
 
+void WordElement::ShowCode(int index, int code) {
+  if (code == 2)
+    SetImageCorrect(index);
+  else if (code == 1)
+    SetImageIncluded(index);
+  else
+    SetImageWrong(index);
+}
+
 void WordElement::RevealStatus(int index, int code, double delay) {
   WordFrame* cell = Cell(index);
   if (!cell || code < 0 || code > 2) return;
+  // With reduced motion the row shows its scores at once, without turning.
+  if (engine().appearance().reducedMotion) return ShowCode(index, code);
   engine().Animate(cell->gameObject(), platform::TweenKind::Flip, kFlipSeconds, delay);
-  Invoke("RevealStatus", delay + kFlipSeconds / 2, [this, index, code] {
-    if (code == 2)
-      SetImageCorrect(index);
-    else if (code == 1)
-      SetImageIncluded(index);
-    else
-      SetImageWrong(index);
-  });
+  Invoke("RevealStatus", delay + kFlipSeconds / 2, [this, index, code] { ShowCode(index, code); });
 }
 
 void WordElement::AbilityCorrectWord(const std::string& Word, int index) {

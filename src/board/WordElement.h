@@ -42,12 +42,14 @@ public:
   // Shows a correct-letter hint in cell `index`.
   void AbilityCorrectWord(const std::string& Word, int index);
   // Turns cell `index` over `delay` seconds from now and gives it the look of LetterStatus
-  // `code` at the middle of its turn; a code other than 0, 1, 2 leaves the cell as it is.
+  // `code` at the middle of its turn (at once, unturned, with reduced motion); a code
+  // other than 0, 1, 2 leaves the cell as it is.
   void RevealStatus(int index, int code, double delay);
 
 private:
   WordFrame* Cell(int index) const;
   void Fill(int index, const std::string& character);
+  void ShowCode(int index, int code);
   void SetLetterColor(int index, platform::Color color);
 };
 

@@ -147,12 +147,12 @@ void MainMenuHandler::OpentPanelStackPush(GameObject* panel) {
 }
 
 platform::Sequence MainMenuHandler::ClosePanel(GameObject* panel) {
-  co_await platform::WaitSeconds(AnimTime);
+  co_await platform::WaitSeconds(engine().TransitionSeconds(AnimTime));
   panel->SetActive(false);
 }
 
 platform::Sequence MainMenuHandler::CloseMainPanel(GameObject* panel) {
-  co_await platform::WaitSeconds(AnimTime);
+  co_await platform::WaitSeconds(engine().TransitionSeconds(AnimTime));
   Show(MainPanel, false);
   OpenPanelStack.push_back(panel);
   panel->SetActive(true);
@@ -170,7 +170,7 @@ void MainMenuHandler::BackBtn() {
     return;
   }
   Animate(last, false);
-  Invoke("Back", AnimTime, [this] { Back(); });
+  Invoke("Back", engine().TransitionSeconds(AnimTime), [this] { Back(); });
 }
 
 void MainMenuHandler::Back() {
@@ -202,7 +202,7 @@ void MainMenuHandler::OpentPanelStackPop(int index) {
 
 void MainMenuHandler::HeaderOut() {
   Animate(UI_Header, false);
-  Invoke("CloseUI_Header", AnimTime, [this] { CloseUI_Header(); });
+  Invoke("CloseUI_Header", engine().TransitionSeconds(AnimTime), [this] { CloseUI_Header(); });
 }
 
 void MainMenuHandler::CloseUI_Header() { Show(UI_Header, false); }
@@ -281,6 +281,7 @@ void MainMenuHandler::OpenUI_PanelVideoforTry() { OpenGated(UI_PanelVideoforTry,
 void MainMenuHandler::OpenUI_Panel_TimeError() { OpenGated(UI_Panel_TimeError, true, false); }
 void MainMenuHandler::OpenUI_Results() { OpenGated(UI_Results, true, false); }
 void MainMenuHandler::OpenUI_PanelNoCoin() { OpenGated(UI_PanelNoCoin, true, false); }
+void MainMenuHandler::OpenUI_PanelSettings() { OpenGated(UI_PanelSettings, true, true); }
 
 void MainMenuHandler::OpenUI_PanelBuyAvatar(int id) {
   if (!AllowOpenMenu) return;
@@ -391,7 +392,7 @@ void MainMenuHandler::StartSceneChange(const std::string& name) {
 platform::Sequence MainMenuHandler::ChangeScene(std::string name) {
   Show(UI_SceneChange, true);
   Show(ExitAnim, true);
-  co_await platform::WaitRealSeconds(AnimTime);
+  co_await platform::WaitRealSeconds(engine().TransitionSeconds(AnimTime));
   auto load = engine().LoadSceneAsync(name);
   co_await platform::WaitLoad(*load);
 }

@@ -12,6 +12,7 @@
 //   UI_PanelRating UI_PanelVideoforTry UI_Panel_TimeError     the panels
 //   UI_PanelAccountLink            asks before a sign-in code not asked for here is used
 //   UI_PanelLinkRefused            tells that the server refused a sign-in link
+//   UI_PanelSettings               the settings: palette, sound, reduced motion, score marks
 //   UI_SceneChange ExitAnim EnterAnim UI_Loading                the overlays
 //   NotifWin NotifLoss NotifDraw   badges inside UI_MatchNotification
 //   UI_Header                      the header strip (carries a net::HeaderView)
@@ -24,7 +25,8 @@
 //   RtlText_NoVideo                the video offer's notice that no video can be shown
 //   Button_Mute Button_Unmute      the two states of the sound button
 //   MatchMakingPanels              one waiting-panel variant per MatchType 0..3
-//   AnimTime                       seconds of every panel and scene transition
+//   AnimTime                       seconds of every panel and scene transition (none
+//                                  with reduced motion)
 // Panels animate with the animator booleans "Open" and "Exit" when they have an animator.
 
 #include <chrono>
@@ -87,6 +89,7 @@ public:
   platform::GameObject* RtlText_TriesSpent = nullptr;
   platform::GameObject* UI_PanelAccountLink = nullptr;
   platform::GameObject* UI_PanelLinkRefused = nullptr;
+  platform::GameObject* UI_PanelSettings = nullptr;
   platform::GameObject* RtlText_NoVideo = nullptr;
   bool AllowOpenMenu = true;
   float AnimTime = 0.3f;
@@ -147,6 +150,7 @@ public:
   void OpenUI_Results() override;
   void OpenUI_PanelBuyAvatar(int id);
   void OpenUI_PanelNoCoin();
+  void OpenUI_PanelSettings();
 
   // For the match side and the HTTP client.
   void ShowLoading(bool shown) override;

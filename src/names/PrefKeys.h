@@ -21,5 +21,9 @@ inline constexpr char Rate[] = "Rate";                                        //
 inline constexpr char LastSeenRatePanel[] = "LastSeenRatePanel";              // int: matches played at the last prompt
 inline constexpr char NewsLastId[] = "NewsLastId";                            // text: id of the news item last shown
 inline constexpr char LoginStartedAt[] = "LoginStartedAt";  // text date: the account-link button, empty once used
+// The settings panel's choices. The config file and flags override the palette at start.
+inline constexpr char Palette[] = "Palette";              // text: "normal", "colorblind", "high-contrast", "dark"
+inline constexpr char ReducedMotion[] = "ReducedMotion";  // int: 1 rows and panels appear at once, 0 they move
+inline constexpr char ScoreMarks[] = "ScoreMarks";  // int: 1 a shape beside each score's colour; absent: by palette
 
 }  // namespace wr::names::pref

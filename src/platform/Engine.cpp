@@ -139,6 +139,7 @@ GameObject* Engine::FindPath(std::string_view path) const {
 }
 
 void Engine::Animate(GameObject& object, TweenKind kind, double duration, double delay) {
+  if (appearance_.reducedMotion) return;
   object.tween = Tween{kind, time_.time + std::max(0.0, delay), std::max(0.0, duration)};
   animatingUntil_ = std::max(animatingUntil_, object.tween->End());
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Appearance.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/DeviceBridge.h"
@@ -130,7 +131,8 @@ public:
   bool QuitRequested() const { return quitRequested_; }
   void SetRenderer(std::function<void(Engine&)> render) { render_ = std::move(render); }
 
-  // Starts a tween of `object` `delay` seconds from now, replacing the one it has.
+  // Starts a tween of `object` `delay` seconds from now, replacing the one it has; none
+  // while the appearance asks for reduced motion.
   void Animate(GameObject& object, TweenKind kind, double duration, double delay = 0);
   // Game seconds at which the last tween started so far ends; a frame loop that draws
   // only on change keeps drawing until then.
@@ -144,6 +146,10 @@ public:
 
   ScreenState& screen() { return screen_; }
   const ScreenState& screen() const { return screen_; }
+  Appearance& appearance() { return appearance_; }
+  const Appearance& appearance() const { return appearance_; }
+  // How long a panel or scene transition of `seconds` lasts: none with reduced motion.
+  double TransitionSeconds(double seconds) const { return appearance_.reducedMotion ? 0 : seconds; }
 
   Clock& clock() const { return *services_.clock; }
   PreferenceStore& preferences() const { return *services_.preferences; }
@@ -187,6 +193,7 @@ private:
   FrameTime time_;
   double lastReal_ = 0;
   ScreenState screen_;
+  Appearance appearance_;
   bool quitRequested_ = false;
   std::uint64_t order_ = 0;
   double animatingUntil_ = 0;

@@ -22,17 +22,19 @@ bool ScreenWalk::Prepare(const GameObject& o, const RectF& layout, const ScreenN
     const auto& a = *o.animator;
     const double now = engine_.time().realTime;
     const double span = std::max(1e-3, easeSeconds_);
+    // With reduced motion a panel is there, or gone, at once.
+    const bool still = engine_.appearance().reducedMotion;
     const bool open = a.GetBool("Open"), exit = a.GetBool("Exit");
     float scale = 1, alpha = 1;
     if (exit && (!open || a.ChangedAt("Exit") >= a.ChangedAt("Open"))) {
-      const float t = static_cast<float>(std::clamp((now - a.ChangedAt("Exit")) / span, 0.0, 1.0));
+      const float t = still ? 1.f : static_cast<float>(std::clamp((now - a.ChangedAt("Exit")) / span, 0.0, 1.0));
       if (t >= 1) return false;  // closed: neither drawn nor touchable
       out.easing = true;
       const float e = EaseOut(t);
       scale = 1 - 0.1f * e;
       alpha = 1 - e;
     } else if (open) {
-      const float t = static_cast<float>(std::clamp((now - a.ChangedAt("Open")) / span, 0.0, 1.0));
+      const float t = still ? 1.f : static_cast<float>(std::clamp((now - a.ChangedAt("Open")) / span, 0.0, 1.0));
       out.easing = out.easing || t < 1;
       const float e = EaseOut(t);
       scale = 0.9f + 0.1f * e;

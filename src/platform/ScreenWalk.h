@@ -5,8 +5,9 @@
 //
 // The walk visits the active objects of the active scene, then the surviving objects, in
 // tree and sibling order (later is on top). Panels ease in and out by their animator's
-// "Open" and "Exit" booleans over `easeSeconds` of real time; a panel that has eased out,
-// or is still fully transparent, is neither drawn nor touchable.
+// "Open" and "Exit" booleans over `easeSeconds` of real time (at once with reduced
+// motion); a panel that has eased out, or is still fully transparent, is neither drawn
+// nor touchable.
 
 #include <optional>
 

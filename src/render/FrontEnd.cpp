@@ -24,7 +24,7 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
     : engine_(engine),
       input_(input),
       options_(std::move(options)),
-      palette_(&platform::Palette::Of(options_.palette)),
+      palette_(&platform::Palette::Of(engine.appearance().palette)),
       walk_(engine, options_.animTime.count()) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     platform::Log::Error(std::string("SDL video: ") + SDL_GetError());
@@ -92,6 +92,13 @@ std::unique_ptr<platform::Audio> FrontEnd::MakeAudio(const std::string& assetsDi
 }
 
 void FrontEnd::SetPalette(platform::PaletteName name) {
+  engine_.appearance().palette = name;
+  FollowAppearance();
+}
+
+void FrontEnd::FollowAppearance() {
+  const platform::PaletteName name = engine_.appearance().palette;
+  if (palette_->name() == name) return;
   palette_ = &platform::Palette::Of(name);
   if (painter_) painter_->SetPalette(*palette_);
 }

@@ -56,7 +56,8 @@ public:
   static std::unique_ptr<platform::Audio> MakeAudio(const std::string& assetsDir);
   std::unique_ptr<platform::Audio> MakeAudio() const { return MakeAudio(options_.assetsDir); }
 
-  // The palette every colour role is drawn in.
+  // The palette every colour role is drawn in: the engine's appearance's, taken up at
+  // the next frame when it changes. SetPalette changes the appearance's at once.
   const platform::Palette& palette() const { return *palette_; }
   void SetPalette(platform::PaletteName name);
   // The display's refresh interval, or the scenes' target's when that is longer (a
@@ -89,6 +90,8 @@ private:
   using Node = platform::ScreenNode;
 
   void DrawNode(platform::GameObject& o, const Node& n);
+  // Takes up the palette of the engine's appearance.
+  void FollowAppearance();
   // The signature of what DrawCanvas would draw now; sets nextRedraw_.
   std::uint64_t Signature();
   bool PressedLook(const platform::GameObject& o) const;

@@ -165,6 +165,7 @@ void FrontEnd::DrawNode(GameObject& o, const Node& n) {
 
 void FrontEnd::DrawCanvas() {
   if (!ok_) return;
+  FollowAppearance();
   SDL_SetRenderTarget(renderer_.get(), canvas_.get());
   painter_->PopClip();  // back to the whole canvas: a new target starts unclipped
   const Rgba bg = (*palette_)[Color::Background];

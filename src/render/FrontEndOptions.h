@@ -4,14 +4,11 @@
 #include <chrono>
 #include <string>
 
-#include "platform/Palette.h"
-
 namespace wr::render {
 
 struct FrontEndOptions {
   std::string assetsDir;  // fonts/, sounds/, avatars/, art/
   int windowWidth = 450, windowHeight = 800;
-  platform::PaletteName palette = platform::PaletteName::Normal;
   bool hidden = false;  // no visible window (tests, screenshots)
   bool softwareRenderer = false;
   std::chrono::duration<double> animTime{0.25};  // how long a panel takes to ease in or out

@@ -55,6 +55,7 @@ std::uint64_t FilledPixels(const platform::ImageWidget& img, const RectF& screen
 }  // namespace
 
 std::uint64_t FrontEnd::Signature() {
+  FollowAppearance();
   struct V {
     FrontEnd* self;
     Signer s;

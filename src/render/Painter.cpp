@@ -181,7 +181,8 @@ float RoundBox(float px, float py, float cx, float cy, float hw, float hh, float
 }  // namespace
 
 SurfacePtr MakeBuiltinArt(const std::string& id, int size, const platform::Palette& palette) {
-  static const char* kKnown[] = {"logo", "spinner", "coin", "badge", "back", "sound_on", "sound_off", "star"};
+  static const char* kKnown[] = {"logo",     "spinner",   "coin", "badge",       "back",
+                                 "sound_on", "sound_off", "star", "mark_corner", "settings"};
   if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return id == k; })) return nullptr;
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!s) return nullptr;
@@ -228,6 +229,12 @@ SurfacePtr MakeBuiltinArt(const std::string& id, int size, const platform::Palet
         a = cov(Star(fx, fy, 128, 140, 122, 0.42f));
       } else if (id == "badge") {
         a = cov(std::hypot(fx - 128, fy - 128) - 120);
+      } else if (id == "mark_corner") {  // a right triangle in the top-left corner
+        a = cov(std::max({8 - fx, 8 - fy, (fx + fy - 248) / 1.41421f}));
+      } else if (id == "settings") {  // a gear of eight teeth
+        const float r = std::hypot(fx - 128, fy - 128), angle = std::atan2(fy - 128, fx - 128);
+        const float tooth = std::clamp((std::cos(8 * angle) - 0.1f) * 2.5f, 0.f, 1.f);
+        a = std::min(cov(r - (84 + 30 * tooth)), cov(40 - r));
       } else if (id == "back") {
         a = std::max({cov(Capsule(fx, fy, 56, 128, 196, 128, 16)), cov(Capsule(fx, fy, 196, 128, 136, 68, 16)),
                       cov(Capsule(fx, fy, 196, 128, 136, 188, 16))});

@@ -29,8 +29,9 @@ SurfacePtr MakeAvatarSurface(int seed, int size);
 
 // Built-in pictures for the ids screens use when no file provides them: "logo" (rows of
 // scored tiles), "spinner" (an open ring), "coin", "badge", "back" (an arrow),
-// "sound_on", "sound_off". White where a tint should colour them, the logo's tiles in the
-// palette's score colours. Null for other ids.
+// "sound_on", "sound_off", "mark_corner" (the right-place score mark), "settings" (a
+// gear). White where a tint should colour them, the logo's tiles in the palette's score
+// colours. Null for other ids.
 SurfacePtr MakeBuiltinArt(const std::string& id, int size, const platform::Palette& palette);
 
 class Painter {

@@ -6,6 +6,7 @@
 #include "board/KeyboardKey.h"
 #include "board/WordElement.h"
 #include "board/WordFrame.h"
+#include "scenes/ScoreMarkBuilder.h"
 
 namespace wr::scenes {
 
@@ -41,9 +42,9 @@ GameObject& Look(GameObject& parent, const char* name, ui::Color color, bool sho
   return look;
 }
 
-// One cell: its plain background, the typed look (a frame), the three scored looks, the
-// hint letter in a corner and the letter.
-board::WordFrame& Cell(GameObject& row, int index) {
+// One cell: its plain background, the typed look (a frame), the three scored looks with
+// their marks, the hint letter in a corner and the letter.
+board::WordFrame& Cell(GameObject& row, int index, bool marks) {
   GameObject& cell = ui::Image(row, "Cell" + std::to_string(index), "", colors::Unscored);
   cell.image->cornerRadius = 10;
   PlaceInRow(cell, index, 5, kCellWidth, kCellGap);
@@ -56,6 +57,8 @@ board::WordFrame& Cell(GameObject& row, int index) {
   frame.ImageWrong = &Look(cell, "ImageWrong", colors::Wrong, false);
   frame.ImageIncluded = &Look(cell, "ImageIncluded", colors::Included, false);
   frame.ImageCorrect = &Look(cell, "ImageCorrect", colors::Correct, false);
+  AddScoreMark(*frame.ImageIncluded, 1, colors::Included, kCellMark, marks);
+  AddScoreMark(*frame.ImageCorrect, 2, colors::Correct, kCellMark, marks);
   GameObject& hint = ui::RtlText(cell, "RtlText_WordCurrectHint", "", 20, colors::TextOnUnscored);
   ui::Place(hint, {1, 1}, {-3, -1}, {26, 26});
   hint.SetActive(false);
@@ -92,30 +95,31 @@ void BuildRows(GameObject& boardObject, board::GameHandler& board, const BoardLa
     row.rect.sizeDelta = {width, -kRowGap};
     auto& element = row.AddComponent<board::WordElement>();
     element.Color = colors::TextOnWrong;
-    for (int c = 0; c < 5; ++c) element.WordFrames.push_back(&Cell(row, c));
+    for (int c = 0; c < 5; ++c) element.WordFrames.push_back(&Cell(row, c, layout.marks));
     board.WordList.push_back(&row);
   }
 }
 
-GameObject& Key(GameObject& row, int index, int count, const std::string& letter) {
+GameObject& Key(GameObject& row, int index, int count, const std::string& letter, bool marks) {
   GameObject& key = row.AddChild("Key" + std::to_string(index));
   PlaceInRow(key, index, count, kKeyWidth, kKeyGap);
   key.button = platform::ButtonWidget{};
   auto& k = key.AddComponent<board::KeyboardKey>();
   key.button->onClick = [&k] { k.KeySelected(); };
   k.KeyWOrd = letter;
-  // Each look carries the letter in the text colour made for it; the unscored one's is
-  // the key's label.
-  auto look = [&](const char* name, ui::Color surface, bool shown) {
+  // Each look carries the letter in the text colour made for it (the unscored one's is
+  // the key's label) and its score's mark.
+  auto look = [&](const char* name, ui::Color surface, int code, bool shown) {
     GameObject& l = Look(key, name, surface, shown);
+    AddScoreMark(l, code, surface, kKeyMark, marks);
     GameObject& label = ui::RtlText(l, "KeyWord", letter, 30, colors::TextOn(surface));
     ui::Stretch(label);
     return &l;
   };
-  k.Button_General = look("Button_General", colors::Unscored, true);
-  k.Button_Correct = look("Button_Correct", colors::Correct, false);
-  k.Button_Included = look("Button_Included", colors::Included, false);
-  k.Button_Wrong = look("Button_Wrong", colors::Wrong, false);
+  k.Button_General = look("Button_General", colors::Unscored, -1, true);
+  k.Button_Correct = look("Button_Correct", colors::Correct, 2, false);
+  k.Button_Included = look("Button_Included", colors::Included, 1, false);
+  k.Button_Wrong = look("Button_Wrong", colors::Wrong, 0, false);
   k.KeyWord = k.Button_General->Child("KeyWord");
   return key;
 }
@@ -173,7 +177,7 @@ void BuildKeyboard(GameObject& boardObject, board::GameHandler& board, const Boa
     ui::Strip(row, true, kKeyHeight, kKeysTop + static_cast<float>(r) * (kKeyHeight + kKeyRowGap));
     int count = 0;
     while (count < 12 && kKeyboardRows[r][count]) ++count;
-    for (int i = 0; i < count; ++i) Key(row, i, count, kKeyboardRows[r][i]);
+    for (int i = 0; i < count; ++i) Key(row, i, count, kKeyboardRows[r][i], layout.marks);
     board.KeyBoardRows.push_back(&row);
   }
 

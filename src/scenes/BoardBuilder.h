@@ -18,8 +18,9 @@ inline constexpr const char* kKeyboardRows[3][12] = {
 };
 
 struct BoardLayout {
-  float top = 190;    // the board starts this far below the parent's top edge
-  bool hints = true;  // the three hint buttons with their prices
+  float top = 190;     // the board starts this far below the parent's top edge
+  bool hints = true;   // the three hint buttons with their prices
+  bool marks = false;  // the score marks beside the colours of cells and keys
 };
 
 // Builds "GameHandler" (the board, its rows and keyboard) under `parent`.

@@ -1,8 +1,8 @@
 #pragma once
 // The parts of the main menu scene, each built by its own file: the league selector, the
-// leaderboards and history, the two profile screens, the shop with its buy panel, and the
-// prompts (news, rating, sign-in). Shared here: the full-screen panel with a title bar
-// and the one-button notice.
+// leaderboards and history, the two profile screens, the shop with its buy panel, the
+// prompts (news, rating, sign-in) and the settings. Shared here: the full-screen panel
+// with a title bar and the one-button notice.
 
 #include <string>
 
@@ -39,5 +39,7 @@ void BuildProfileScreens(ui::GameObject& parent, menu::MainMenuHandler& menu);
 void BuildShop(ui::GameObject& parent, menu::MainMenuHandler& menu);
 // UI_PanelNews, UI_PanelRating, UI_PanelAccountLink and UI_PanelLinkRefused.
 void BuildPrompts(ui::GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context);
+// UI_PanelSettings.
+void BuildSettings(ui::GameObject& parent, menu::MainMenuHandler& menu);
 
 }  // namespace wr::scenes

@@ -140,6 +140,11 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   unmuteButton.SetActive(false);
   menu.Button_Unmute = &unmuteButton;
 
+  GameObject& settings = ui::Button(
+      main, "Button_Settings", "", [&menu] { menu.OpenUI_PanelSettings(); }, colors::TextMuted);
+  settings.image->picture = "settings";
+  ui::Place(settings, {0, 0}, {130, 170}, {90, 90});
+
   GameObject& news = ui::Button(
       main, "Button_News", "اخبار", [&menu] { menu.OpenUI_PanelNews(); }, colors::Secondary, 28);
   ui::Place(news, {1, 0}, {-20, 170}, {140, 90});
@@ -170,6 +175,7 @@ void BuildPanels(platform::Engine& engine, GameObject& parent, menu::MainMenuHan
   BuildProfileScreens(parent, menu);
   BuildShop(parent, menu);
   BuildPrompts(parent, menu, context);
+  BuildSettings(parent, menu);
   menu.UI_PanelNoCoin = &MenuNotice(
       parent, names::object::UI_PanelNoCoin, "سکه کافی نیست",
       "سکهٔ شما برای این کار کافی نیست. با بردن مسابقه‌ها سکه جمع "

@@ -6,6 +6,7 @@
 #include "board/IndicatorElement.h"
 #include "board/WordFrame.h"
 #include "scenes/AvatarView.h"
+#include "scenes/ScoreMarkBuilder.h"
 
 namespace wr::scenes {
 
@@ -86,8 +87,8 @@ GameObject& RowList(GameObject& parent, const std::string& name, bool own, float
 
 }  // namespace
 
-platform::ObjectTemplate MiniRowTemplate(float mark) {
-  return [mark](GameObject& row) {
+platform::ObjectTemplate MiniRowTemplate(float mark, bool shapes) {
+  return [mark, shapes](GameObject& row) {
     const float gap = mark / 6;
     row.rect.sizeDelta = {5 * mark + 4 * gap, mark * 0.85f};
     auto& marks = row.AddComponent<board::IndicatorElement>();
@@ -100,6 +101,8 @@ platform::ObjectTemplate MiniRowTemplate(float mark) {
       frame.ImageWrong = &Mark(m, "ImageWrong", colors::Wrong);
       frame.ImageIncluded = &Mark(m, "ImageIncluded", colors::Included);
       frame.ImageCorrect = &Mark(m, "ImageCorrect", colors::Correct);
+      AddScoreMark(*frame.ImageIncluded, 1, colors::Included, MiniRowMark(mark), shapes);
+      AddScoreMark(*frame.ImageCorrect, 2, colors::Correct, MiniRowMark(mark), shapes);
       marks.elements.push_back(&frame);
     }
   };
@@ -113,8 +116,8 @@ board::UI_Header_Multiplayer& BuildHeaderStrip(GameObject& parent, const std::st
   return header;
 }
 
-board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singleplayer,
-                                               board::Canvas_MultiPlayer& canvas) {
+board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singleplayer, board::Canvas_MultiPlayer& canvas,
+                                               bool marks) {
   auto& header = BuildHeaderStrip(
       parent, singleplayer ? names::object::UI_Header_Singleplayer : names::object::UI_Header_Multiplayer);
   GameObject& strip = header.gameObject();
@@ -146,7 +149,7 @@ board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singlepl
   }
 
   Player(strip, header, &header, false, 76);
-  header.IndicatorElement = MiniRowTemplate(14);
+  header.IndicatorElement = MiniRowTemplate(14, marks);
   header.OwnList = &RowList(strip, "OwnList", true, 104, 80, 146, -8);
   header.RivalList = &RowList(strip, "RivalList", false, 104, 80, 146, -8);
   GameObject& details = ui::Button(
@@ -156,7 +159,8 @@ board::UI_Header_Multiplayer& BuildMatchHeader(GameObject& parent, bool singlepl
   return header;
 }
 
-board::UI_Header_MultiplayerExtended& BuildExtendedHeader(GameObject& parent, board::Canvas_MultiPlayer& canvas) {
+board::UI_Header_MultiplayerExtended& BuildExtendedHeader(GameObject& parent, board::Canvas_MultiPlayer& canvas,
+                                                          bool marks) {
   GameObject* box = nullptr;
   GameObject& panel = ui::Dialog(parent, names::object::UI_Header_MultiplayerExtended, "جزئیات بازی", "", true, &box);
   ui::Place(*box, {0.5f, 0.5f}, {0, 0}, {660, 980});
@@ -186,7 +190,7 @@ board::UI_Header_MultiplayerExtended& BuildExtendedHeader(GameObject& parent, bo
   ui::Place(gold, {0, 0.5f}, {8, 0}, {110, 48});
   header.RtlText_CoinNumber = &gold;
 
-  header.IndicatorElement = MiniRowTemplate(40);
+  header.IndicatorElement = MiniRowTemplate(40, marks);
   header.OwnList = &RowList(*box, "OwnList", true, 40, 230, 430, -360);
   header.RivalList = &RowList(*box, "RivalList", false, 40, 230, 430, -360);
   ui::DialogButton(

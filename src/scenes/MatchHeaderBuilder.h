@@ -15,14 +15,16 @@ namespace wr::scenes {
 
 inline constexpr float kMatchHeaderHeight = 160;
 
-// A mini row of five marks `mark` units wide, mark 0 on the right.
-platform::ObjectTemplate MiniRowTemplate(float mark);
+// A mini row of five marks `mark` units wide, mark 0 on the right; with `marks`, each
+// scored mark carries its score's shape.
+platform::ObjectTemplate MiniRowTemplate(float mark, bool shapes);
 
 // The strip above the board with its header component and the clock in the middle; the
 // match headers add the players to it, the tutorial its title.
 board::UI_Header_Multiplayer& BuildHeaderStrip(ui::GameObject& parent, const std::string& name);
 board::UI_Header_Multiplayer& BuildMatchHeader(ui::GameObject& parent, bool singleplayer,
-                                               board::Canvas_MultiPlayer& canvas);
-board::UI_Header_MultiplayerExtended& BuildExtendedHeader(ui::GameObject& parent, board::Canvas_MultiPlayer& canvas);
+                                               board::Canvas_MultiPlayer& canvas, bool marks);
+board::UI_Header_MultiplayerExtended& BuildExtendedHeader(ui::GameObject& parent, board::Canvas_MultiPlayer& canvas,
+                                                          bool marks);
 
 }  // namespace wr::scenes

@@ -153,7 +153,7 @@ board::LeaveCost LeaveCostNow(platform::Engine& engine, bool online) {
 void BuildPanels(platform::Engine& engine, GameObject& parent, Canvas_MultiPlayer& canvas, board::GameHandler& board,
                  bool online) {
   BuildWrongWord(parent, canvas, board);
-  if (online) BuildExtendedHeader(parent, canvas);
+  if (online) BuildExtendedHeader(parent, canvas, engine.appearance().scoreMarks);
   GameObject& shop = ui::Panel(parent, names::object::UI_Shop, true);
   ui::TitleBar(shop, "فروشگاه", [&canvas] { canvas.BackBtn(); });
   canvas.UI_Shop = &shop;
@@ -200,9 +200,10 @@ void BuildMatchScene(platform::Engine& engine, std::vector<std::unique_ptr<GameO
   GameObject& safe = ui::Group(root, names::object::SafeArea);
   safe.AddComponent<menu::SafeArea>();
 
-  board::GameHandler& board = BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true});
+  const bool marks = engine.appearance().scoreMarks;
+  board::GameHandler& board = BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true, marks});
   board.gameObject().AddComponent<board::KeyboardInput>();
-  board::UI_Header_Multiplayer& header = BuildMatchHeader(safe, singleplayer, canvas);
+  board::UI_Header_Multiplayer& header = BuildMatchHeader(safe, singleplayer, canvas, marks);
   BuildPanels(engine, safe, canvas, board, !singleplayer);
   // Online, the rival's avatar opens the rival's profile.
   if (!singleplayer && header.RivalPlayerAvatar) {

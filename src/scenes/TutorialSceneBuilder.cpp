@@ -13,6 +13,7 @@
 #include "scenes/BoardBuilder.h"
 #include "scenes/MatchHeaderBuilder.h"
 #include "scenes/ResultPanelBuilder.h"
+#include "scenes/ScoreMarkBuilder.h"
 #include "scenes/UiKit.h"
 #include "tracking/GameAnalytics.h"
 #include "tutorial/TotorialsHandler.h"
@@ -41,12 +42,14 @@ GameObject& Line(GameObject& box, int index, float y, const char* text) {
   return line;
 }
 
-// A cell of the board in a scored look, with its letter: what the line explains, drawn
-// in the colour role the board uses for it.
-void SampleCell(GameObject& line, ui::Color look, const char* letter) {
+// A cell of the board in the scored look of `code`, with its letter: what the line
+// explains, drawn in the colour role and with the mark the board uses for it.
+void SampleCell(GameObject& line, int code, const char* letter, bool marks) {
+  const ui::Color look = colors::ForStatus(code);
   GameObject& cell = ui::Image(line, "Sample", "", look);
   cell.image->cornerRadius = 10;
   ui::Place(cell, {1, 0.5f}, {-14, 0}, {90, 90});
+  AddScoreMark(cell, code, look, kCellMark, marks);
   GameObject& text = ui::RtlText(cell, "RtlText_Letter", letter, 50, colors::TextOn(look));
   ui::Stretch(text, 4);
 }
@@ -91,7 +94,7 @@ constexpr char kClockClosing[] =
     "در مسابقه، تو و حریفت همزمان دنبال یک کلمه‌اید؛ "
     "هر که زودتر پیدایش کند برنده است و سکه جایزه می‌گیرد.";
 
-void BuildExplanations(GameObject& parent, TotorialsHandler& tutorial) {
+void BuildExplanations(GameObject& parent, TotorialsHandler& tutorial, bool marks) {
   GameObject& all = ui::Group(parent, names::object::UI_Tutorials);
   all.SetActive(false);
   tutorial.UI_Tutorials = &all;
@@ -99,9 +102,9 @@ void BuildExplanations(GameObject& parent, TotorialsHandler& tutorial) {
 
   tutorial.UI_Tutorials01 = &ExplanationPanel(all, names::object::UI_Tutorials01, 900, "کلمه را پیدا کن!",
                                               kColoursOpening, "ده بار فرصت حدس زدن داری.", "فهمیدم", tutorial, &box);
-  SampleCell(Line(*box, 0, -300, "این حرف در جای درست است"), colors::Correct, "ب");
-  SampleCell(Line(*box, 1, -410, "این حرف هست، ولی جای دیگری"), colors::Included, "ا");
-  SampleCell(Line(*box, 2, -520, "این حرف در کلمه نیست"), colors::Wrong, "ر");
+  SampleCell(Line(*box, 0, -300, "این حرف در جای درست است"), 2, "ب", marks);
+  SampleCell(Line(*box, 1, -410, "این حرف هست، ولی جای دیگری"), 1, "ا", marks);
+  SampleCell(Line(*box, 2, -520, "این حرف در کلمه نیست"), 0, "ر", marks);
 
   tutorial.UI_Tutorials02 = &ExplanationPanel(
       all, names::object::UI_Tutorials02, 900, "راهنماها", kHintsOpening,
@@ -210,7 +213,8 @@ void BuildTutorialScene(platform::Engine& engine, std::vector<std::unique_ptr<Ga
   GameObject& safe = ui::Group(root, names::object::SafeArea);
   safe.AddComponent<menu::SafeArea>();
 
-  board::GameHandler& board = BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true});
+  const bool marks = engine.appearance().scoreMarks;
+  board::GameHandler& board = BuildBoard(safe, BoardLayout{kMatchHeaderHeight, true, marks});
   tutorial.GameHandler = &board;
   board.gameObject().AddComponent<board::KeyboardInput>();
   FitKeyboard(*board.UI_Keyboard, tutorial);
@@ -223,7 +227,7 @@ void BuildTutorialScene(platform::Engine& engine, std::vector<std::unique_ptr<Ga
   tutorial.UI_HintNotice =
       &Notice(safe, board, names::object::UI_HintNotice,
               "این راهنما چیز تازه‌ای برای نشان دادن ندارد", colors::Neutral);
-  BuildExplanations(safe, tutorial);
+  BuildExplanations(safe, tutorial, marks);
   BuildHintPanels(safe, tutorial);
   BuildResults(safe, tutorial);
 

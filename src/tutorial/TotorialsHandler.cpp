@@ -225,7 +225,7 @@ void TotorialsHandler::BackBtn() {
   GameObject* top = OpenPanelStack.back();
   if (!top->animator) return Back();
   Animate(top, false, engine().time().realTime);
-  Invoke("Back", kPanelCloseSeconds, [this] { Back(); });
+  Invoke("Back", engine().TransitionSeconds(kPanelCloseSeconds), [this] { Back(); });
 }
 
 // ---- leaving ------------------------------------------------------------------------
@@ -245,7 +245,7 @@ platform::Sequence TotorialsHandler::ChangeSceneSequence(std::string name) {
   Show(UI_SceneChange, true);
   Show(ExitAnim, true);
   Animate(ExitAnim, true, engine().time().realTime);
-  co_await platform::WaitRealSeconds(kSceneChangeSeconds);
+  co_await platform::WaitRealSeconds(engine().TransitionSeconds(kSceneChangeSeconds));
   auto load = engine().LoadSceneAsync(name);
   co_await platform::WaitLoad(*load);
 }

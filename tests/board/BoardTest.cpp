@@ -156,6 +156,29 @@ TEST(Board, AScoredRowTurnsCellByCellThenColoursItsKeys) {
   EXPECT_EQ(g.CellText(1, 0), "پ");
 }
 
+// With reduced motion nothing turns, pops or shakes: a scored row and its keys show
+// their looks in the frame the score arrives, and a refused guess only empties its row.
+TEST(Board, WithReducedMotionARowShowsItsScoresAtOnceAndNothingMoves) {
+  MatchRig g;
+  g.h.engine().appearance().reducedMotion = true;
+  g.Type("بارون");
+  g.board->SetWordsStatus({2, 1, 0, 3, 2});
+  const char* looks[] = {"correct", "included", "wrong", "enter", "correct"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(g.CellLook(0, i), looks[i]) << "cell " << i;
+  EXPECT_EQ(MatchRig::KeyLook(*g.Key("ب")), "correct");
+  EXPECT_EQ(MatchRig::KeyLook(*g.Key("ا")), "included");
+  EXPECT_EQ(MatchRig::KeyLook(*g.Key("ر")), "wrong");
+  g.Type("ببببب");
+  g.board->submit();
+  g.Receive(R"({"entity":"match","type":"wrong_word"})", "err");
+  g.h.Frame(kDt);
+  EXPECT_EQ(g.CellText(1, 0), "");
+  for (platform::GameObject* row : g.board->WordList) EXPECT_FALSE(row->tween) << row->name();
+  for (KeyboardKey* key : g.board->AllKeys()) EXPECT_FALSE(key->gameObject().tween) << key->KeyWOrd;
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(g.Row(0).WordFrames[static_cast<std::size_t>(i)]->gameObject().tween);
+  EXPECT_FALSE(g.h.engine().Animating());
+}
+
 TEST(Board, SubmitSendsTheGuessOrTheAfterLossGuessUnderItsRules) {
   struct Case {
     const char* label;

@@ -252,6 +252,24 @@ TEST_F(PanelStack, BadgeFollowsTheNotificationCount) {
   EXPECT_FALSE(o["ImageNotification"]->activeSelf());
 }
 
+// With reduced motion a hand-over takes no time: the panel is in place after the next
+// frame, and back takes it away in the frame after the press.
+TEST_F(PanelStack, WithReducedMotionPanelsComeAndGoAtTheNextFrame) {
+  h.engine().appearance().reducedMotion = true;
+  m->OpenUI_PlayerStats();
+  h.Frame(kDt);
+  EXPECT_EQ(Stack(), std::vector<std::string>{names::object::UI_PlayerStats});
+  EXPECT_TRUE(o[names::object::UI_PlayerStats]->activeSelf());
+  EXPECT_FALSE(o["MainPanel"]->activeSelf());
+  EXPECT_FALSE(o[names::object::UI_Header]->activeSelf()) << "the header went out too";
+  EXPECT_TRUE(m->AllowOpenMenu);
+  m->BackBtn();
+  h.Frame(kDt);
+  EXPECT_TRUE(Stack().empty());
+  EXPECT_TRUE(o["MainPanel"]->activeSelf());
+  EXPECT_TRUE(o[names::object::UI_Header]->activeSelf());
+}
+
 TEST_F(PanelStack, SoundSwitchPausesAudioAndRemembersOnlyWhenPressed) {
   m->mute();
   EXPECT_TRUE(h.audio().Paused());

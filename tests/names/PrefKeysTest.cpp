@@ -30,6 +30,9 @@ TEST(PrefKeys, StoredStringsStayAsWritten) {
       {pref::Rate, "Rate"},
       {pref::LastSeenRatePanel, "LastSeenRatePanel"},
       {pref::NewsLastId, "NewsLastId"},
+      {pref::Palette, "Palette"},
+      {pref::ReducedMotion, "ReducedMotion"},
+      {pref::ScoreMarks, "ScoreMarks"},
   };
   std::set<std::string> seen;
   for (const Case& c : cases) {

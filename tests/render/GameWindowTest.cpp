@@ -1,12 +1,14 @@
 // The real game in a window on Xvfb, driven by an automation script against the
 // development server that the game starts beside itself: the loading scene and the main
-// menu are reached and photographed, and a second start hands its link to the first.
+// menu are reached and photographed, a second start hands its link to the first, and the
+// settings panel's choices apply at once and hold over a restart.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using platform::Color;
+using platform::Palette;
+using platform::PaletteName;
 using platform::Rgba;
 
 // The colour that most pixels of a region share.
@@ -159,6 +164,83 @@ TEST(GameWindow, TheVideoPlayerCoversTheGameAndTheBannerSitsUnderTheMenu) {
   EXPECT_GT(video.CountDiffering({40, 310, 640, 360}, veil), 20000) << "the video's screen";
   EXPECT_GT(video.CountDiffering({546, 24, 150, 80}, veil), 3000) << "the close button";
   EXPECT_GT(video.CountDiffering({300, 770, 120, 120}, veil), 3000) << "the countdown";
+}
+
+// The palette and reduced motion chosen in the settings panel show in the next frames
+// (panels open and close at once), are kept over a restart, and a palette given on the
+// command line still wins at start.
+TEST(GameWindow, SettingsApplyAtOnceAndHoldOverARestart) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
+  if (!fs::exists(WR_CLIENT_BIN) || !fs::exists(WR_SERVER_BIN)) GTEST_SKIP() << "wordrace or its server not built";
+  const WindowGame w("wr-window-settings");
+  const fs::path shots = w.shots();
+  const std::string menu = "Canvas_MainMenu/SafeArea/", settings = menu + "UI_PanelSettings/";
+  // A tenth of a second is a few frames; an eased panel takes more than twice that to
+  // open (the menu's hand-over, then the easing).
+  const auto shot = [&](std::ostream& s, const char* name) {
+    s << "sleep 0.1\nscreenshot " << (shots / name).string() << "\n";
+  };
+  const auto run = [&](const std::vector<std::string>& flags, const std::function<void(std::ostream&)>& steps) {
+    std::ofstream script(w.path("script.txt"));
+    // The development server's news item is already seen: no news panel over the menu.
+    script << "set-pref TotPas int 1\nset-pref NewsLastId text 1\n"
+           << "wait-scene MainMenu 60\nwait-inactive Canvas_MainMenu/UI_SceneChange 10\n";
+    steps(script);
+    script << "quit\n";
+    script.close();
+    std::vector<std::string> args = flags;
+    args.insert(args.end(), {"--script", w.path("script.txt")});
+    wr::testing::ChildProcess game;
+    EXPECT_TRUE(game.Start(w.Args(args), w.path("stderr.txt")));
+    EXPECT_EQ(game.Wait(90s), 0) << game.output();
+    return game.output();
+  };
+  const Palette& dark = Palette::Of(PaletteName::Dark);
+  const RectF below{0, 1000, 720, 150};  // under the sample cells: the panel's own colour
+
+  const std::string first = run({"--palette", "normal"}, [&](std::ostream& s) {
+    s << "wait-tappable " << menu << "MainPanel/Button_Settings 5\ntap " << menu << "MainPanel/Button_Settings\n";
+    s << "wait-tappable " << settings << "Button_ReducedMotionOn 5\nwait-active " << settings
+      << "RtlText_PaletteFixed 1\n";
+    s << "tap " << settings << "Button_ReducedMotionOn\ntap " << settings << "Button_Palette_dark\n";
+    shot(s, "settings-chosen.png");
+    // The sound row is the menu's sound button; the marks choice is kept.
+    s << "tap " << settings << "Button_SoundOff\npref Mute\n";
+    s << "tap " << settings << "Button_ScoreMarksOn\npref ScoreMarks\n";
+    s << "tap " << settings << "TitleBar/Button_Back\n";
+    shot(s, "settings-closed.png");
+  });
+  EXPECT_NE(first.find("ok pref Mute = 1"), std::string::npos) << first;
+  EXPECT_NE(first.find("ok pref ScoreMarks = 1"), std::string::npos) << first;
+  const Image chosen((shots / "settings-chosen.png").string());
+  ASSERT_TRUE(chosen.ok());
+  EXPECT_EQ(Dominant(chosen, below), dark[Color::Panel]) << "the dark palette at once";
+  const Image closed((shots / "settings-closed.png").string());
+  ASSERT_TRUE(closed.ok());
+  EXPECT_EQ(Dominant(closed, {0, 160, 720, 40}), dark[Color::Background]) << "the panel went at once";
+  EXPECT_EQ(Dominant(closed, {20, 1050, 120, 100}), dark[Color::Header]) << "the menu bar back at once";
+
+  // The next start, without a palette flag: both choices hold.
+  const std::string second = run({}, [&](std::ostream& s) {
+    s << "pref Palette\npref ReducedMotion\nwait-tappable " << menu << "MainPanel/Button_Settings 5\n";
+    s << "tap " << menu << "MainPanel/Button_Settings\n";
+    shot(s, "settings-restarted.png");
+  });
+  EXPECT_NE(second.find("ok pref Palette = dark"), std::string::npos) << second;
+  EXPECT_NE(second.find("ok pref ReducedMotion = 1"), std::string::npos) << second;
+  const Image restarted((shots / "settings-restarted.png").string());
+  ASSERT_TRUE(restarted.ok());
+  EXPECT_EQ(Dominant(restarted, below), dark[Color::Panel]) << "open at once, in the dark palette";
+
+  // A palette on the command line is the palette of that run; the stored choice stays.
+  const std::string third = run({"--palette", "high-contrast"}, [&](std::ostream& s) {
+    s << "wait-active Canvas_MainMenu/SafeArea/MainPanel 5\npref Palette\n";
+    shot(s, "settings-flag.png");
+  });
+  EXPECT_NE(third.find("ok pref Palette = dark"), std::string::npos) << third;
+  const Image flagged((shots / "settings-flag.png").string());
+  ASSERT_TRUE(flagged.ok());
+  EXPECT_EQ(Dominant(flagged, {0, 160, 720, 40}), Palette::Of(PaletteName::HighContrast)[Color::Background]);
 }
 
 }  // namespace

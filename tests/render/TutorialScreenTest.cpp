@@ -28,7 +28,9 @@ constexpr double kDt = 1.0 / 20;  // frames enough for the panels' easing
 
 class TutorialWindow {
 public:
-  explicit TutorialWindow(PaletteName palette) : w(Options(palette)) {
+  explicit TutorialWindow(PaletteName palette) : w(Options()) {
+    // As at a first start in this palette.
+    w.h.engine().appearance() = platform::StoredAppearance(w.h.engine().preferences(), palette);
     scenes::SceneContext context;  // the tutorial needs no server
     context.serverAddress = "https://127.0.0.1:9/";
     context.host = "127.0.0.1:9";
@@ -60,9 +62,8 @@ public:
     w.h.RunFor(1.1, kDt);
   }
 
-  static render::FrontEndOptions Options(PaletteName palette) {
+  static render::FrontEndOptions Options() {
     render::FrontEndOptions o;
-    o.palette = palette;
     o.animTime = std::chrono::duration<double>(scenes::kAnimTime);
     return o;
   }
