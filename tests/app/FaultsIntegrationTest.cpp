@@ -3,7 +3,10 @@
 // 3 s and for 6 s. Each ends in the panel the game is meant to show, and afterwards gold,
 // tries and results on screen agree with what the server wrote.
 
+#include <signal.h>
+
 #include <chrono>
+#include <fstream>
 #include <iostream>
 
 #include "app/PlayRig.h"
@@ -124,6 +127,57 @@ TEST_F(Faults, TheNetworkOffForSixSecondsMidGameOpensTheNoConnectionPanelAndLose
   EXPECT_EQ(r.losses, 1);
   EXPECT_EQ(std::stoi(p.Pref("SinglePlayTry")), tries - 1) << "one try for one game";
   EXPECT_EQ(p.ErrorPanelsSince(), "panel: UI_Panel_NoConnection\n") << p.output();
+  EXPECT_EQ(p.Quit(), 0);
+}
+
+// The program's own server process (the embedded one) killed mid-game: the game starts
+// it again and says so once; the cut game ends in the connection-error panel, and after
+// it the player is back in play. What the menu shows agrees with that server's records.
+TEST_F(Faults, TheEmbeddedServerKilledMidGameIsStartedAgainAndPlayGoesOn) {
+  PlayerClient p("embedded");
+  p.StartEmbedded(dir_.path() / "embedded");
+  p.Boot();
+  const int tries = std::stoi(p.Pref("SinglePlayTry"));
+  p.Tap(M("MainPanel/Button_Singleplayer"));
+  p.WaitScene("Singleplayer", 30);
+  p.WaitInactive("Canvas_Singleplayer/UI_SceneChange");
+  p.Guess(kSingle, kMisses[0]);
+  p.WaitInactive(Single("UI_Loading"), 10);
+
+  // Its one child is the server.
+  std::ifstream children("/proc/" + std::to_string(p.pid()) + "/task/" + std::to_string(p.pid()) + "/children");
+  pid_t server = 0;
+  children >> server;
+  ASSERT_GT(server, 0);
+  kill(server, SIGKILL);
+  p.Guess(kSingle, kMisses[1]);
+  p.WaitTappable(Single("UI_Panel_GeneralError/Box/Button_Back"), 30);
+  p.Tap(Single("UI_Panel_GeneralError/Box/Button_Back"));
+  p.WaitTappable(Single("UI_Header_Singleplayer/Button_Exit"));
+  p.Tap(Single("UI_Header_Singleplayer/Button_Exit"));
+  p.WaitTappable(Single("UI_PanelExitMatch/Box/Button_Leave"));
+  p.Tap(Single("UI_PanelExitMatch/Box/Button_Leave"));
+  p.WaitScene("MainMenu");
+  p.WaitInactive("Canvas_MainMenu/UI_SceneChange");
+
+  // Back in play on the server that came back.
+  p.Tap(M("MainPanel/Button_Singleplayer"));
+  p.WaitScene("Singleplayer", 30);
+  p.WaitInactive("Canvas_Singleplayer/UI_SceneChange");
+  p.Guess(kSingle, kMisses[2]);
+  p.WaitInactive(Single("UI_Loading"), 10);
+  EXPECT_EQ(p.Text(Single("GameHandler/wordlist/Content/Row0/Cell0/character")), "آ") << "a new game's first row";
+  EXPECT_EQ(p.Count("server: the embedded server ended and runs again on " +
+                    p.output().substr(p.output().find("server: https://") + 8,
+                                      p.output().find(" (embedded)") - p.output().find("server: https://") - 8)),
+            1)
+      << p.output();
+  EXPECT_EQ(std::stoi(p.Pref("SinglePlayTry")), tries - 2) << "a try for each game";
+  ServerRecords records(dir_.path() / "embedded" / "data" / "server" / "wordrace.db");
+  const PlayerRecord r = records.Player(p.Pref("Username"));
+  EXPECT_EQ(r.ledger, r.gold);
+  EXPECT_EQ(r.gold, 500);
+  EXPECT_EQ(records.OpenMatches(), 1) << "the game in play; the cut one was closed";
   EXPECT_EQ(p.Quit(), 0);
 }
 

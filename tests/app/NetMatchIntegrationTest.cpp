@@ -1,7 +1,8 @@
 // The game on a phone network: real wordrace and wordrace-server programs over real TLS,
 // the client in one network namespace and the server in another, joined by a link with
 // the delay, jitter, bandwidth and loss of a named profile. Each test runs on "3g" (part
-// of every test run) and on "edge" (CTest label edge: longer).
+// of every test run) and on "edge" (CTest label edge: longer); the "tunnel" runs cut the
+// link in the middle of a match.
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,69 @@ TEST_P(NetMatch, TwoPlayersThroughALeagueMatch) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, NetMatch, ::testing::Values("3g", "edge"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// "tunnel": 3g, and in the middle of a league match a partition that drops every packet
+// both ways, the device's own network up all along. The link looks open through it; the
+// guess sent into it comes back scored once TCP or a new link gets through, and the match
+// goes on to its result.
+class Tunnel : public NetPlayRig, public ::testing::WithParamInterface<std::size_t> {
+protected:
+  void SetUp() override {
+    PlayRig::SetUp();
+    if (IsSkipped()) return;
+    UseNetwork("tunnel");
+  }
+};
+
+TEST_P(Tunnel, ALeagueMatchAcrossAPartitionReachesItsResult) {
+  const std::chrono::milliseconds length = net().profile().partitions.at(GetParam());
+  StartServer({"--bot-wait", "60", "--match-seconds", "180"});
+  PlayerClient& ali = NewPlayer("ali");
+  PlayerClient& sara = NewPlayer("sara");
+  Pair(ali, sara);
+  ali.Guess(kOnline, kMisses[0]);
+  sara.Guess(kOnline, kMisses[1]);
+  ali.WaitCell(kOnline, 0, 1, "ImageIncluded", 20);
+  sara.WaitCell(kOnline, 0, 2, "ImageWrong", 20);
+
+  // Ali's second row goes out into the partition.
+  net().PartitionFor(length);
+  const auto cut = std::chrono::steady_clock::now();
+  ali.Guess(kOnline, kMisses[2]);
+  ali.WaitCell(kOnline, 1, 0, "ImageWrong", 60);
+  const double back = std::chrono::duration<double>(std::chrono::steady_clock::now() - cut - length).count();
+  std::cout << "tunnel " << length.count() / 1000 << " s: Ali's row back " << back << " s after the partition ended\n";
+  RecordProperty("board_back_seconds", std::to_string(back));
+  sara.WaitActive(Online("UI_Header_Multiplayer/RivalList/IndicatorElement1"), 60);
+  ali.WaitInactive(Online("UI_Loading"), 20);
+
+  // Ali finds the word in his third row; the match is his once Sara's third row misses.
+  ali.Guess(kOnline, kAnswer);
+  ali.WaitActive(Online("UI_ResultFindWord"), 20);
+  sara.Guess(kOnline, kMisses[3]);
+  sara.WaitInactive(Online("UI_Loading"), 20);
+  sara.Guess(kOnline, kMisses[0]);
+  BackToMenu(ali, kOnline, "UI_ResultWin");
+  BackToMenu(sara, kOnline, "UI_ResultLose2");
+  EXPECT_EQ(ali.Count("panel: UI_ResultWin"), 1);
+  const PlayerRecord winner = ExpectAgreesWithServer(ali, "victory", sara.Pref("Displayname"));
+  const PlayerRecord loser = ExpectAgreesWithServer(sara, "defeat", ali.Pref("Displayname"));
+  EXPECT_EQ(winner.gold, 500 - 10 + 20) << "one fee, one prize";
+  EXPECT_EQ(loser.gold, 500 - 10);
+  EXPECT_EQ(ServerRecords(server_.database()).OpenMatches(), 0);
+  for (PlayerClient* p : {&ali, &sara}) {
+    // The device's network stayed up: never the no-connection panel.
+    EXPECT_EQ(p->ErrorPanelsSince().find("UI_Panel_NoConnection"), std::string::npos) << p->name() << "\n"
+                                                                                      << p->output();
+    std::cout << p->name() << " panels: " << p->ErrorPanelsSince() << "\n";
+    EXPECT_EQ(p->Quit(), 0) << p->name();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Partitions, Tunnel, ::testing::Values(0u, 1u),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::to_string(ProfileNamed("tunnel").partitions.at(info.param).count() / 1000) + "s";
+                         });
 
 }  // namespace
 }  // namespace wr::testing

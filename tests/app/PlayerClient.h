@@ -45,6 +45,16 @@ public:
     ASSERT_TRUE(child_.Start(args, stderr_.string(), true)) << name_;
   }
 
+  // Starts the program on `home` with no server given: it starts its own, the embedded one.
+  void StartEmbedded(const std::filesystem::path& home) {
+    std::filesystem::create_directories(home);
+    std::ofstream(home / "config.json") << "{}";
+    ASSERT_TRUE(child_.Start({WR_CLIENT_BIN, "--headless", "--config", (home / "config.json").string(), "--data",
+                              (home / "data").string(), "--script", "-"},
+                             (home / "stderr.txt").string(), true))
+        << name_;
+  }
+
   // A player past the tutorial boots to the main menu and can tap. The news item and the
   // rating prompt (after some matches) are taken as seen: they would cover the menu.
   void Boot() {
@@ -177,6 +187,7 @@ public:
   }
   const std::string& output() const { return child_.output(); }
   const std::string& name() const { return name_; }
+  pid_t pid() const { return child_.pid(); }
 
 private:
   // The end of the program's standard error (a sanitizer's report lands there), for a
