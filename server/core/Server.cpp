@@ -1,6 +1,8 @@
 #include "core/Server.h"
 
 #include <openssl/ssl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
@@ -13,6 +15,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -120,29 +123,35 @@ public:
 private:
   void OnAccept(beast::error_code ec);
 
-  void DoRead() { ws_.async_read(buffer_, beast::bind_front_handler(&WsSession::OnRead, shared_from_this())); }
+  // Messages are read in small pieces: a request of the game is one piece, and an idle
+  // session keeps no message buffer while it waits.
+  void DoRead() {
+    ws_.async_read_some(net::buffer(piece_), beast::bind_front_handler(&WsSession::OnRead, shared_from_this()));
+  }
 
-  void OnRead(beast::error_code ec, std::size_t) {
+  void OnRead(beast::error_code ec, std::size_t n) {
     if (ec) {
       Finish();
       return;
     }
     slot_->Traffic();
+    std::string_view text(piece_.data(), n);
+    if (!ws_.is_message_done() || !message_.empty()) {
+      message_.append(text);
+      if (!ws_.is_message_done()) return DoRead();
+      text = message_;
+    }
     if (!ws_.got_text()) {
       // STOMP travels as text here; a binary message is a protocol fault.
-      buffer_.consume(buffer_.size());
       closeCode_ = websocket::close_code::unknown_data;
       RequestClose();
-      DoRead();
-      return;
+    } else if (session_ && !finished_ && !closing_ && !closeAsked_) {
+      // After a close was asked for (by the session or for a protocol fault) nothing more
+      // reaches the session; reading goes on only to complete the closing handshake. The
+      // session reads the message where it lies.
+      session_->OnText(text);
     }
-    // After a close was asked for (by the session or for a protocol fault) nothing more
-    // reaches the session; reading goes on only to complete the closing handshake. The
-    // session reads the message where it lies.
-    const auto data = buffer_.cdata();
-    if (session_ && !finished_ && !closing_ && !closeAsked_)
-      session_->OnText(std::string_view(static_cast<const char*>(data.data()), data.size()));
-    buffer_.consume(buffer_.size());
+    std::string().swap(message_);
     DoRead();
   }
 
@@ -189,7 +198,8 @@ private:
   Slot slot_;  // a session of its player: closed only beyond the player's sessions, or when quiet at the limit
   Shared& shared_;
   std::string playerId_;
-  beast::flat_buffer buffer_;
+  std::array<char, 512> piece_;
+  std::string message_;  // the pieces of a message longer than one
   std::deque<std::string> queue_;
   std::size_t queuedBytes_ = 0;
   bool writing_ = false;
@@ -438,10 +448,17 @@ struct Server::Impl {
   }
 
   // One I/O context per thread, each connection on one of them: a connection's handlers
-  // never meet another thread's, and the threads share no scheduler lock.
+  // never meet another thread's, and the threads share no scheduler lock. By default one
+  // network thread per CPU the process may run on, less one for the storage thread (it
+  // holds up every match that starts or ends), and at most 4.
   static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int threads) {
     int n = threads;
-    if (n <= 0) n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    if (n <= 0) {
+      cpu_set_t cpus;
+      const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus)
+                                                                       : static_cast<int>(std::thread::hardware_concurrency());
+      n = std::clamp(usable - 1, 1, 4);
+    }
     std::vector<std::unique_ptr<net::io_context>> out;
     for (int i = 0; i < n; ++i) out.push_back(std::make_unique<net::io_context>(1));
     return out;
@@ -517,6 +534,10 @@ void Server::Start() {
   SSL_CTX* native = ctx.native_handle();
   SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
   SSL_CTX_set_cipher_list(native, "ECDHE+AESGCM:ECDHE+CHACHA20");
+  // X25519 first: the fastest exchange, and the smallest keys, which a connection keeps
+  // for its life. The NIST curves stay, so that a client offering one of them first gets
+  // no extra round trip.
+  SSL_CTX_set1_groups_list(native, "X25519:P-256:P-384:P-521");
   SSL_CTX_set_mode(native, SSL_MODE_RELEASE_BUFFERS);  // idle connections keep no buffers
   ctx.use_certificate_chain_file(impl_->options.certFile.string());
   ctx.use_private_key_file(impl_->options.keyFile.string(), ssl::context::pem);
@@ -532,7 +553,10 @@ void Server::Start() {
 
   for (auto& c : impl_->contexts) {
     impl_->work.emplace_back(c->get_executor());
-    impl_->threads.emplace_back([ioc = c.get()] { ioc->run(); });
+    impl_->threads.emplace_back([ioc = c.get()] {
+      pthread_setname_np(pthread_self(), "wrs-io");  // a name that ps, top and perf show
+      ioc->run();
+    });
   }
 }
 

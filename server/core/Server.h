@@ -18,7 +18,7 @@ struct ServerOptions {
   unsigned short port = 0;  // 0: any free port
   std::filesystem::path certFile;
   std::filesystem::path keyFile;
-  int threads = 0;  // 0: up to 4, by the machine
+  int threads = 0;  // 0: one per usable CPU less one, at most 4
   // Open connections at most (fewer when RLIMIT_NOFILE leaves less room); at the limit the
   // one idle longest before authenticating, else the quietest match session, is closed for
   // a new one.

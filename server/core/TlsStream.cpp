@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace wrs {
@@ -13,21 +14,33 @@ namespace {
 
 namespace net = boost::asio;
 
-// The socket BIO: recv/send with MSG_NOSIGNAL, so a peer that resets never raises SIGPIPE
-// (OpenSSL's own socket BIO uses write()).
+using Inbox = TlsStream::Inbox;
+
+// The stream's BIO: it writes with send and MSG_NOSIGNAL, so a peer that resets never
+// raises SIGPIPE (OpenSSL's own socket BIO uses write()), and reads from the inbox.
 int SockWrite(BIO* b, const char* data, int len) {
   BIO_clear_retry_flags(b);
-  ssize_t n = ::send(static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(b))), data,
-                     static_cast<std::size_t>(len), MSG_NOSIGNAL);
+  ssize_t n = ::send(static_cast<Inbox*>(BIO_get_data(b))->fd, data, static_cast<std::size_t>(len), MSG_NOSIGNAL);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_write(b);
   return static_cast<int>(n);
 }
 
+// An empty inbox asks OpenSSL to wait, unless the socket has ended (0: the end).
 int SockRead(BIO* b, char* data, int len) {
   BIO_clear_retry_flags(b);
-  ssize_t n = ::recv(static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(b))), data,
-                     static_cast<std::size_t>(len), 0);
-  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_read(b);
+  Inbox& in = *static_cast<Inbox*>(BIO_get_data(b));
+  if (in.size() == 0) {
+    if (in.closed) return 0;
+    BIO_set_retry_read(b);
+    return -1;
+  }
+  const std::size_t n = std::min(in.size(), static_cast<std::size_t>(len));
+  std::memcpy(data, in.bytes.data() + in.at, n);
+  in.at += n;
+  if (in.size() == 0) {  // nothing kept while the connection waits
+    std::string().swap(in.bytes);
+    in.at = 0;
+  }
   return static_cast<int>(n);
 }
 
@@ -54,25 +67,37 @@ BIO_METHOD* SockMethod() {
 
 }  // namespace
 
-TlsStream::TlsStream(tcp::socket&& socket, net::ssl::context& ctx) : socket_(std::move(socket)) {
+TlsStream::TlsStream(tcp::socket&& socket, net::ssl::context& ctx)
+    : socket_(std::move(socket)), inbox_(std::make_unique<Inbox>()) {
   socket_.native_non_blocking(true);
+  inbox_->fd = socket_.native_handle();
   ssl_.reset(SSL_new(ctx.native_handle()));
   if (!ssl_) throw std::runtime_error("SSL_new failed");
   BIO* bio = BIO_new(SockMethod());
   if (!bio) throw std::runtime_error("BIO_new failed");
-  BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(socket_.native_handle())));
+  BIO_set_data(bio, inbox_.get());
   SSL_set_bio(ssl_.get(), bio, bio);
   SSL_set_mode(ssl_.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
   SSL_set_accept_state(ssl_.get());
 }
 
-int TlsStream::Step(Kind kind, net::mutable_buffer buf, std::size_t& n, tcp::socket::wait_type& wait, error_code& ec) {
+// Waiting for ciphertext: the stream reads the socket into the inbox, unless another of its
+// operations does that already (a close beside a read); then it waits for that.
+TlsStream::Need TlsStream::Receive() const { return inbox_->receiving ? Need::readable : Need::receive; }
+
+int TlsStream::Step(Kind kind, net::mutable_buffer buf, std::size_t& n, Need& need, error_code& ec) {
   // Once closed, the descriptor number may already belong to another connection.
   if (!socket_.is_open()) {
     ec = net::error::bad_descriptor;
     return -1;
   }
   SSL* s = ssl_.get();
+  // Nothing to read yet: OpenSSL is not asked (it would set up a record buffer and keep it
+  // while the connection waits).
+  if (kind == Kind::read && inbox_->size() == 0 && !inbox_->closed && !SSL_has_pending(s)) {
+    need = Receive();
+    return 0;
+  }
   ERR_clear_error();
   errno = 0;
   int r = 0;
@@ -84,8 +109,12 @@ int TlsStream::Step(Kind kind, net::mutable_buffer buf, std::size_t& n, tcp::soc
       // 0: our close_notify is out, the peer's is awaited.
       r = SSL_shutdown(s);
       if (r == 0) r = SSL_shutdown(s);
+      if (r == 0 && inbox_->closed) {
+        ec = net::error::eof;  // the peer closed without its close_notify
+        return -1;
+      }
       if (r == 0) {
-        wait = tcp::socket::wait_read;
+        need = Receive();
         return 0;
       }
       break;
@@ -97,8 +126,12 @@ int TlsStream::Step(Kind kind, net::mutable_buffer buf, std::size_t& n, tcp::soc
   }
   if (r == 1) return 1;
   switch (SSL_get_error(s, r)) {
-    case SSL_ERROR_WANT_READ: wait = tcp::socket::wait_read; return 0;
-    case SSL_ERROR_WANT_WRITE: wait = tcp::socket::wait_write; return 0;
+    case SSL_ERROR_WANT_READ:
+      // A write that must read first (a renegotiation) waits until the socket is readable,
+      // and leaves the reading to the read in progress.
+      need = kind == Kind::write ? Need::readable : Receive();
+      return 0;
+    case SSL_ERROR_WANT_WRITE: need = Need::writable; return 0;
     case SSL_ERROR_ZERO_RETURN: ec = net::error::eof; return -1;
     case SSL_ERROR_SYSCALL:
       if (unsigned long e = ERR_get_error())

@@ -1,10 +1,17 @@
 #pragma once
 // A TLS stream of our own over a non-blocking socket, usable by Beast's HTTP and
 // WebSocket layers. Asio's ssl::stream keeps about 68 KB of buffers per connection (its
-// stream core and a BIO pair); this one lets OpenSSL read and write the socket directly
-// through a small BIO and waits for readiness with async_wait, so an idle connection
-// holds only the SSL object (SSL_MODE_RELEASE_BUFFERS drops OpenSSL's record buffers
-// between records). All operations on one stream run on its strand.
+// stream core and a BIO pair); this one keeps a small inbox of received ciphertext that
+// OpenSSL reads through a BIO, and writes the socket directly.
+//
+// Reading: OpenSSL is asked for a record only when the inbox or OpenSSL itself holds
+// bytes; otherwise the stream reads the socket into the inbox (DrainingSocket: once a read
+// came back short, the next waits for the socket's next edge without a system call and
+// without re-arming the poller, and holding no buffer). So a request costs one read, and an
+// idle connection holds no record buffer of OpenSSL's: SSL_MODE_RELEASE_BUFFERS drops them
+// between records, and an SSL_read on an empty socket would set one up and keep it while
+// waiting.
+// All operations on one stream run on its strand.
 
 #include <openssl/ssl.h>
 #include <boost/asio/compose.hpp>
@@ -17,9 +24,12 @@
 #include <boost/beast/core/role.hpp>
 #include <boost/beast/websocket/teardown.hpp>
 
+#include "core/DrainingSocket.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -83,6 +93,17 @@ public:
     return Run<void(error_code)>(Kind::shutdown, {}, {}, std::forward<Token>(token));
   }
 
+  // Received ciphertext that OpenSSL has not read yet, as the stream's BIO sees it. On
+  // the heap, so that the BIO's pointer to it survives a move of the stream.
+  struct Inbox {
+    int fd = -1;
+    std::string bytes;
+    std::size_t at = 0;      // what OpenSSL has read of them
+    bool closed = false;     // the socket reached its end
+    bool receiving = false;  // a read of the socket into the inbox is in progress
+    std::size_t size() const { return bytes.size() - at; }
+  };
+
   // Our close_notify only: completes once it is written.
   template <class Token>
   auto async_close_notify(Token&& token) {
@@ -97,8 +118,12 @@ private:
     void operator()(SSL* s) const { SSL_free(s); }
   };
 
-  // One OpenSSL call; 1 when done, 0 to wait (`wait` set), -1 on an error (`ec` set).
-  int Step(Kind kind, boost::asio::mutable_buffer buf, std::size_t& n, tcp::socket::wait_type& wait, error_code& ec);
+  // What a step is waiting for.
+  enum class Need { none, receive, readable, writable };
+
+  Need Receive() const;
+  // One OpenSSL call; 1 when done, 0 to wait (`need` set), -1 on an error (`ec` set).
+  int Step(Kind kind, boost::asio::mutable_buffer buf, std::size_t& n, Need& need, error_code& ec);
 
   // Sized: completes with (error, bytes) for reads and writes, else with (error).
   template <bool Sized>
@@ -121,12 +146,18 @@ private:
         if ((kind == Kind::read || kind == Kind::write) && buf.size() == 0) {
           // nothing asked: done at once
         } else {
-          tcp::socket::wait_type wait{};
-          int r = stream.Step(kind, buf, n, wait, ec);
+          Need need = Need::none;
+          int r = stream.Step(kind, buf, n, need, ec);
           if (r == 0) {
             state = 1;
-            stream.socket_.async_wait(wait, std::move(self));
-            return;
+            switch (need) {
+              case Need::receive:
+                stream.inbox_->receiving = true;
+                stream.socket_.AsyncReceive(std::move(self));
+                return;
+              case Need::readable: stream.socket_.async_wait(tcp::socket::wait_read, std::move(self)); return;
+              default: stream.socket_.async_wait(tcp::socket::wait_write, std::move(self)); return;
+            }
           }
         }
         if (state == 0) {
@@ -137,6 +168,20 @@ private:
         }
       }
       Finish(self);
+    }
+
+    // Ciphertext arrived in the inbox (or the read failed, or the peer closed).
+    template <class Self>
+    void operator()(Self& self, error_code readEc, std::string received) {
+      Inbox& in = *stream.inbox_;
+      in.receiving = false;
+      if (readEc == boost::asio::error::eof) {
+        in.closed = true;  // OpenSSL sees the end, and tells a close_notify from a cut
+        readEc = {};
+      }
+      in.bytes = std::move(received);
+      in.at = 0;
+      (*this)(self, readEc);
     }
 
     template <class Self>
@@ -157,7 +202,8 @@ private:
     return boost::asio::async_compose<Token, Signature>(Op<sized>{*this, kind, buf, std::move(copy)}, token, socket_);
   }
 
-  tcp::socket socket_;
+  DrainingSocket socket_;
+  std::unique_ptr<Inbox> inbox_;
   std::unique_ptr<SSL, SslFree> ssl_;
 };
 
