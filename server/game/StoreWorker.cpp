@@ -1,5 +1,7 @@
 #include "game/StoreWorker.h"
 
+#include <pthread.h>
+
 namespace wrs {
 
 StoreWorker::StoreWorker() : thread_([this] { Run(); }) {}
@@ -23,6 +25,7 @@ void StoreWorker::Stop() {
 }
 
 void StoreWorker::Run() {
+  pthread_setname_np(pthread_self(), "wrs-store");  // a name that ps, top and perf show
   std::unique_lock lock(mu_);
   for (;;) {
     cv_.wait(lock, [&] { return stop_ || !tasks_.empty(); });

@@ -1,5 +1,7 @@
 #include "game/Timers.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <cmath>
 
@@ -24,9 +26,11 @@ std::uint64_t ThreadTimerQueue::After(double seconds, Callback fn) {
   std::lock_guard lock(mu_);
   if (stop_) return 0;
   const auto id = next_++;
+  // The thread sleeps until the earliest timer: only a new earliest one needs to wake it.
+  const bool earliest = due_.empty() || at < due_.begin()->first.first;
   due_.emplace(std::make_pair(at, id), std::move(fn));
   when_.emplace(id, at);
-  cv_.notify_one();
+  if (earliest) cv_.notify_one();
   return id;
 }
 
@@ -51,6 +55,7 @@ void ThreadTimerQueue::Stop() {
 }
 
 void ThreadTimerQueue::Run() {
+  pthread_setname_np(pthread_self(), "wrs-timers");  // a name that ps, top and perf show
   std::unique_lock lock(mu_);
   while (!stop_) {
     if (due_.empty()) {
