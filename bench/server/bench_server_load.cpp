@@ -6,8 +6,12 @@
 // Paced (the default of a single run), a row every 150 to 450 ms: prints the time from a
 // submit frame to its "submitted" event, and the target's resident memory. Closed loop
 // (--closed), every request sent as soon as its answer came: prints replies (answers to
-// SEND frames) per second, the target's CPU time per reply and its context switches per
-// reply. Bounded in sessions and time; it stops the target and itself.
+// SEND frames) per second, the target's CPU time per reply, its system calls per reply
+// (counted by perf on the raw_syscalls tracepoint, as the kernel keeps no count of them
+// in /proc; all threads, and the network threads apart) and its context switches per
+// reply (from /proc). Every run prints the load client's own CPU share, which tells
+// whether the client kept up, and the target's resident memory per open session. Bounded
+// in sessions and time; it stops the target and itself.
 //
 //   bench_server_load                      the whole comparison (see RunSuite)
 //   bench_server_load [--node] [--closed] [--sessions N] [--seconds S] [--think MIN-MAX]
@@ -22,6 +26,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -37,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -53,6 +59,8 @@ using Clock = std::chrono::steady_clock;
 using asio::use_awaitable;
 
 namespace {
+
+constexpr int kMaxSessions = 25000;
 
 struct Options {
   std::string server;
@@ -91,9 +99,11 @@ struct RunResult {
   std::string firstError;
   double connectSeconds = 0;
   double repliesPerSecond = 0, cpuUsPerReply = 0, switchesPerReply = 0, cpuCores = 0;
+  double syscallsPerReply = -1, networkSyscallsPerReply = -1;  // negative: not counted (no perf)
+  double clientShare = 0;                                      // of the client's threads, in percent
   double p50 = 0, p99 = 0, worst = 0;
   std::size_t submits = 0;
-  double rssAllMiB = 0, rssMaxMiB = 0, hwmMiB = 0;
+  double rssIdleMiB = 0, rssAllMiB = 0, rssMaxMiB = 0, hwmMiB = 0;
 };
 
 std::string FindServer(const char* argv0) {
@@ -259,6 +269,52 @@ long Switches(pid_t pid) {
   }
   return total;
 }
+
+// System calls of a process's threads over a span, by thread name, counted by perf on the
+// raw_syscalls tracepoint. Empty when perf is missing or may not trace.
+class SyscallCount {
+public:
+  void Start(pid_t target) {
+    file_ = fs::temp_directory_path() / ("wrs-bench-perf-" + std::to_string(getpid()) + ".txt");
+    const std::string pid = std::to_string(target), out = file_.string();
+    perf_ = fork();
+    if (perf_ == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      execlp("perf", "perf", "stat", "--per-thread", "-x,", "-e", "raw_syscalls:sys_enter", "-p", pid.c_str(), "-o",
+             out.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  // Thread name -> system calls, once perf has written its count.
+  std::map<std::string, double> Stop() {
+    std::map<std::string, double> byName;
+    if (perf_ <= 0) return byName;
+    kill(perf_, SIGINT);
+    int status = 0;
+    waitpid(perf_, &status, 0);
+    std::ifstream in(file_);
+    std::string line;
+    while (std::getline(in, line)) {
+      // "wrs-io-1234,80032,,raw_syscalls:sys_enter,..."
+      const auto comma = line.find(',');
+      if (line.empty() || line[0] == '#' || comma == std::string::npos) continue;
+      const std::string thread = line.substr(0, comma);
+      const char* count = line.c_str() + comma + 1;
+      if (*count < '0' || *count > '9') continue;  // <not counted>
+      byName[thread.substr(0, thread.rfind('-'))] += std::atof(count);
+    }
+    std::error_code ec;
+    fs::remove(file_, ec);
+    return byName;
+  }
+
+private:
+  pid_t perf_ = -1;
+  fs::path file_;
+};
 
 std::string Frame(const std::string& command, const std::vector<std::pair<std::string, std::string>>& headers,
                   const std::string& body = {}) {
@@ -498,25 +554,36 @@ RunResult RunOnce(const Options& o, const std::vector<std::string>& words, const
   asio::ssl::context tls(asio::ssl::context::tls_client);
   tls.set_verify_mode(asio::ssl::verify_peer);
   tls.load_verify_file(target.ca);
+  // The key exchanges OpenSSL and browsers offer first by default, whatever this machine's
+  // OpenSSL configuration prefers.
+  SSL_CTX_set1_groups_list(tls.native_handle(), "X25519:P-256");
   const tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), target.port);
 
   Stats stats;
-  asio::io_context ioc;
+  // One I/O context per client thread, each session on one of them: the threads share no
+  // scheduler lock, so the client keeps up with a fast target.
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> workers;
+  for (int i = 0; i < o.threads; ++i) {
+    contexts.push_back(std::make_unique<asio::io_context>(1));
+    workers.push_back(asio::make_work_guard(*contexts.back()));
+  }
   const auto start = Clock::now();
   const auto connectBy = start + std::chrono::seconds(30) + std::chrono::milliseconds(10) * o.sessions;
-  auto worker = asio::make_work_guard(ioc);
   std::vector<std::thread> threads;
-  for (int i = 0; i < o.threads; ++i) threads.emplace_back([&] { ioc.run(); });
+  for (auto& c : contexts) threads.emplace_back([ioc = c.get()] { ioc->run(); });
 
   // Stagger the starts a little so the TLS handshakes do not all land at once.
   for (int i = 0; i < o.sessions; ++i) {
-    asio::co_spawn(ioc, Session(tls, ep, i, o, words, stats), asio::detached);
+    asio::co_spawn(*contexts[static_cast<std::size_t>(i) % contexts.size()], Session(tls, ep, i, o, words, stats),
+                   asio::detached);
     if (i % 50 == 49) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   // Wait for the connect phase; measure memory with every session open.
   while (Clock::now() < connectBy && stats.connected + stats.failed < o.sessions)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   RunResult r;
+  r.rssIdleMiB = idle;
   r.connectSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   r.rssAllMiB = static_cast<double>(RssKiB(target.pid, "VmRSS:")) / 1024.0;
@@ -532,20 +599,23 @@ RunResult RunOnce(const Options& o, const std::vector<std::string>& words, const
     }
   };
   sample(loadStart + std::chrono::seconds(1));
-  const double cpu0 = CpuMicros(target.pid);
+  SyscallCount syscalls;
+  syscalls.Start(target.pid);
+  const double cpu0 = CpuMicros(target.pid), clientCpu0 = CpuMicros(getpid());
   const long switches0 = Switches(target.pid);
   const auto t0 = Clock::now();
   stats.measuring = true;
   sample(t0 + window);
   stats.measuring = false;
-  const double cpu1 = CpuMicros(target.pid);
+  const double cpu1 = CpuMicros(target.pid), clientCpu1 = CpuMicros(getpid());
   const long switches1 = Switches(target.pid);
+  const auto byThread = syscalls.Stop();
   const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
   const double replies = static_cast<double>(stats.replies.load());
 
   // Play until the sessions end, or a hard deadline.
   const auto hardStop = loadStart + window + std::chrono::seconds(30);
-  worker.reset();
+  workers.clear();
   std::atomic<bool> done{false};
   std::thread waiter([&] {
     for (auto& t : threads) t.join();
@@ -553,7 +623,8 @@ RunResult RunOnce(const Options& o, const std::vector<std::string>& words, const
   });
   sample(loadStart);
   while (!done && Clock::now() < hardStop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  if (!done) ioc.stop();
+  if (!done)
+    for (auto& c : contexts) c->stop();
   waiter.join();
   r.hwmMiB = static_cast<double>(RssKiB(target.pid, "VmHWM:")) / 1024.0;
   r.rssMaxMiB = rssMax;
@@ -569,6 +640,16 @@ RunResult RunOnce(const Options& o, const std::vector<std::string>& words, const
   r.cpuCores = (cpu1 - cpu0) / 1e6 / elapsed;
   r.cpuUsPerReply = replies > 0 ? (cpu1 - cpu0) / replies : 0;
   r.switchesPerReply = replies > 0 ? static_cast<double>(switches1 - switches0) / replies : 0;
+  r.clientShare = 100 * (clientCpu1 - clientCpu0) / 1e6 / elapsed / o.threads;
+  if (!byThread.empty() && replies > 0) {
+    double all = 0, network = 0;
+    for (const auto& [name, n] : byThread) {
+      all += n;
+      if (name == "wrs-io") network += n;
+    }
+    r.syscallsPerReply = all / replies;
+    r.networkSyscallsPerReply = o.node ? r.syscallsPerReply : network / replies;  // the peer has no storage threads
+  }
   auto lat = stats.latencyMs;
   r.submits = lat.size();
   r.p50 = Percentile(lat, 0.50);
@@ -581,11 +662,20 @@ void Print(const Options& o, const RunResult& r) {
   std::printf("  sessions: %d asked, %d connected in %.1f s, %d failed%s%s\n", o.sessions, r.connected,
               r.connectSeconds, r.failed, r.firstError.empty() ? "" : "; first failure: ", r.firstError.c_str());
   std::printf("  matches finished: %d; submits measured: %zu\n", r.matches, r.submits);
-  std::printf("  replies: %.0f per second; target CPU %.2f cores, %.1f us per reply, %.2f context switches per reply\n",
+  std::printf("  replies: %.0f per second; target CPU %.2f cores, %.1f us per reply, %.3f context switches per reply\n",
               r.repliesPerSecond, r.cpuCores, r.cpuUsPerReply, r.switchesPerReply);
+  if (r.syscallsPerReply >= 0)
+    std::printf("  system calls per reply: %.2f in all, %.2f on the network threads\n", r.syscallsPerReply,
+                r.networkSyscallsPerReply);
+  else
+    std::printf("  system calls per reply: not counted (perf is missing or may not trace)\n");
+  std::printf("  load client: %d threads, %.0f %% of their CPU\n", o.threads, r.clientShare);
   std::printf("  submit -> submitted: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", r.p50, r.p99, r.worst);
-  std::printf("  target RSS with %d sessions open: %.1f MiB; highest seen %.1f MiB; peak (VmHWM) %.1f MiB\n",
-              r.connected, r.rssAllMiB, r.rssMaxMiB, r.hwmMiB);
+  std::printf(
+      "  target RSS with %d sessions open: %.1f MiB (%.1f KiB per session over the %.1f MiB before any); highest "
+      "seen %.1f MiB; peak (VmHWM) %.1f MiB\n",
+      r.connected, r.rssAllMiB, r.connected > 0 ? (r.rssAllMiB - r.rssIdleMiB) * 1024 / r.connected : 0.0, r.rssIdleMiB,
+      r.rssMaxMiB, r.hwmMiB);
   std::fflush(stdout);
 }
 
@@ -621,7 +711,7 @@ double MedianOf(const std::vector<RunResult>& rs, double RunResult::*field) {
 }
 
 // The comparison: ours and the Node peer in a closed loop, alternating, with the medians
-// and their ratios; then our server under paced load at 10,000 sessions.
+// and their ratios; then our server under paced load at 20,000 sessions.
 int RunSuite(Options o, const std::vector<std::string>& words, const fs::path& certs) {
   std::printf("machine: %u CPUs; load average at start: ", std::thread::hardware_concurrency());
   {
@@ -656,13 +746,28 @@ int RunSuite(Options o, const std::vector<std::string>& words, const fs::path& c
       "closed loop, medians of %d runs: wordrace-server %.0f replies/s at %.1f us CPU per reply "
       "(p99 %.2f ms); node ws peer %.0f replies/s at %.1f us CPU per reply (p99 %.2f ms)\n",
       runs, oursRate, oursCpu, MedianOf(ours, &RunResult::p99), nodeRate, nodeCpu, MedianOf(node, &RunResult::p99));
-  std::printf("closed loop: %.2fx the peer's replies per second, %.2fx its CPU per reply\n",
-              nodeRate > 0 ? oursRate / nodeRate : 0, nodeCpu > 0 ? oursCpu / nodeCpu : 0);
+  const double ratio = nodeRate > 0 ? oursRate / nodeRate : 0;
+  std::printf("closed loop: %.2fx the peer's replies per second (goal >= 2x %s), %.2fx its CPU per reply\n", ratio,
+              ratio >= 2 ? "ok" : "UNDER", nodeCpu > 0 ? oursCpu / nodeCpu : 0);
+  const double calls = MedianOf(ours, &RunResult::networkSyscallsPerReply);
+  const double allCalls = MedianOf(ours, &RunResult::syscallsPerReply);
+  const double switches = MedianOf(ours, &RunResult::switchesPerReply);
+  if (calls >= 0)
+    std::printf(
+        "closed loop: system calls per reply %.2f on the network threads (goal <= 2.5 %s), %.2f with storage; the "
+        "peer %.2f\n",
+        calls, calls <= 2.5 ? "ok" : "OVER", allCalls, MedianOf(node, &RunResult::syscallsPerReply));
+  std::printf("closed loop: context switches per reply %.3f (goal <= 0.05 %s); the peer %.3f\n", switches,
+              switches <= 0.05 ? "ok" : "OVER", MedianOf(node, &RunResult::switchesPerReply));
+  const double perSession =
+      (MedianOf(ours, &RunResult::rssAllMiB) - MedianOf(ours, &RunResult::rssIdleMiB)) * 1024 / o.sessions;
+  std::printf("resident memory per open session: %.1f KiB (goal <= 12 %s)\n", perSession,
+              perSession <= 12 ? "ok" : "OVER");
 
   Options paced = o;
   paced.closed = false;
   paced.node = false;
-  paced.sessions = 10000;
+  paced.sessions = 20000;
   paced.seconds = 20;
   paced.thinkMin = 1000;
   paced.thinkMax = 3000;
@@ -670,6 +775,7 @@ int RunSuite(Options o, const std::vector<std::string>& words, const fs::path& c
   std::printf("%s\n", Describe(paced).c_str());
   const auto r = RunOnce(paced, words, certs);
   Print(paced, r);
+  std::printf("paced, %d sessions: p99 %.2f ms (goal <= 2 %s)\n", r.connected, r.p99, r.p99 <= 2 ? "ok" : "OVER");
   ok = ok && Ok(r);
   return ok ? 0 : 1;
 }
@@ -683,7 +789,7 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
     if (a == "--sessions")
-      o.sessions = std::clamp(std::atoi(value().c_str()), 1, 15000);
+      o.sessions = std::clamp(std::atoi(value().c_str()), 1, kMaxSessions);
     else if (a == "--seconds")
       o.seconds = std::clamp(std::atof(value().c_str()), 1.0, 600.0);
     else if (a == "--words")
@@ -725,10 +831,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // One descriptor per session on this side (two while it registers) and one on the target's.
+  // One descriptor per session on this side (two while it registers) and one on the
+  // target's, which inherits the limit. Root may raise the hard limit too.
   rlimit lim{};
   getrlimit(RLIMIT_NOFILE, &lim);
-  lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, std::max<rlim_t>(lim.rlim_cur, 15000 * 2 + 256));
+  const rlim_t wanted = kMaxSessions * 2 + 256;
+  if (lim.rlim_max < wanted) {
+    rlimit raised{wanted, wanted};
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) lim = raised;
+  }
+  lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, std::max<rlim_t>(lim.rlim_cur, wanted));
   setrlimit(RLIMIT_NOFILE, &lim);
   signal(SIGPIPE, SIG_IGN);
 
