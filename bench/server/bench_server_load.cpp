@@ -767,7 +767,14 @@ int RunSuite(Options o, const std::vector<std::string>& words, const fs::path& c
   Options paced = o;
   paced.closed = false;
   paced.node = false;
-  paced.sessions = 20000;
+  // Each side holds a descriptor per session: a lower limit (one that may not be raised)
+  // keeps a little room for the rest.
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  paced.sessions = static_cast<int>(std::min<rlim_t>(20000, files.rlim_cur > 400 ? files.rlim_cur - 200 : 200));
+  if (paced.sessions < 20000)
+    std::printf("(%d paced sessions: the descriptor limit is %llu a process and may not be raised here)\n",
+                paced.sessions, static_cast<unsigned long long>(files.rlim_cur));
   paced.seconds = 20;
   paced.thinkMin = 1000;
   paced.thinkMax = 3000;
