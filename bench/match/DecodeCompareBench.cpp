@@ -88,9 +88,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_decode_vs_stompjs: @stomp/stompjs is not installed (scripts/setup installs it)\n");
     return 1;
   }
+  // A record's fixed cost shows in "submitted"; what each row costs, as the rows grow
+  // from ten a player to thirty.
   const std::vector<Kind> kinds = {
-      {"submitted", {wr::bench::OwnSubmitted(), wr::bench::RivalSubmitted()}, 5},
-      {"provideMatch", {wr::bench::ProvideMatch()}, 3},
+      {"submitted", {wr::bench::OwnSubmitted(), wr::bench::RivalSubmitted()}, 10},
+      {"provideMatch", {wr::bench::ProvideMatch()}, 6},
+      {"provideMatch30", {wr::bench::ProvideMatch(30)}, 6},
   };
   std::string tmpl = (fs::temp_directory_path() / "wr-bench-decode.XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 1;
@@ -122,10 +125,10 @@ int main(int argc, char** argv) {
   }
   std::printf("decode of one received frame, %d rounds of %.2f s taking turns, one thread each (medians)\n", rounds,
               seconds);
-  std::printf("%-13s %14s %16s %8s  %s\n", "frame", "ours frames/s", "stompjs frames/s", "ratio", "goal");
+  std::printf("%-15s %14s %16s %8s  %s\n", "frame", "ours frames/s", "stompjs frames/s", "ratio", "goal");
   for (const Kind& kind : kinds) {
     const double ratio = Median(ratios[kind.name]);
-    std::printf("%-13s %14.0f %16.0f %7.1fx  >= %.0fx %s\n", kind.name.c_str(), Median(ours[kind.name]),
+    std::printf("%-15s %14.0f %16.0f %7.1fx  >= %.0fx %s\n", kind.name.c_str(), Median(ours[kind.name]),
                 Median(theirs[kind.name]), ratio, kind.goal, ratio >= kind.goal ? "ok" : "UNDER");
   }
   return 0;

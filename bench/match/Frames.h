@@ -1,7 +1,7 @@
 #pragma once
 // The received frames the decode benchmarks read: a MESSAGE frame with the headers the
 // server sends, carrying a "submitted" row (own and rival) or a "provideMatch" of a match
-// ten rows in on both sides.
+// some rows in on both sides (ten by default).
 
 #include <string>
 
@@ -20,9 +20,9 @@ inline std::string MessageFrame(const std::string& body) {
 inline std::string OwnSubmitted() { return MessageFrame(R"({"event":"submitted","me":true,"entity":[2,1,0,0,2]})"); }
 inline std::string RivalSubmitted() { return MessageFrame(R"({"event":"submitted","me":false,"entity":[0,1,2,1,0]})"); }
 
-inline std::string ProvideMatch() {
+inline std::string ProvideMatch(int rows = 10) {
   std::string matrix = "[";
-  for (int r = 0; r < 10; ++r) matrix += std::string(r ? "," : "") + "[0,1,2,1,0]";
+  for (int r = 0; r < rows; ++r) matrix += std::string(r ? "," : "") + "[0,1,2,1,0]";
   matrix += "]";
   return MessageFrame(
       R"({"event":"provideMatch","match":{"id":"0a7d3c1e-5b2f-4e8a-9c6d-1f3e5a7b9c2d","matchType":1,)"

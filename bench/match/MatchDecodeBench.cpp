@@ -26,12 +26,13 @@ void BM_DecodeSubmitted(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSubmitted);
 
+// The argument: rows a player.
 void BM_DecodeProvideMatch(benchmark::State& state) {
   auto link = MakeBenchLink();
-  const std::string frame = wr::bench::ProvideMatch();
+  const std::string frame = wr::bench::ProvideMatch(static_cast<int>(state.range(0)));
   for (auto _ : state) link->Receive(frame);
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DecodeProvideMatch);
+BENCHMARK(BM_DecodeProvideMatch)->Arg(0)->Arg(10)->Arg(30);
 
 }  // namespace

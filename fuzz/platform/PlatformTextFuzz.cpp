@@ -43,6 +43,12 @@ void CompareReaders(std::string_view text, const std::optional<Json>& tree) {
     if (view->size() != tree->size()) std::abort();
     std::size_t i = 0;
     for (const JsonView& element : *view) Agree(element, (*tree)[i++]);
+    // A row of one-digit codes holds the array's elements at every second byte.
+    if (const std::string_view digits = view->DigitRow(); !digits.empty()) {
+      if (digits.size() != 2 * tree->size() - 1) std::abort();
+      for (std::size_t k = 0; k < tree->size(); ++k)
+        if (ReadInt((*tree)[k]) != digits[2 * k] - '0' || !(*tree)[k].is_number_integer()) std::abort();
+    }
   }
 }
 

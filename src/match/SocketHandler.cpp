@@ -246,7 +246,8 @@ void SocketHandler::ExpirePending() {
     for (PendingRequest& p : pending_)
       if (p.deadline < 0) p.deadline = now + std::chrono::duration<double>(options_.requestWait).count();
     while (!pending_.empty() && pending_.front().deadline <= now) {
-      platform::Log::Warn("Error! the match link was not ready in time; not sent: SEND " + pending_.front().destination);
+      platform::Log::Warn("Error! the match link was not ready in time; not sent: SEND " +
+                          pending_.front().destination);
       pending_.pop_front();
       ++expired;
     }

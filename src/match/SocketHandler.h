@@ -151,6 +151,7 @@ private:
 
   LinkOptions options_;
   platform::JsonReader reader_;  // the decoder's: one message at a time
+  StompMessage received_{""};    // the frame being decoded, kept for its room
   mutable std::mutex stateMutex_;
   MatchState state_;
   std::string target_;  // path and query, with the token: never logged

@@ -1,10 +1,12 @@
 // The decoder: one received frame into the match-state record.
 //
-// The body is checked as a whole first, without building a tree; then each step looks up
-// the keys it needs. Every value is read through its text form. A missing key or a value that does not
+// The body is checked as a whole first, without building a tree; that pass also marks the
+// rows of one-digit codes, which are then read straight from their digits. Each step looks
+// up the keys it needs. Every other value is read through its text form. A missing key or a value that does not
 // convert throws JsonReadError, which abandons the message at that point: what was
 // written before stays, and the message's flags (raised only at the end) stay down.
 
+#include <algorithm>
 #include <exception>
 
 #include "match/SocketHandler.h"
@@ -44,25 +46,51 @@ std::string TextOf(const JsonView& value, std::string_view of) {
   return std::move(*text);
 }
 
+// The first `limit` codes of a row the check marked as one-digit numbers ("2,1,0,0,2").
+void DigitCodes(std::string_view digits, std::size_t limit, std::vector<int>& codes) {
+  codes.resize(std::min(limit, (digits.size() + 1) / 2));
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = digits[2 * i] - '0';
+}
+
 std::vector<int> Codes(const JsonView& array, std::string_view of) {
   std::vector<int> codes;
+  if (const std::string_view digits = array.DigitRow(); !digits.empty()) {
+    DigitCodes(digits, digits.size(), codes);
+    return codes;
+  }
   codes.reserve(5);
   for (const JsonView& value : array) codes.push_back(CodeOf(value, of));
   return codes;
 }
 
-// Appends one Rows per row of `matrix`, each made of the row's first five codes.
-void AppendMatrix(const JsonView& matrix, std::vector<Rows>& rows) {
+// The first five codes of one row of a matrix into `codes`.
+void ReadMatrixRow(const JsonView& row, std::vector<int>& codes) {
+  if (const std::string_view digits = row.DigitRow(); digits.size() >= 9) {  // five codes or more
+    DigitCodes(digits, 5, codes);
+    return;
+  }
+  std::optional<JsonView> first[5];
+  std::size_t n = 0;
+  for (auto it = row.begin(), end = row.end(); it != end && n < 5; ++it) first[n++] = *it;
+  if (!row.is_array() || n < 5) throw JsonReadError("a row of \"matrix\" has fewer than five codes");
+  codes.clear();
+  for (const std::optional<JsonView>& code : first) codes.push_back(CodeOf(*code, "matrix"));
+}
+
+// Replaces `rows` with one Rows per row of `matrix`, each made of the row's first five
+// codes; the rows there already lend their room. A bad row ends them after the rows
+// before it.
+void ReadMatrix(const JsonView& matrix, std::vector<Rows>& rows) {
+  std::size_t n = 0;
+  struct Trim {
+    std::vector<Rows>& rows;
+    const std::size_t& n;
+    ~Trim() { rows.resize(n); }
+  } trim{rows, n};
   if (!matrix.is_array()) throw JsonReadError("JSON key \"matrix\" is not an array");
   for (const JsonView& row : matrix) {
-    std::optional<JsonView> first[5];
-    std::size_t n = 0;
-    for (auto it = row.begin(), end = row.end(); it != end && n < 5; ++it) first[n++] = *it;
-    if (!row.is_array() || n < 5) throw JsonReadError("a row of \"matrix\" has fewer than five codes");
-    Rows r;
-    r.Row.reserve(5);
-    for (const std::optional<JsonView>& code : first) r.Row.push_back(CodeOf(*code, "matrix"));
-    rows.push_back(std::move(r));
+    ReadMatrixRow(row, n < rows.size() ? rows[n].Row : rows.emplace_back().Row);
+    ++n;
   }
 }
 
@@ -105,15 +133,15 @@ void DecodeProvideMatch(const JsonView& obj, MatchState& s) {
       o.loss = platform::Int32Of(loss, "loss");
       o.win = platform::Int32Of(win, "win");
       if (avatar) o.Avatar = platform::Int32Of(avatar, "avatar");
-      s.RivalPlayerRows.clear();
+      if (!matrix) s.RivalPlayerRows.clear();
       if (matrix) {
-        AppendMatrix(*matrix, s.RivalPlayerRows);
+        ReadMatrix(*matrix, s.RivalPlayerRows);
         rivalMatrix = true;
       }
     } else {
-      s.OwnPlayerRows.clear();
+      if (!matrix) s.OwnPlayerRows.clear();
       if (matrix) {
-        AppendMatrix(*matrix, s.OwnPlayerRows);
+        ReadMatrix(*matrix, s.OwnPlayerRows);
         ownMatrix = true;
       }
     }
@@ -154,8 +182,12 @@ void DecodeValidated(const JsonView& obj, MatchState& s) {
   const JsonView entity = ArrayAt(obj, "entity");
   std::vector<int> codes = Codes(entity, "entity");
   bool allCorrect = true;
-  for (const JsonView& value : entity)
-    if (platform::ReadText(value) != "2") allCorrect = false;
+  if (const std::string_view digits = entity.DigitRow(); !digits.empty()) {
+    for (std::size_t i = 0; i < digits.size(); i += 2) allCorrect = allCorrect && digits[i] == '2';
+  } else {
+    for (const JsonView& value : entity)
+      if (platform::ReadText(value) != "2") allCorrect = false;
+  }
   s.OwnResult = codes;
   s.OwnPlayerRows.push_back(Rows{std::move(codes)});
   s.OwnsubmittedFlag = true;
@@ -239,7 +271,8 @@ bool SocketHandler::Decode(const StompMessage& frame, MatchState& s) {
 }
 
 void SocketHandler::Receive(const std::string& message) {
-  StompMessage frame = serializer.Deserialize(message);
+  StompMessage& frame = received_;
+  serializer.DeserializeInto(message, frame);
   if (frame.Command == StompFrame::CONNECTED) {
     WithState([&](MatchState& s) { s.username = frame.Headers.Get("user-name"); });
     Subscribe0();

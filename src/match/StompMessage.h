@@ -45,6 +45,11 @@ public:
   void Set(std::string_view name, std::string_view value);
   // Room for this many bytes of names and values before the buffer grows.
   void Reserve(std::size_t bytes) { buffer_.reserve(bytes); }
+  // No headers; the room stays.
+  void Clear() {
+    buffer_.clear();
+    count_ = 0;
+  }
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }

@@ -1,6 +1,7 @@
 #include "match/StompMessageSerializer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace wr::match {
 
@@ -17,20 +18,22 @@ std::string_view Trim(std::string_view s) {
 // Takes the next line off the front of `rest`; LF, CR LF and a lone CR end a line.
 // `ended` tells whether a line ending was found (false for the text's last line).
 std::string_view NextLine(std::string_view& rest, bool& ended) {
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    const char c = rest[i];
-    if (c == '\n' || c == '\r') {
-      std::string_view line = rest.substr(0, i);
-      std::size_t skip = 1;
-      if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n') skip = 2;
-      rest.remove_prefix(i + skip);
-      ended = true;
-      return line;
-    }
+  // The first LF, then a CR before it, if any, ends the line there.
+  const auto* lf = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
+  const std::size_t before = lf ? static_cast<std::size_t>(lf - rest.data()) : rest.size();
+  const auto* cr = static_cast<const char*>(std::memchr(rest.data(), '\r', before));
+  const std::size_t i = cr ? static_cast<std::size_t>(cr - rest.data()) : before;
+  if (i == rest.size()) {
+    std::string_view line = rest;
+    rest = {};
+    ended = false;
+    return line;
   }
-  std::string_view line = rest;
-  rest = {};
-  ended = false;
+  std::string_view line = rest.substr(0, i);
+  std::size_t skip = 1;
+  if (rest[i] == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n') skip = 2;
+  rest.remove_prefix(i + skip);
+  ended = true;
   return line;
 }
 
@@ -56,13 +59,21 @@ std::string StompMessageSerializer::Serialize(const StompMessage& message) const
 }
 
 StompMessage StompMessageSerializer::Deserialize(std::string_view text) const {
+  StompMessage frame{std::string()};
+  // Room for a handful of headers at once, so that reading them allocates once.
+  frame.Headers.Reserve(std::min<std::size_t>(text.size(), 512));
+  DeserializeInto(text, frame);
+  return frame;
+}
+
+void StompMessageSerializer::DeserializeInto(std::string_view text, StompMessage& frame) const {
   std::string_view rest = text;
   bool ended = false;
-  std::string command(NextLine(rest, ended));
-  StompHeaders headers;
-  // Room for a handful of headers at once, so that reading them allocates once.
-  headers.Reserve(std::min<std::size_t>(rest.size(), 512));
-  std::string body;
+  frame.Command.assign(NextLine(rest, ended));
+  StompHeaders& headers = frame.Headers;
+  headers.Clear();
+  std::string& body = frame.Body;
+  body.clear();
   while (ended) {
     const std::string_view line = NextLine(rest, ended);
     if (line.empty() && ended) {
@@ -76,7 +87,6 @@ StompMessage StompMessageSerializer::Deserialize(std::string_view text) const {
     if (colon != std::string_view::npos && line.find(':', colon + 1) == std::string_view::npos)
       headers.Set(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
   }
-  return StompMessage(std::move(command), std::move(body), std::move(headers));
 }
 
 }  // namespace wr::match

@@ -19,6 +19,9 @@ class StompMessageSerializer {
 public:
   std::string Serialize(const StompMessage& message) const;
   StompMessage Deserialize(std::string_view message) const;
+  // The same reading into `frame`, whose strings keep the room they have: a receiver
+  // reading frame after frame into one allocates nothing once warm.
+  void DeserializeInto(std::string_view message, StompMessage& frame) const;
 };
 
 }  // namespace wr::match

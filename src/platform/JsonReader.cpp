@@ -167,6 +167,16 @@ private:
   }
 };
 
+// The closing bracket of the array at `p` when it is a row of one-digit numbers written
+// without blanks ("[2,1,0,0,2]"), else null. The padding is no digit: it ends the scan.
+const char* DigitRowEnd(const char* p) {
+  for (++p;; p += 2) {
+    if (!IsDigit(p[0])) return nullptr;
+    if (p[1] == ']') return p + 1;
+    if (p[1] != ',') return nullptr;
+  }
+}
+
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -207,6 +217,15 @@ bool JsonReader::Validate(std::uint32_t start) {
     }
     if (next == Next::Value) {
       const char c = *in.p;
+      if (c == '[' && depth < kMaxJsonDepth) {
+        if (const char* end = DigitRowEnd(in.p)) {  // a row of codes: checked and marked in one step
+          const auto index = static_cast<std::uint32_t>(containers_.size());
+          containers_.push_back({static_cast<std::uint32_t>(end - text), index + 1, true});
+          in.p = end + 1;
+          next = Next::AfterValue;
+          continue;
+        }
+      }
       if (c == '{' || c == '[') {
         if (depth == kMaxJsonDepth) return false;
         open[depth] = static_cast<std::uint32_t>(containers_.size());

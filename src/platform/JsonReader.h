@@ -3,7 +3,8 @@
 // Parse copies the text, checks it whole once (the grammar, UTF-8, surrogate pairs,
 // numbers that fit a double, nesting at most kMaxJsonDepth: exactly the texts ParseJson
 // accepts) and notes where each object and array ends, so that a lookup steps over a
-// nested value at once. The reader keeps its buffers between texts: after the first few,
+// nested value at once, and which arrays are rows of one-digit codes, read straight from
+// their digits (JsonView::DigitRow). The reader keeps its buffers between texts: after the first few,
 // parsing allocates nothing.
 
 #include <cstdint>

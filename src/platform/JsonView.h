@@ -21,6 +21,9 @@ class JsonReader;
 struct JsonContainer {
   std::uint32_t end;   // offset of the closing bracket
   std::uint32_t next;  // index of the first container that opens after it
+  // An array of one-digit numbers written without blanks ("[2,1,0,0,2]", a row of codes),
+  // seen by the check as it passes: its digits stand at every second byte.
+  bool digitRow = false;
 };
 
 // Deeper nesting of arrays and objects is refused, so hostile input cannot exhaust a stack.
@@ -61,6 +64,13 @@ public:
   Iterator end() const;
   // Elements of an array, members of an object, 0 for a scalar.
   std::size_t size() const;
+
+  // The digits of an array of one-digit numbers written without blanks ("2,1,0,0,2" of
+  // "[2,1,0,0,2]": element i is at 2 * i), read by the check; empty for anything else.
+  std::string_view DigitRow() const {
+    if (text_[at_] != '[' || !containers_[container_].digitRow) return {};
+    return std::string_view(text_ + at_ + 1, containers_[container_].end - at_ - 1);
+  }
 
   // A number's token as written ("12", "-1.5e3").
   std::string_view NumberToken() const;

@@ -334,6 +334,12 @@ TEST_F(Decoder, ProvideMatchCases) {
        }},
       {"rival without avatar keeps the previous one", ProvideMatch(Player(R"("r-9")", "", "")),
        [](const MatchState& s) { EXPECT_EQ(s.OtherPlayer.Avatar, 4); }},
+      {"rows of texts or with blanks read as plain ones",
+       ProvideMatch(Player(R"("r-9")", "", R"([["2","1","0","0","2"],[ 1, 0,2,2 ,2],[0,1,2,1,"0"]])")),
+       [](const MatchState& s) {
+         EXPECT_EQ(s.RivalPlayerRows,
+                   (std::vector<Rows>{Rows{{2, 1, 0, 0, 2}}, Rows{{1, 0, 2, 2, 2}}, Rows{{0, 1, 2, 1, 0}}}));
+       }},
       {"empty matrix still raises the flag", ProvideMatch(Player(R"("r-9")", "", "[]")),
        [](const MatchState& s) {
          EXPECT_TRUE(s.RivalPlayerRows.empty());

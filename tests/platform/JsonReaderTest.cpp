@@ -120,6 +120,47 @@ TEST(JsonReaderTest, LooksUpMembersAndWalksElements) {
   EXPECT_EQ(sizes, (std::vector<std::size_t>{1, 2}));
 }
 
+// The check marks the arrays of one-digit numbers written without blanks; any other array
+// is read element by element.
+TEST(JsonReaderTest, MarksRowsOfOneDigitNumbers) {
+  struct Case {
+    const char* text;
+    const char* digits;  // DigitRow of the root's first array
+  };
+  const Case cases[] = {
+      {"[2,1,0,0,2]", "2,1,0,0,2"},
+      {"[7]", "7"},
+      {"[]", ""},
+      {"[ 2,1]", ""},
+      {"[2, 1]", ""},
+      {"[2 ,1]", ""},
+      {"[2,1 ]", ""},
+      {"[2,10]", ""},
+      {"[2,-1]", ""},
+      {"[2,1.5]", ""},
+      {"[2,1e1]", ""},
+      {R"([2,"1"])", ""},
+      {"[2,true]", ""},
+      {"[2,[1]]", ""},
+      {"[[1,2],3]", ""},
+  };
+  JsonReader reader;
+  for (const Case& c : cases) {
+    const auto root = reader.Parse(c.text);
+    ASSERT_TRUE(root) << c.text;
+    EXPECT_EQ(root->DigitRow(), c.digits) << c.text;
+  }
+  // Rows inside rows and objects; an object is never a row.
+  const auto root = reader.Parse(R"({"m":[[1,2],[3, 4],[5,6]],"e":[0,1]})");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->DigitRow(), "");
+  std::vector<std::string_view> rows;
+  const JsonView matrix = *root->Find("m");
+  for (const JsonView& row : matrix) rows.push_back(row.DigitRow());
+  EXPECT_EQ(rows, (std::vector<std::string_view>{"1,2", "", "5,6"}));
+  EXPECT_EQ(root->Find("e")->DigitRow(), "0,1");
+}
+
 // Values read through their text give what the same readings of a tree give.
 TEST(JsonReaderTest, ReadingsAgreeWithTheTree) {
   const std::vector<std::string> values = {"0",
