@@ -238,31 +238,32 @@ void NetHandler::SettingsAnswer(const HttpResponse& answer) {
     ParseResponse(answer.body);
     if (!response.is_array()) throw platform::JsonReadError("the settings answer is not a list");
     for (const Json& setting : response) {
+      // Every setting carries an id and a value, also one this client does not know.
       const std::string id = platform::TextAt(setting, "id");
-      auto value = [&]() -> const Json& { return platform::At(setting, "value"); };
+      const Json& value = platform::At(setting, "value");
       if (id == "match.prize.winner.gold")
-        AppendInts(ParseListText(value(), response1), u.LeaguesWinnerGold);
+        AppendInts(ParseListText(value, response1), u.LeaguesWinnerGold);
       else if (id == "match.prize.winner.grail")
-        AppendInts(ParseListText(value(), response1), u.LeaguesGrail);
+        AppendInts(ParseListText(value, response1), u.LeaguesGrail);
       else if (id == "match.entry.gold")
-        AppendInts(ParseListText(value(), response1), u.LeaguesEnteryGold);
+        AppendInts(ParseListText(value, response1), u.LeaguesEnteryGold);
       else if (id == "match.duration.seconds")
-        AppendInts(ParseListText(value(), response1), u.LeaguesTime);
+        AppendInts(ParseListText(value, response1), u.LeaguesTime);
       else if (id == "xp.formula.y")
-        u.formulaY = Int32(value());
+        u.formulaY = Int32(value);
       else if (id == "xp.formula.x")
-        u.formulaX = Int32(value());
+        u.formulaX = Int32(value);
       else if (id == "match.hint.cost.gold") {
-        for (const Json& inner : ParseListText(value(), response1)) {
+        for (const Json& inner : ParseListText(value, response1)) {
           if (!inner.is_array() || inner.size() < 3) throw platform::JsonReadError("a hint price list is short");
           u.HintCost.push_back({Int32(inner[0]), Int32(inner[1]), Int32(inner[2])});
         }
       } else if (id == "leaderboard.user.weekly.prize.gold") {
-        AppendInts(ParseListText(value(), response1), u.weeklyChampions);
+        AppendInts(ParseListText(value, response1), u.weeklyChampions);
       } else if (id == "adtimer")
-        u.adtimer = Int32(value());
+        u.adtimer = Int32(value);
       else if (id == "singleplaycount")
-        u.SingleTryNumber = Int32(value());
+        u.SingleTryNumber = Int32(value);
     }
   });
   if (!read) {

@@ -288,7 +288,7 @@ constexpr char kSettings[] = R"([
   {"id":"xp.formula.y","value":100},
   {"id":"match.hint.cost.gold","value":"[[5,10,20],[10,20,40],[20,40,80],[5,10,20,99]]"},
   {"id":"leaderboard.user.weekly.prize.gold","value":"[500,300,100]"},
-  {"id":"unknown.setting"},
+  {"id":"unknown.setting","value":"[1,2]"},
   {"id":"adtimer","value":"120"},
   {"id":"singleplaycount","value":"3"}
 ])";
@@ -343,6 +343,8 @@ TEST(NetHandlerAnswers, UnreadableSettingsOpenTheGeneralErrorInsteadOfStalling) 
       {"short price triple", 200,
        R"([{"id":"xp.formula.x","value":7},{"id":"match.hint.cost.gold","value":"[[1,2]]"}])", true, 7},
       {"entry without id", 200, R"([{"id":"xp.formula.x","value":7},{"value":3}])", true, 7},
+      {"unknown entry without value", 200,
+       R"([{"id":"xp.formula.x","value":7},{"id":"unknown.setting"},{"id":"xp.formula.y","value":1}])", true, 7},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
