@@ -64,31 +64,15 @@ fs::path HomeRelative(const EnvLookup& env, const char* xdgName, const char* fal
   return fs::path(".") / fallback;
 }
 
-// The pictures folder of the user's XDG folders (XDG_PICTURES_DIR in user-dirs.dirs), when
-// one is set apart from the home folder and exists.
+// The pictures folder of the user's XDG folders, when one is set apart from home and exists.
 std::optional<fs::path> UserPicturesDir(const EnvLookup& env) {
   std::ifstream in(HomeRelative(env, "XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
-  const std::optional<std::string> home = env("HOME");
-  const std::string key = "XDG_PICTURES_DIR=\"";
-  std::string line;
-  while (std::getline(in, line)) {
-    line = Trim(line);
-    if (line.rfind(key, 0) != 0 || line.size() <= key.size() || line.back() != '"') continue;
-    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-    if (value.rfind("$HOME", 0) == 0) {
-      if (!home || home->empty()) return std::nullopt;
-      value = *home + value.substr(5);
-    }
-    auto folder = [](const std::string& text) {
-      fs::path p = fs::path(text).lexically_normal();
-      return p.has_filename() ? p : p.parent_path();
-    };
-    const fs::path dir = folder(value);
-    std::error_code ec;
-    if (!dir.is_absolute() || (home && dir == folder(*home)) || !fs::is_directory(dir, ec)) return std::nullopt;
-    return dir;
-  }
-  return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  auto dir = PicturesDirOf(text.str(), env("HOME").value_or(""));
+  std::error_code ec;
+  if (!dir || !fs::is_directory(*dir, ec)) return std::nullopt;
+  return dir;
 }
 
 // A link that opened the game, handed over as a plain argument (the desktop entry's "%u").
@@ -255,6 +239,29 @@ std::string ReadConfig(const fs::path& file, bool required, Settings& s) {
 }
 
 }  // namespace
+
+std::optional<fs::path> PicturesDirOf(std::string_view userDirs, const std::string& home) {
+  auto folder = [](const std::string& text) {
+    fs::path p = fs::path(text).lexically_normal();
+    return p.has_filename() ? p : p.parent_path();
+  };
+  static constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
+  std::istringstream in{std::string(userDirs)};
+  std::string line;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.rfind(key, 0) != 0 || line.size() <= key.size() || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) {
+      if (home.empty()) return std::nullopt;
+      value = home + value.substr(5);
+    }
+    const fs::path dir = folder(value);
+    if (!dir.is_absolute() || (!home.empty() && dir == folder(home))) return std::nullopt;
+    return dir;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> NormalizeServerAddress(const std::string& raw) {
   std::string text = Trim(raw);

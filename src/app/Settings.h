@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/AdSettings.h"
@@ -73,6 +74,10 @@ struct ServiceKey {
   std::string (*apply)(Settings& s, const std::string& text);
 };
 const std::vector<ServiceKey>& ServiceKeys();
+
+// XDG_PICTURES_DIR of a user-dirs.dirs text, "$HOME" replaced by `home`; nullopt when it
+// is missing, relative or home itself (the folder switched off).
+std::optional<std::filesystem::path> PicturesDirOf(std::string_view userDirs, const std::string& home);
 
 // "https://h:p" or "https://h:p/path" to a base address ending in "/"; nullopt when the
 // text is not an http or https address with a host.
