@@ -2,9 +2,12 @@
 // Every scene and object template of the game, registered with an engine.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ads/AdSettings.h"
+#include "match/LinkTransport.h"
+#include "net/HttpRequest.h"
 #include "tracking/TrackingSettings.h"
 
 namespace wr::platform {
@@ -24,6 +27,10 @@ struct SceneContext {
   ads::AdSettings ads;        // the ad networks and their desktop stand-ins
   tracking::TrackingSettings tracking;
   std::filesystem::path trackingFile;  // JSON lines of the push and analytics calls; empty: none
+  // Tests that script the server: the HTTP requests answered in-process instead of sent,
+  // and the match link's transports. Unset: the network.
+  std::function<void(const net::HttpRequest&, net::HttpCompletion)> requestSink;
+  match::TransportFactory linkTransports;
 };
 
 // Seconds of every panel and scene transition of the menus (the screens' AnimTime).

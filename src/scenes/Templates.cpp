@@ -38,7 +38,9 @@ void RegisterTemplates(platform::Engine& engine, const SceneContext& context) {
     options.ServerAddress = context.serverAddress;
     options.caFile = context.caFile;
     options.workers = context.httpWorkers;
-    gm.AddComponent<net::NetHandler>(options).SetEnabled(false);
+    auto& api = gm.AddComponent<net::NetHandler>(options);
+    api.SetEnabled(false);
+    if (context.requestSink) api.SetRequestSink(context.requestSink);
     gm.AddComponent<net::userInfo>();
     gm.AddComponent<net::leaderboards>();
     gm.AddComponent<net::HistoryLists>();
@@ -52,7 +54,8 @@ void RegisterTemplates(platform::Engine& engine, const SceneContext& context) {
     match::LinkOptions options;
     options.host = context.host;
     options.caFile = context.caFile;
-    auto& link = socket.AddComponent<match::SocketHandler>(options);
+    auto& link = context.linkTransports ? socket.AddComponent<match::SocketHandler>(options, context.linkTransports)
+                                        : socket.AddComponent<match::SocketHandler>(options);
     auto& dispatcher = socket.AddComponent<match::WebsocktResposeAction>();
     dispatcher.socket = &link;
   });

@@ -1,7 +1,6 @@
 // The real game in a window on Xvfb against the development server with short matches:
-// every menu screen is reached through the automation driver and photographed, as
-// PALETTE-SCREEN.png (into WR_SCREENS_DIR when set, for docs/screens; the palette is
-// WR_SCREENS_PALETTE, normal by default).
+// every menu screen is reached through the automation driver and photographed, and each
+// differs from the menu behind it.
 
 #include <gtest/gtest.h>
 
@@ -110,7 +109,7 @@ TEST(MenuScreensWindow, EveryMenuScreenIsReachedAndDrawn) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
   if (!fs::exists(WR_CLIENT_BIN) || !fs::exists(WR_SERVER_BIN)) GTEST_SKIP() << "wordrace or its server not built";
   wr::testing::TempDir dir("wr-menu-window");
-  const fs::path shots = std::getenv("WR_SCREENS_DIR") ? fs::path(std::getenv("WR_SCREENS_DIR")) : dir.path();
+  const fs::path shots = dir.path();
   app::EmbeddedServer server;
   app::EmbeddedServer::Options options;
   options.binary = WR_SERVER_BIN;
@@ -121,7 +120,7 @@ TEST(MenuScreensWindow, EveryMenuScreenIsReachedAndDrawn) {
   fs::create_directories(runtime);
   fs::permissions(runtime, fs::perms::owner_all);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  const std::string palette = std::getenv("WR_SCREENS_PALETTE") ? std::getenv("WR_SCREENS_PALETTE") : "normal";
+  const std::string palette = "normal";
   std::vector<std::string> names;
   std::ofstream(dir.path() / "script.txt") << Script(shots, palette, names);
   std::ofstream(dir.path() / "config.json") << "{}";

@@ -1,7 +1,7 @@
 // The tutorial drawn in-process in every palette: the first explanation's sample cells
 // are drawn in the colours the board gives a correct, a present and a wrong letter, so its
 // words stay true whatever the palette; each panel, the hint panels, the board with a
-// notice and both results are photographed (into WR_SCREENS_DIR when it is set).
+// notice and both results are photographed.
 
 #include <gtest/gtest.h>
 
@@ -77,24 +77,20 @@ int Diff(platform::Rgba a, platform::Rgba b) { return std::abs(a.r - b.r) + std:
 TEST(TutorialScreens, ExplanationsAndResultsInEveryPalette) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
   wr::testing::TempDir temp("wr-tutorial-screens");
-  const char* screens = std::getenv("WR_SCREENS_DIR");
   for (PaletteName palette : platform::kPaletteNames) {
     const std::string name = platform::NameOf(palette);
     SCOPED_TRACE(name);
     TutorialWindow t(palette);
     ASSERT_TRUE(t.w.fe->ok());
-    // Every screen in the normal and the dark palette, the colours in all of them.
-    const bool all = palette == PaletteName::Normal || palette == PaletteName::Dark;
-    auto shot = [&](const std::string& screen, bool keep) {
-      const std::string dir = screens && keep ? screens : temp.path().string();
-      const std::string path = t.w.Shot(dir, name + "-tutorial-" + screen);
+    auto shot = [&](const std::string& screen) {
+      const std::string path = t.w.Shot(temp.path().string(), name + "-tutorial-" + screen);
       EXPECT_FALSE(path.empty()) << screen;
       return path;
     };
 
     t.w.h.RunFor(1.6, kDt);
     ASSERT_TRUE(t.tutorial->UI_Tutorials01->ActiveInHierarchy());
-    const Image colours(shot("colours", true));
+    const Image colours(shot("colours"));
     ASSERT_TRUE(colours.ok());
     const platform::Palette& p = t.w.fe->palette();
     const std::pair<const char*, Color> samples[] = {
@@ -113,18 +109,18 @@ TEST(TutorialScreens, ExplanationsAndResultsInEveryPalette) {
     t.Guess("پرنده");
     t.w.h.RunFor(0.5, kDt);
     ASSERT_TRUE(t.tutorial->UI_Tutorials02->ActiveInHierarchy());
-    shot("hints", all);
+    shot("hints");
     t.Close();
     // A hint button: the free hint's confirmation and, from it, what a match shows a
     // player short of gold; then back to the board.
     t.tutorial->GameHandler->UI_Keyboard->Button_Ability_IncludedWords->button->onClick();
     t.w.h.RunFor(0.5, kDt);
     ASSERT_TRUE(t.tutorial->UI_Panel_ability->ActiveInHierarchy());
-    shot("hint-confirm", true);
+    shot("hint-confirm");
     t.tutorial->UI_Panel_ability->Child("Box/Button_NoCoin")->button->onClick();
     t.w.h.RunFor(0.5, kDt);
     ASSERT_TRUE(t.tutorial->UI_Panel_abilityNoCoin->ActiveInHierarchy());
-    shot("hint-no-gold", true);
+    shot("hint-no-gold");
     t.Close();
     ASSERT_TRUE(t.tutorial->UI_Panel_ability->ActiveInHierarchy());
     t.Close();
@@ -133,7 +129,7 @@ TEST(TutorialScreens, ExplanationsAndResultsInEveryPalette) {
     t.Guess("ستاره");
     t.w.h.RunFor(0.5, kDt);
     ASSERT_TRUE(t.tutorial->UI_Tutorials03->ActiveInHierarchy());
-    shot("clock", all);
+    shot("clock");
     t.Close();
     // Four letters typed and the inactive submit tapped: the five-letter notice.
     t.Type("پنجر");
@@ -141,12 +137,12 @@ TEST(TutorialScreens, ExplanationsAndResultsInEveryPalette) {
     t.tutorial->GameHandler->UI_Keyboard->Button_Submitte_NotActive->button->onClick();
     t.w.h.RunFor(0.2, kDt);
     ASSERT_TRUE(t.tutorial->UI_WrongWord->ActiveInHierarchy());
-    shot("playing", all);
+    shot("playing");
     t.tutorial->GameHandler->ResetRow();
     t.Guess(t.tutorial->ActiveWord());
     t.w.h.RunFor(0.5, kDt);
     ASSERT_TRUE(t.tutorial->UI_ResultWinSingleplayer->ActiveInHierarchy());
-    shot("win", all);
+    shot("win");
 
     t.Start();
     t.w.h.RunFor(1.1, kDt);
@@ -155,7 +151,7 @@ TEST(TutorialScreens, ExplanationsAndResultsInEveryPalette) {
       t.Guess(word);
     t.w.h.RunFor(0.5, kDt);
     ASSERT_TRUE(t.tutorial->UI_ResultLoseSingleplayer->ActiveInHierarchy());
-    shot("lose", all);
+    shot("lose");
   }
 }
 
