@@ -17,7 +17,7 @@ void AddScoreMark(ui::GameObject& look, int code, ui::Color surface, const MarkS
     if (shape.dotCentred)
       ui::Place(*mark, {0.5f, 0.5f}, {0, 0}, {shape.dot, shape.dot});
     else
-      ui::Place(*mark, {0, 1}, {shape.inset + 2, -shape.inset - 2}, {shape.dot, shape.dot});
+      ui::Place(*mark, {1, 0}, {-shape.inset, shape.inset}, {shape.dot, shape.dot});
   }
   mark->SetActive(shown);
 }

@@ -36,21 +36,22 @@ Shape ShapeFor(int code) { return code == 2 ? Shape::Corner : code == 1 ? Shape:
 
 int Grey(platform::Rgba c) { return (2126 * c.r + 7152 * c.g + 722 * c.b) / 10000; }
 
-// Reads the shape in the top-left part of a look drawn at `r`, from grey levels only: ink
-// is what differs from the look's own grey (taken from a spot no mark covers) by more
-// than a third of the grey range. Probes: near the corner, partway down the corner's
-// left leg, and the dot's centre.
-Shape ReadShape(const Image& img, const RectF& r, const scenes::MarkShape& m, bool bodyAtBottomRight) {
+// Reads the shape of a look drawn at `r` from grey levels only: ink is what differs from
+// the look's own grey (taken from a spot no mark covers) by a third of the grey range.
+// Probes: near the top-left corner and partway along the corner's top leg; the dot's
+// centre and the corner of its box, which a round dot leaves clear.
+Shape ReadShape(const Image& img, const RectF& r, const scenes::MarkShape& m) {
   auto grey = [&](float x, float y) { return Grey(img.At(static_cast<int>(r.x + x), static_cast<int>(r.y + y))); };
-  const int body = bodyAtBottomRight ? grey(r.w - 3, r.h - 3) : grey(12, r.h - 12);
+  const float dotLeft = m.dotCentred ? (r.w - m.dot) / 2 : r.w - m.inset - m.dot;
+  const float dotTop = m.dotCentred ? (r.h - m.dot) / 2 : r.h - m.inset - m.dot;
+  const int body = m.dotCentred ? grey(r.w - 2, r.h - 2.5f) : grey(r.w - 12, r.h * 0.3f);
   auto ink = [&](float x, float y) { return std::abs(grey(x, y) - body) > 85; };
-  const float dotX = m.dotCentred ? r.w / 2 : m.inset + 2 + m.dot / 2;
-  const float dotY = m.dotCentred ? r.h / 2 : m.inset + 2 + m.dot / 2;
   const bool corner = ink(m.inset + 1.5f, m.inset + 1.5f);
-  const bool leg = ink(m.inset + 1.5f, m.inset + m.corner * 0.5f);
-  const bool dot = ink(dotX, dotY);
-  if (corner && leg) return Shape::Corner;
-  if (dot && !corner && !leg) return Shape::Dot;
+  const bool leg = ink(m.inset + m.corner * 0.5f, m.inset + 1);
+  const bool dot = ink(dotLeft + m.dot / 2, dotTop + m.dot / 2);
+  const bool dotBox = ink(dotLeft + 0.5f, dotTop + 0.5f);
+  if (corner && leg && !dot) return Shape::Corner;
+  if (dot && !dotBox && !corner && !leg) return Shape::Dot;
   if (!corner && !leg && !dot) return Shape::None;
   return Shape::Unclear;
 }
@@ -114,11 +115,10 @@ TEST(ScoreMarksScreen, EveryLookReadsByItsShapeInGreyInEveryPalette) {
       auto expect = [&](int code) { return marks ? ShapeFor(code) : Shape::None; };
       for (int i = 0; i < 5; ++i) {
         const int code = kCodes[static_cast<std::size_t>(i)];
-        const Shape cell = ReadShape(img, s.RectOf(g.Row(0).WordFrames[static_cast<std::size_t>(i)]->gameObject()),
-                                     scenes::kCellMark, false);
+        const Shape cell =
+            ReadShape(img, s.RectOf(g.Row(0).WordFrames[static_cast<std::size_t>(i)]->gameObject()), scenes::kCellMark);
         EXPECT_EQ(NameOf(cell), NameOf(expect(code))) << "cell " << i;
-        const Shape key =
-            ReadShape(img, s.RectOf(keys[static_cast<std::size_t>(i)]->gameObject()), scenes::kKeyMark, false);
+        const Shape key = ReadShape(img, s.RectOf(keys[static_cast<std::size_t>(i)]->gameObject()), scenes::kKeyMark);
         EXPECT_EQ(NameOf(key), NameOf(expect(code))) << "key " << i;
       }
       const std::pair<platform::GameObject*, const std::vector<int>*> lists[] = {{g.header->OwnList, &kCodes},
@@ -127,8 +127,7 @@ TEST(ScoreMarksScreen, EveryLookReadsByItsShapeInGreyInEveryPalette) {
         ASSERT_EQ(board::testing::LiveRows(list), 1) << list->name();
         const platform::GameObject& row = *list->children().front();
         for (int i = 0; i < 5; ++i) {
-          const Shape mini =
-              ReadShape(img, s.RectOf(*row.Child("Mark" + std::to_string(i))), scenes::MiniRowMark(14), true);
+          const Shape mini = ReadShape(img, s.RectOf(*row.Child("Mark" + std::to_string(i))), scenes::MiniRowMark(14));
           EXPECT_EQ(NameOf(mini), NameOf(expect((*codes)[static_cast<std::size_t>(i)])))
               << list->name() << " mark " << i;
         }
@@ -148,9 +147,9 @@ TEST(ScoreMarksScreen, MarksAppearWithTheRowsReveal) {
   g.RunFor(board::WordElement::kFlipSeconds);  // the first cell has turned, the last not yet
   const Image img = s.Shoot("score-marks-mid-reveal");
   auto cell = [&](int i) { return s.RectOf(g.Row(0).WordFrames[static_cast<std::size_t>(i)]->gameObject()); };
-  EXPECT_EQ(NameOf(ReadShape(img, cell(0), scenes::kCellMark, false)), "corner");
-  EXPECT_EQ(NameOf(ReadShape(img, cell(4), scenes::kCellMark, false)), "none") << "not turned yet";
-  EXPECT_EQ(NameOf(ReadShape(img, s.RectOf(first->gameObject()), scenes::kKeyMark, false)), "none")
+  EXPECT_EQ(NameOf(ReadShape(img, cell(0), scenes::kCellMark)), "corner");
+  EXPECT_EQ(NameOf(ReadShape(img, cell(4), scenes::kCellMark)), "none") << "not turned yet";
+  EXPECT_EQ(NameOf(ReadShape(img, s.RectOf(first->gameObject()), scenes::kKeyMark)), "none")
       << "the key waits for the whole row";
 }
 
