@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,9 +51,22 @@ constexpr char kSingle[] = "Canvas_Singleplayer/SafeArea";
 // news and the settings together.
 constexpr int kBootChainRoundTrips = 2 + 3 + 1;
 
-double Seconds(const std::string& ok) {  // "wait-active PATH 0.12s" -> 0.12
+// "ok wait-active PATH 0.12s" -> 0.12; negative when the last answer is not such a line
+// (the wait failed: the figure is left out).
+double Seconds(const std::string& ok) {
   const auto blank = ok.rfind(' ');
-  return blank == std::string::npos ? -1 : std::stod(ok.substr(blank + 1));
+  if (ok.rfind("ok ", 0) != 0 || blank == std::string::npos) return -1;
+  char* end = nullptr;
+  const double s = std::strtod(ok.c_str() + blank + 1, &end);
+  return end && *end == 's' ? s : -1;
+}
+
+// The last line of the output that starts with `prefix`.
+std::string LastLine(const PlayerClient& p, const std::string& prefix) {
+  const auto at = p.output().rfind("\n" + prefix);
+  if (at == std::string::npos) return {};
+  const auto end = p.output().find('\n', at + 1);
+  return p.output().substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -71,7 +85,7 @@ double EnterSingle(PlayerClient& p) {
   p.Run("wait-tappable " + button + " 30");
   double started = -1;
   p.RunTogether("tap " + button, "wait-active Canvas_MainMenu/UI_SceneChange 60");
-  started = Seconds(p.output().substr(p.output().rfind("ok wait-active")));
+  started = Seconds(LastLine(p, "ok wait-active Canvas_MainMenu/UI_SceneChange"));
   p.WaitScene("Singleplayer", 60);
   p.WaitInactive("Canvas_Singleplayer/UI_SceneChange", 20);
   return started;
@@ -80,7 +94,7 @@ double EnterSingle(PlayerClient& p) {
 // Types `word` and submits it; the seconds from the submit tap to its answer applied.
 double TimedGuess(PlayerClient& p, const std::string& word) {
   p.Guess(kSingle, word, "wait-inactive " + std::string(kSingle) + "/UI_Loading 60");
-  return Seconds(p.output().substr(p.output().rfind("ok wait-inactive")));
+  return Seconds(LastLine(p, "ok wait-inactive " + std::string(kSingle) + "/UI_Loading"));
 }
 
 void BackToMenu(PlayerClient& p, const std::string& panel) {
@@ -123,7 +137,7 @@ int RunProfile(const NetProfile& profile) {
   std::vector<double> starts, guesses, backs;
   const bool tunnel = !profile.partitions.empty();
   for (int game = 0; game < 3; ++game) {
-    starts.push_back(EnterSingle(p) * 1000);
+    if (const double s = EnterSingle(p); s >= 0) starts.push_back(s * 1000);
     for (std::size_t row = 0; row < kMisses.size(); ++row) {
       const std::string& word = kMisses[row];
       if (tunnel && (row == 3 || row == 7)) {
@@ -136,7 +150,7 @@ int RunProfile(const NetProfile& profile) {
                             .count());
         continue;
       }
-      guesses.push_back(TimedGuess(p, word) * 1000);
+      if (const double s = TimedGuess(p, word); s >= 0) guesses.push_back(s * 1000);
     }
     BackToMenu(p, "UI_ResultLose");
   }
