@@ -8,6 +8,8 @@ find_package(ICU REQUIRED COMPONENTS uc)
 find_package(spdlog REQUIRED)
 find_package(Boost 1.81 EXACT REQUIRED)
 find_package(PkgConfig REQUIRED)
+# libsecret's headers only: the library is loaded at run time (src/platform/SecretServiceVault.cpp).
+pkg_check_modules(LIBSECRET REQUIRED libsecret-1)
 if(WR_FRONTEND)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
   pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)

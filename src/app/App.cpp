@@ -17,11 +17,13 @@
 #include "app/EmbeddedServer.h"
 #include "app/ServerKeeper.h"
 #include "names/Names.h"
+#include "names/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/FramePacing.h"
 #include "platform/FrameWaiter.h"
 #include "platform/Log.h"
 #include "platform/PrivateFile.h"
+#include "platform/SecretServiceVault.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scenes/Scenes.h"
 
@@ -186,7 +188,9 @@ int App::Run() {
 
   std::unique_ptr<platform::PreferenceStore> prefs;
   try {
-    prefs = std::make_unique<platform::SqlitePreferenceStore>(settings_.dataDir);
+    // The token's key goes into the desktop's secret store when one runs; else its file.
+    prefs = std::make_unique<platform::SqlitePreferenceStore>(
+        settings_.dataDir, std::set<std::string>{names::pref::Token}, platform::OpenSecretServiceVault(settings_.dataDir));
   } catch (const std::exception& e) {
     err_ << "cannot open the preferences: " << e.what() << std::endl;
     return 2;

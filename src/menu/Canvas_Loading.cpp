@@ -33,6 +33,7 @@ void Canvas_Loading::OpenUI_Panel_NoConnection() { Show(UI_Panel_NoConnection); 
 void Canvas_Loading::OpenUI_Panel_GeneralError() { Show(UI_Panel_GeneralError); }
 void Canvas_Loading::OpenUI_Panel_Update() { Show(UI_Panel_Update); }
 void Canvas_Loading::OpenUI_Panel_ServerDown() { Show(UI_Panel_ServerDown); }
+void Canvas_Loading::OpenUI_Panel_SavedAccount() { Show(UI_Panel_SavedAccount); }
 void Canvas_Loading::ResetScene() {
   // The handshake runs only when a game manager starts, so a retry that kept the one that
   // failed would reload into a scene where nothing happens: start from a fresh one.
@@ -41,6 +42,11 @@ void Canvas_Loading::ResetScene() {
   for (const char* name : {names::object::Gamemanager, names::object::socket})
     while (platform::GameObject* o = e.Find(name)) e.Destroy(o);
   ChangeScene(names::scene::Loading);
+}
+void Canvas_Loading::NewGuest() {
+  if (changing_) return;
+  engine().preferences().SetAsideUnreadable();
+  ResetScene();
 }
 void Canvas_Loading::ExitGame() { engine().Quit(); }
 

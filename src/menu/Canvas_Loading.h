@@ -5,6 +5,7 @@
 //
 // The scene sets:
 //   UI_Panel_NoConnection UI_Panel_GeneralError UI_Panel_Update UI_Panel_ServerDown
+//   UI_Panel_SavedAccount                 the stored account cannot be opened
 //   UI_SceneChange ExitAnim EnterAnim     overlays of the scene change
 //   GameManager                           template name of the "Gamemanager" object
 //   StoreWebHost                          the store's web address ("https://host"), a setting
@@ -26,6 +27,7 @@ public:
   platform::GameObject* UI_Panel_GeneralError = nullptr;
   platform::GameObject* UI_Panel_Update = nullptr;
   platform::GameObject* UI_Panel_ServerDown = nullptr;
+  platform::GameObject* UI_Panel_SavedAccount = nullptr;
   platform::GameObject* UI_SceneChange = nullptr;
   platform::GameObject* ExitAnim = nullptr;
   platform::GameObject* EnterAnim = nullptr;
@@ -38,9 +40,13 @@ public:
   void OpenUI_Panel_GeneralError() override;
   void OpenUI_Panel_Update() override;
   void OpenUI_Panel_ServerDown() override;
+  void OpenUI_Panel_SavedAccount() override;
   // Reloads the boot with a fresh "Gamemanager" (and no match link), so the handshake
   // runs again.
   void ResetScene();
+  // The saved account stays aside (the preference store keeps its sealed token) and the
+  // boot starts over with no account: a new guest is registered.
+  void NewGuest();
   void ChangeScene(const std::string& name);
   void UpdateBtn();
   void ExitGame();

@@ -46,6 +46,7 @@ inline constexpr char UI_Panel_NoConnection[] = "UI_Panel_NoConnection";
 inline constexpr char UI_Panel_GeneralError[] = "UI_Panel_GeneralError";
 inline constexpr char UI_Panel_ServerDown[] = "UI_Panel_ServerDown";
 inline constexpr char UI_Panel_Update[] = "UI_Panel_Update";
+inline constexpr char UI_Panel_SavedAccount[] = "UI_Panel_SavedAccount";  // the stored account cannot be opened
 inline constexpr char UI_Panel_TimeError[] = "UI_Panel_TimeError";
 inline constexpr char UI_Matchmaking[] = "UI_Matchmaking";
 inline constexpr char UI_MatchNotification[] = "UI_MatchNotification";

@@ -41,6 +41,14 @@ void NetHandler::OnFirstShow() {
   engine().screen().keepAwake = true;
   engine().screen().targetFrameRate = 300;
 
+  // A stored account that cannot be opened must not be taken for no account: registering a
+  // guest would replace it. The player waits for its key or chooses a new guest.
+  if (prefs.Unreadable(names::pref::Token)) {
+    platform::Log::Error("the saved account cannot be opened: its key is missing or damaged");
+    if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading))
+      loading->OpenUI_Panel_SavedAccount();
+    return;
+  }
   if (engine().device().NetworkReachability() == platform::Reachability::NotReachable) {
     if (auto* loading = Screen<LoadingCanvasPanels>(names::object::Canvas_Loading))
       loading->OpenUI_Panel_NoConnection();

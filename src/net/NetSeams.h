@@ -20,6 +20,9 @@ class LoadingCanvasPanels : public virtual ErrorPanels {
 public:
   virtual void OpenUI_Panel_Update() = 0;
   virtual void OpenUI_Panel_ServerDown() = 0;
+  // The stored account's token cannot be read (its key is missing or damaged): the player
+  // waits for the key to come back, or starts over as a new guest.
+  virtual void OpenUI_Panel_SavedAccount() = 0;
 };
 
 // The header strip of the main menu (`Header` on "UI_Header").

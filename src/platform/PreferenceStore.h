@@ -22,6 +22,13 @@ public:
 
   virtual bool HasKey(const std::string& key) const = 0;
   virtual void DeleteAll() = 0;
+
+  // A value is stored under `key` but cannot be read: a secret whose key is missing,
+  // damaged or another one. HasKey is false for it; nothing overwrites or deletes it.
+  virtual bool Unreadable(const std::string& key) const = 0;
+  // Keeps every unreadable value apart, where it stays, and makes the store able to keep
+  // secrets again (a new key when none can be found).
+  virtual void SetAsideUnreadable() = 0;
 };
 
 }  // namespace wr::platform

@@ -1,17 +1,11 @@
 #include "platform/SecretBox.h"
 
-#include "platform/Log.h"
-
-#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
-#include <system_error>
 
 namespace wr::platform {
 namespace {
@@ -28,72 +22,11 @@ CipherCtx NewCtx() {
 
 const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
-// Reads exactly one key from the file; nullopt when it is missing or not one key long.
-std::optional<SecretBox::Key> ReadKey(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  SecretBox::Key key{};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(key.size()) &&
-            ::read(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
-  if (ok && (st.st_mode & 077) != 0) {
-    Log::Warn("the preference key file was readable by others; restricting it to the user");
-    ok = ::fchmod(fd, 0600) == 0;
-  }
-  ::close(fd);
-  if (!ok) {
-    OPENSSL_cleanse(key.data(), key.size());
-    return std::nullopt;
-  }
-  return key;
-}
-
-// Writes a new key to a temporary file (0600), syncs it and renames it over `file`, so that
-// a crash never leaves half a key behind.
-SecretBox::Key WriteNewKey(const std::filesystem::path& file) {
-  SecretBox::Key key{};
-  if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
-    throw std::runtime_error("no random bytes for the preference key");
-  }
-  const std::filesystem::path temp = file.string() + ".tmp";
-  ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "create the key file");
-  const bool written = ::fchmod(fd, 0600) == 0 &&
-                       ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throw std::system_error(error, std::generic_category(), "write the key file");
-  }
-  const int dir =
-      ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return key;
-}
-
 }  // namespace
 
 SecretBox::SecretBox(const Key& key) : key_(key) {}
 
 SecretBox::~SecretBox() { OPENSSL_cleanse(key_.data(), key_.size()); }
-
-SecretBox SecretBox::FromKeyFile(const std::filesystem::path& file) {
-  std::optional<Key> key = ReadKey(file);
-  if (!key) {
-    if (std::filesystem::exists(std::filesystem::symlink_status(file))) {
-      Log::Error("the preference key file is unusable; making a new key");
-    }
-    key = WriteNewKey(file);
-  }
-  SecretBox box(*key);
-  OPENSSL_cleanse(key->data(), key->size());
-  return box;
-}
 
 std::string SecretBox::Seal(std::string_view plain, std::string_view associated) const {
   std::string sealed(1 + kNonceSize + plain.size() + kTagSize, '\0');

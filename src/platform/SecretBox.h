@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,11 +21,6 @@ public:
   ~SecretBox();
   SecretBox(const SecretBox&) = default;
   SecretBox& operator=(const SecretBox&) = default;
-
-  // The box whose key is kept in `file`. A missing file, or one that does not hold exactly
-  // one key, gets a new random key, written atomically with mode 0600. Throws only when
-  // the file can be neither read nor written.
-  static SecretBox FromKeyFile(const std::filesystem::path& file);
 
   // Encrypts with a fresh random nonce. Throws std::runtime_error when OpenSSL fails.
   std::string Seal(std::string_view plain, std::string_view associated) const;

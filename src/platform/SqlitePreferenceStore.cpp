@@ -22,6 +22,7 @@ namespace {
 
 // How long a statement waits for a lock another connection to the file holds.
 constexpr std::chrono::milliseconds kBusyWait{5000};
+constexpr char kKeyHome[] = "key_home";  // where the sealing key lives: "file" or "vault"
 
 // Resets a statement and clears its bindings when the scope ends.
 struct ResetOnExit {
@@ -39,6 +40,24 @@ void Exec(sqlite3* db, const char* sql) {
     sqlite3_free(error);
     throw std::runtime_error("preference store: " + message);
   }
+}
+
+// Runs one statement of text parameters; false (logged) when it fails.
+bool Run(sqlite3* db, const char* sql, std::initializer_list<std::string_view> texts) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    Log::Error(std::string("preference store: ") + sqlite3_errmsg(db));
+    return false;
+  }
+  int i = 0;
+  for (std::string_view t : texts) sqlite3_bind_text(raw, ++i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(raw);
+  sqlite3_finalize(raw);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    Log::Error(std::string("preference store: ") + sqlite3_errmsg(db));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -67,9 +86,12 @@ SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql)
   return statement;
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir, std::set<std::string> secretKeys)
+SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir, std::set<std::string> secretKeys,
+                                             std::unique_ptr<KeyVault> vault)
     : secretKeys_(std::move(secretKeys)),
-      box_((std::filesystem::create_directories(dataDir), SecretBox::FromKeyFile(dataDir / kKeyFile))) {
+      key_(KeyFile(dataDir / kKeyFile), std::move(vault),
+           {[this] { return ReadHome(); }, [this](PreferenceKey::Home home) { WriteHome(home); }}) {
+  std::filesystem::create_directories(dataDir);
   const std::filesystem::path file = dataDir / kDatabaseFile;
   // SQLite makes its WAL and shared-memory files with the database file's mode; ones left
   // by an earlier run are restricted too.
@@ -94,14 +116,56 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDi
        " key TEXT PRIMARY KEY NOT NULL,"
        " type INTEGER NOT NULL,"
        " value)");
+  // Sealed values that could not be opened, kept for a key that may come back.
+  Exec(db_.get(),
+       "CREATE TABLE IF NOT EXISTS sealed_aside ("
+       " id INTEGER PRIMARY KEY,"
+       " key TEXT NOT NULL,"
+       " value BLOB NOT NULL,"
+       " set_aside_at TEXT NOT NULL DEFAULT (datetime('now')))");
+  Exec(db_.get(), "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
   upsert_ = Prepare(
       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
       " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
   select_ = Prepare("SELECT type, value FROM prefs WHERE key = ?1");
   deleteAll_ = Prepare("DELETE FROM prefs");
+
+  std::lock_guard keyLock(keyMutex_);
+  if (auto key = key_.Find(AnySealed())) box_.emplace(*key);
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+PreferenceKey::Home SqlitePreferenceStore::ReadHome() const {
+  std::lock_guard lock(mutex_);
+  sqlite3_stmt* raw = nullptr;
+  PreferenceKey::Home home = PreferenceKey::Home::File;  // where every store began
+  if (sqlite3_prepare_v2(db_.get(), "SELECT value FROM meta WHERE name = ?1", -1, &raw, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(raw, 1, kKeyHome, -1, SQLITE_STATIC);
+    if (sqlite3_step(raw) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+      if (text && std::string_view(text) == "vault") home = PreferenceKey::Home::Vault;
+    }
+  }
+  sqlite3_finalize(raw);
+  return home;
+}
+
+void SqlitePreferenceStore::WriteHome(PreferenceKey::Home home) {
+  std::lock_guard lock(mutex_);
+  Run(db_.get(), "INSERT INTO meta (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+      {kKeyHome, home == PreferenceKey::Home::Vault ? "vault" : "file"});
+}
+
+bool SqlitePreferenceStore::AnySealed() const {
+  std::lock_guard lock(mutex_);
+  sqlite3_stmt* raw = nullptr;
+  bool any = false;
+  if (sqlite3_prepare_v2(db_.get(), "SELECT 1 FROM prefs WHERE type = 3 LIMIT 1", -1, &raw, nullptr) == SQLITE_OK)
+    any = sqlite3_step(raw) == SQLITE_ROW;
+  sqlite3_finalize(raw);
+  return any;
+}
 
 void SqlitePreferenceStore::Write(const std::string& key, Type type, const std::function<void(sqlite3_stmt*)>& bind) {
   std::lock_guard lock(mutex_);
@@ -131,9 +195,12 @@ void SqlitePreferenceStore::SetString(const std::string& key, const std::string&
     return;
   }
   Log::AddSecret(value);
+  if (Unreadable(key)) SetAside(key);  // never written over
   std::string sealed;
   try {
-    sealed = box_.Seal(value, key);
+    std::lock_guard keyLock(keyMutex_);
+    if (!box_) box_.emplace(key_.MakeNew());
+    sealed = box_->Seal(value, key);
   } catch (const std::exception& e) {
     Log::Error("preference store: cannot encrypt \"" + key + "\": " + e.what());
     return;
@@ -172,14 +239,65 @@ std::optional<SqlitePreferenceStore::Row> SqlitePreferenceStore::Read(const std:
   return row;
 }
 
+std::optional<std::string> SqlitePreferenceStore::OpenSealed(const std::string& key, const Row& row) const {
+  if (!box_) return std::nullopt;
+  return box_->Open(std::get<std::string>(row.value), key);
+}
+
 std::optional<std::string> SqlitePreferenceStore::Unseal(const std::string& key, const Row& row) const {
-  auto plain = box_.Open(std::get<std::string>(row.value), key);
+  std::lock_guard keyLock(keyMutex_);
+  auto plain = OpenSealed(key, row);
+  if (!plain) {
+    // The key may have come back since: a restored key file, a secret store now running.
+    if (auto found = key_.Find(true); found) {
+      box_.emplace(*found);
+      plain = OpenSealed(key, row);
+    }
+  }
   if (!plain) {
     Log::Error("preference store: the stored \"" + key + "\" does not decrypt; read as absent");
     return std::nullopt;
   }
   Log::AddSecret(*plain);
   return plain;
+}
+
+bool SqlitePreferenceStore::Unreadable(const std::string& key) const {
+  const auto row = Read(key);
+  return row && row->type == Type::Sealed && !Unseal(key, *row);
+}
+
+std::vector<std::string> SqlitePreferenceStore::UnreadableKeys() const {
+  std::vector<std::string> keys;
+  for (const std::string& key : secretKeys_)
+    if (Unreadable(key)) keys.push_back(key);
+  return keys;
+}
+
+void SqlitePreferenceStore::SetAside(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  const bool moved =
+      Run(db_.get(), "BEGIN IMMEDIATE", {}) &&
+      Run(db_.get(), "INSERT INTO sealed_aside (key, value) SELECT key, value FROM prefs WHERE key = ?1 AND type = 3",
+          {key}) &&
+      Run(db_.get(), "DELETE FROM prefs WHERE key = ?1 AND type = 3", {key}) && Run(db_.get(), "COMMIT", {});
+  if (!moved) {
+    Run(db_.get(), "ROLLBACK", {});
+    Log::Error("preference store: the unreadable \"" + key + "\" could not be set aside");
+    return;
+  }
+  Log::Warn("preference store: the unreadable \"" + key + "\" is kept aside");
+}
+
+void SqlitePreferenceStore::SetAsideUnreadable() {
+  for (const std::string& key : UnreadableKeys()) SetAside(key);
+  std::lock_guard keyLock(keyMutex_);
+  if (box_) return;
+  try {
+    box_.emplace(key_.MakeNew());
+  } catch (const std::exception& e) {
+    Log::Error(std::string("preference store: no new key: ") + e.what());
+  }
 }
 
 std::int32_t SqlitePreferenceStore::GetInt(const std::string& key) const {
@@ -212,6 +330,8 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
 }
 
 void SqlitePreferenceStore::DeleteAll() {
+  // What cannot be read now may be read once its key is back: it is kept, not deleted.
+  for (const std::string& key : UnreadableKeys()) SetAside(key);
   std::lock_guard lock(mutex_);
   sqlite3_stmt* stmt = deleteAll_.get();
   ResetOnExit reset{stmt};

@@ -84,9 +84,25 @@ void BuildLoadingScene(platform::Engine& engine, std::vector<std::unique_ptr<Gam
       *box, "Button_Exit", "خروج", [&canvas] { canvas.ExitGame(); }, 1, 2, colors::Danger);
   canvas.UI_Panel_Update = &update;
 
+  // The stored account's key is missing or damaged: wait for it (a key file put back, a
+  // secret store started) and try again, or start over as a new guest; the old account is
+  // kept on the device either way.
+  GameObject& saved = ui::Dialog(safe, names::object::UI_Panel_SavedAccount, "حساب ذخیره‌شده باز نشد",
+                                 "کلید حساب شما روی این دستگاه پیدا نشد یا آسیب دیده است. اگر آن را برمی‌گردانید، "
+                                 "پس از آن دوباره تلاش کنید؛ یا با یک حساب مهمان تازه شروع کنید. حساب قبلی روی "
+                                 "دستگاه نگه داشته می‌شود.",
+                                 false, &box);
+  auto& restart = saved.AddComponent<menu::ConnectionError>();
+  ui::DialogButton(
+      *box, "Button_Retry", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 2);
+  ui::DialogButton(
+      *box, "Button_NewGuest", "حساب مهمان تازه", [&canvas] { canvas.NewGuest(); }, 1, 2, colors::Neutral);
+  canvas.UI_Panel_SavedAccount = &saved;
+
   // A boot that waits on the player's answer is no longer busy. The no-connection panel
   // leaves the overlay up: its watchdog only opens that same panel again.
-  for (GameObject* panel : {canvas.UI_Panel_GeneralError, canvas.UI_Panel_Update, canvas.UI_Panel_ServerDown})
+  for (GameObject* panel : {canvas.UI_Panel_GeneralError, canvas.UI_Panel_Update, canvas.UI_Panel_ServerDown,
+                            canvas.UI_Panel_SavedAccount})
     panel->AddComponent<menu::HideOnShow>(&busy);
 
   canvas.UI_SceneChange = &ui::Overlay(root, names::object::UI_SceneChange, colors::Veil);

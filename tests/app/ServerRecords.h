@@ -55,6 +55,12 @@ public:
           });
     return rows;
   }
+  // Accounts the server holds.
+  int Players() {
+    int n = 0;
+    Query("SELECT COUNT(*) FROM players", "", [&](sqlite3_stmt* q) { n = sqlite3_column_int(q, 0); });
+    return n;
+  }
   // Matches the server has not closed.
   int OpenMatches() {
     int n = 0;

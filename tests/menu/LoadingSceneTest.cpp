@@ -38,6 +38,7 @@ protected:
       c.UI_Panel_GeneralError = add(names::object::UI_Panel_GeneralError);
       c.UI_Panel_Update = add(names::object::UI_Panel_Update);
       c.UI_Panel_ServerDown = add(names::object::UI_Panel_ServerDown);
+      c.UI_Panel_SavedAccount = add(names::object::UI_Panel_SavedAccount);
       c.UI_SceneChange = add(names::object::UI_SceneChange);
       c.ExitAnim = add("ExitAnim");
       c.StoreWebHost = storeHost;
@@ -109,6 +110,22 @@ TEST_F(LoadingScene, RetryStartsTheBootOverWithAFreshGameManager) {
   EXPECT_FALSE(Path("Canvas-Loading/UI_Panel_GeneralError")->activeSelf());
 }
 
+// "New guest" on the saved-account panel keeps the unreadable account aside, then boots
+// afresh: with no token, the new game manager registers a guest.
+TEST_F(LoadingScene, ANewGuestSetsTheSavedAccountAsideAndStartsOver) {
+  h.prefs().SetInt(names::pref::TutorialPassed, 1);
+  h.prefs().SetString(names::pref::Token, "t-old");
+  h.prefs().MakeUnreadable(names::pref::Token);
+  h.LoadScene(names::scene::Loading);
+  h.Frame(kDt);
+  canvas_->NewGuest();
+  EXPECT_FALSE(h.prefs().Unreadable(names::pref::Token));
+  EXPECT_FALSE(h.prefs().HasKey(names::pref::Token));
+  EXPECT_EQ(h.prefs().SetAsideValues().at(names::pref::Token), "t-old");
+  h.RunFor(1.5, kDt);
+  EXPECT_EQ(managersMade, 2) << "a fresh boot";
+}
+
 TEST_F(LoadingScene, ThePanelOpenersOnlyShowTheirPanel) {
   h.prefs().SetInt(names::pref::TutorialPassed, 1);
   h.LoadScene(names::scene::Loading);
@@ -116,8 +133,10 @@ TEST_F(LoadingScene, ThePanelOpenersOnlyShowTheirPanel) {
   canvas_->OpenUI_Panel_GeneralError();
   canvas_->OpenUI_Panel_Update();
   canvas_->OpenUI_Panel_ServerDown();
+  canvas_->OpenUI_Panel_SavedAccount();
   for (const char* p : {names::object::UI_Panel_NoConnection, names::object::UI_Panel_GeneralError,
-                        names::object::UI_Panel_Update, names::object::UI_Panel_ServerDown})
+                        names::object::UI_Panel_Update, names::object::UI_Panel_ServerDown,
+                        names::object::UI_Panel_SavedAccount})
     EXPECT_TRUE(Path(std::string("Canvas-Loading/") + p)->activeSelf()) << p;
   canvas_->ExitGame();
   EXPECT_TRUE(h.engine().QuitRequested());

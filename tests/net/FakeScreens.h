@@ -15,7 +15,8 @@ struct PanelCounts {
   int noConnection = 0;
   int update = 0;
   int serverDown = 0;
-  int total() const { return generalError + noConnection + update + serverDown; }
+  int savedAccount = 0;
+  int total() const { return generalError + noConnection + update + serverDown + savedAccount; }
 };
 
 class FakeLoadingCanvas : public platform::Component, public net::LoadingCanvasPanels {
@@ -25,6 +26,7 @@ public:
   void OpenUI_Panel_NoConnection() override { ++panels.noConnection; }
   void OpenUI_Panel_Update() override { ++panels.update; }
   void OpenUI_Panel_ServerDown() override { ++panels.serverDown; }
+  void OpenUI_Panel_SavedAccount() override { ++panels.savedAccount; }
 };
 
 class FakeHeader : public platform::Component, public net::HeaderView, public net::GoldView {

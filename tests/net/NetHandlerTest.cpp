@@ -50,6 +50,32 @@ TEST_F(NetHandlerTest, UnreachableNetworkOpensOnlyTheNoConnectionPanel) {
   EXPECT_TRUE(w.sent.empty());
 }
 
+// A stored token that cannot be opened is not "no account": no guest is registered over it
+// and nothing is sent; the loading canvas asks the player. Once the player chose a new
+// guest (the token set aside), a fresh start-up registers one.
+TEST_F(NetHandlerTest, AStoredAccountThatCannotBeOpenedIsNotReplacedByAGuest) {
+  prefs().SetInt(keys::TutorialPassed, 1);
+  prefs().SetString(keys::Token, "t-old");
+  w.h.prefs().MakeUnreadable(keys::Token);
+  w.Start();
+  w.h.RunFor(3);
+  EXPECT_EQ(w.loading()->panels.savedAccount, 1);
+  EXPECT_EQ(w.loading()->panels.total(), 1);
+  EXPECT_EQ(n->client, nullptr);
+  EXPECT_TRUE(w.sent.empty());
+
+  w.h.prefs().SetAsideUnreadable();
+  w.h.engine().Destroy(w.gm());
+  w.h.Frame();
+  w.MakeGameManager();
+  w.Start();
+  w.h.RunFor(1.1);
+  w.Answer("POST api/launch", 200,
+           R"({"time":"2024-05-07T13:04:09Z","maintenance":false,"outdated":false,"httpRetryLimit":2,"httpTimeout":5000})");
+  EXPECT_EQ(w.Lines().back(), "POST api/register");
+  EXPECT_EQ(w.h.prefs().SetAsideValues().at(keys::Token), "t-old") << "the old account is kept";
+}
+
 TEST_F(NetHandlerTest, LaunchIsSentOneSecondAfterStartUp) {
   prefs().SetInt(keys::TutorialPassed, 1);
   w.h.device().versionCode = 27;

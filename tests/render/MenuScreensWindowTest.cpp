@@ -101,6 +101,13 @@ std::string Script(const fs::path& shots, const std::string& palette, std::vecto
   active("UI_PanelAccountLink");
   shot("account-link");
   tap("UI_PanelAccountLink/Box/Button_NoThanks");
+  // A link whose code the server refuses ("code=..." is not a code), taken all the same.
+  s << "sleep 0.5\ndeeplink wordrace://login?code=refused\n";
+  active("UI_PanelAccountLink");
+  tap("UI_PanelAccountLink/Box/Button_Ok");
+  active("UI_PanelLinkRefused");
+  shot("link-refused");
+  tap("UI_PanelLinkRefused/Box/Button_Ok");
   s << "quit\n";
   return s.str();
 }

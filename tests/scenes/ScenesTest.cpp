@@ -330,7 +330,8 @@ TEST(Scenes, LoadingBindsItsPanelsAndItsRetryRestartsWithoutLongLivedObjects) {
   auto* canvas = g.h.engine().FindComponent<menu::Canvas_Loading>(names::object::Canvas_Loading);
   ASSERT_NE(canvas, nullptr);
   for (GameObject* o : {canvas->UI_Panel_NoConnection, canvas->UI_Panel_GeneralError, canvas->UI_Panel_Update,
-                        canvas->UI_Panel_ServerDown, canvas->UI_SceneChange, canvas->ExitAnim, canvas->EnterAnim})
+                        canvas->UI_Panel_ServerDown, canvas->UI_Panel_SavedAccount, canvas->UI_SceneChange,
+                        canvas->ExitAnim, canvas->EnterAnim})
     ASSERT_NE(o, nullptr);
   ASSERT_NE(g.h.engine().Find(names::object::Gamemanager), nullptr);
 
@@ -398,6 +399,34 @@ TEST(Scenes, TheTutorialsDesignEventsReachTheAnalyticsService) {
   EXPECT_EQ(calls, (std::vector<std::string>{"\"initialize\"", "\"Totorial:Start\""}));
 }
 
+// A stored token that cannot be opened stops the boot on its panel before any request; its
+// new-guest button keeps the old account aside and boots afresh, with no account.
+TEST(Scenes, ASavedAccountThatCannotBeOpenedAsksAndANewGuestStartsOver) {
+  Game g;
+  int requests = 0;
+  g.h.engine().RegisterTemplate(names::object::Gamemanager, [&requests](GameObject& o) {
+    o.AddComponent<net::NetHandler>(net::NetOptions{"https://game.test/", "", 1})
+        .SetRequestSink([&requests](const net::HttpRequest&, net::HttpCompletion) { ++requests; });
+  });
+  g.h.prefs().SetInt(names::pref::TutorialPassed, 1);
+  g.h.prefs().SetString(names::pref::Token, "t-old");
+  g.h.prefs().MakeUnreadable(names::pref::Token);
+  g.Load(names::scene::Loading);
+  g.h.RunFor(0.5);
+  const std::string panel = "Canvas-Loading/SafeArea/UI_Panel_SavedAccount";
+  ASSERT_TRUE(g.At(panel)->activeSelf());
+  EXPECT_FALSE(g.At("Canvas-Loading/SafeArea/UI_Loading")->activeSelf()) << "not busy: it waits for the player";
+  g.h.RunFor(2);
+  EXPECT_EQ(requests, 0) << "no launch, no guest over the saved account";
+  g.Tap(panel + "/Box/Button_NewGuest");
+  EXPECT_EQ(g.h.prefs().SetAsideValues().at(names::pref::Token), "t-old");
+  EXPECT_FALSE(g.h.prefs().HasKey(names::pref::Token));
+  g.h.RunFor(3);
+  EXPECT_EQ(g.h.engine().ActiveSceneName(), names::scene::Loading);
+  EXPECT_FALSE(g.At(panel)->activeSelf());
+  EXPECT_EQ(requests, 1) << "the boot goes on: its launch";
+}
+
 // A boot that stops on the update, server-down or error notice leaves the busy overlay's
 // watchdog quiet: no no-connection panel appears over the notice half a minute later.
 TEST(Scenes, BootNoticesStopTheBusyWatchdog) {
@@ -410,6 +439,7 @@ TEST(Scenes, BootNoticesStopTheBusyWatchdog) {
       {"update", &menu::Canvas_Loading::OpenUI_Panel_Update, true},
       {"server down", &menu::Canvas_Loading::OpenUI_Panel_ServerDown, true},
       {"general error", &menu::Canvas_Loading::OpenUI_Panel_GeneralError, true},
+      {"saved account", &menu::Canvas_Loading::OpenUI_Panel_SavedAccount, true},
       {"nothing (still busy)", nullptr, false},
   };
   for (const Case& c : cases) {
