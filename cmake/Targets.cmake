@@ -22,8 +22,10 @@ function(wr_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+  # No session bus: the games the tests start keep their keys in files, never in the
+  # desktop's secret store of whoever runs the tests.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "WR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WR_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    ENVIRONMENT "WR_SOURCE_DIR=${PROJECT_SOURCE_DIR};WR_BINARY_DIR=${PROJECT_BINARY_DIR};DBUS_SESSION_BUS_ADDRESS="
     LABELS "${T_LABELS}")
 endfunction()
 
