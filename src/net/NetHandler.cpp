@@ -133,9 +133,10 @@ void NetHandler::launch() {
 namespace {
 
 // The launch answer's time-out for every later request, kept within what a slow phone link
-// needs (a few of its round trips once the connection is up) and what a player waits on a
-// screen: an answer that dribbles in must not hold the loading screen for ever.
-constexpr std::chrono::milliseconds kLaunchTimeoutFloor{3000};
+// needs (never below the client's own default, which a lossy link with 1.4 s round trips
+// takes once its connection is up) and what a player waits on a screen: an answer that
+// dribbles in must not hold the loading screen for ever.
+constexpr std::chrono::milliseconds kLaunchTimeoutFloor = HttpClient::kDefaultTimeout;
 constexpr std::chrono::milliseconds kLaunchTimeoutCeiling{60000};
 
 std::chrono::milliseconds LaunchTimeout(std::int32_t milliseconds) {

@@ -142,15 +142,15 @@ TEST(StartUpAnswers, AProfileAnswerIsStoredWholeOrNotAtAll) {
   EXPECT_EQ(w.profile().level, 2);
 }
 
-// The launch answer's time-out applies within 3 s to 60 s: a slow link needs a few of its
-// round trips, and an answer that dribbles in must not hold the loading screen for ever.
+// The launch answer's time-out applies within 5 s (the client's own default, which a slow
+// link needs) to 60 s (an answer that dribbles in must not hold the loading screen for ever).
 TEST(StartUpAnswers, TheLaunchTimeOutIsKeptWithinItsRange) {
   struct Case {
     long long sent;
     std::chrono::milliseconds applied;
   };
-  for (Case c : {Case{7000, 7000ms}, Case{2147483647, 60000ms}, Case{60001, 60000ms}, Case{300, 3000ms},
-                 Case{0, 3000ms}, Case{-5, 3000ms}}) {
+  for (Case c : {Case{7000, 7000ms}, Case{2147483647, 60000ms}, Case{60001, 60000ms}, Case{4999, 5000ms},
+                 Case{300, 5000ms}, Case{0, 5000ms}, Case{-5, 5000ms}}) {
     SCOPED_TRACE(c.sent);
     NetWorld w;
     w.h.prefs().SetInt(keys::TutorialPassed, 1);
