@@ -119,6 +119,15 @@ const std::vector<GoldenScreen>& GoldenScreens() {
          w.engine().LoadSceneAsync(names::scene::Start);
          w.Run(1.0);
        }},
+      {"saved-account",
+       [](GoldenWorld& w) {
+         // A second start whose stored token cannot be opened: its key went.
+         w.w.h.prefs().SetInt(names::pref::TutorialPassed, 1);
+         w.w.h.prefs().SetString(names::pref::Token, "t-old");
+         w.w.h.prefs().MakeUnreadable(names::pref::Token);
+         w.engine().LoadSceneAsync(names::scene::Start);
+         w.Run(2.0);
+       }},
       {"main-menu", Menu},
       {"news", [](GoldenWorld& w) { w.BootToMenu(); }},
       {"settings",
@@ -141,6 +150,14 @@ const std::vector<GoldenScreen>& GoldenScreens() {
          Menu(w);
          w.engine().device().DeliverDeepLink("wordrace://auth?a-code-from-elsewhere");
          w.Run(1.0);
+       }},
+      {"link-refused",
+       [](GoldenWorld& w) {
+         w.api.Set("POST api/google-authenticate", R"({"error":"bad code"})", 400);
+         Menu(w);
+         w.engine().device().DeliverDeepLink("wordrace://login?code=refused");
+         w.Run(1.0);
+         w.Tap(kMenu + "UI_PanelAccountLink/Box/Button_Ok");
        }},
       {"player-stats",
        [](GoldenWorld& w) {
