@@ -1,6 +1,7 @@
 #include "net/CurlLibrary.h"
 
 #include <dlfcn.h>
+#include <openssl/crypto.h>
 
 #include <future>
 
@@ -59,9 +60,16 @@ const CurlLibrary* LoadOnce() {
   return &lib;
 }
 
-// Started on first use; at exit its thread is waited for if it still runs.
+// Started on first use; at exit its thread is waited for if it still runs. OpenSSL's base
+// is set up here first (any flag does it; fork handling is the cheapest, 20 us): its exit
+// handler, which tears down OpenSSL's locks, is then registered before that wait and so
+// runs after it. Registered from the loading thread, it ran first, under a libcurl still
+// setting up TLS, and the program crashed on its way out.
 const std::shared_future<const CurlLibrary*>& Loading() {
-  static const std::shared_future<const CurlLibrary*> loading = std::async(std::launch::async, LoadOnce).share();
+  static const std::shared_future<const CurlLibrary*> loading = [] {
+    OPENSSL_init_crypto(OPENSSL_INIT_ATFORK, nullptr);
+    return std::async(std::launch::async, LoadOnce).share();
+  }();
   return loading;
 }
 
