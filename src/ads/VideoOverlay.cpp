@@ -62,6 +62,9 @@ void VideoOverlay::OnFrame() {
   Refresh();
 }
 
+// Work while a video plays.
+double VideoOverlay::SecondsUntilFrameWork() const { return playing_ ? 0 : kNoFrameWork; }
+
 void VideoOverlay::Refresh() {
   SetText(Countdown, std::to_string(static_cast<int>(std::ceil(SecondsLeft()))));
   SetText(RtlText_Status, rewarded_ ? "جایزه شما دریافت شد" : "تا پایان ویدیو صبر کنید تا جایزه بگیرید");

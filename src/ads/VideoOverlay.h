@@ -50,6 +50,7 @@ public:
 
 protected:
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   void Refresh();

@@ -30,6 +30,9 @@ void Canvas_MultiPlayer::OnFrame() {
   e.screen().targetFrameRate = kTargetFrameRate;
 }
 
+// Only input gives it work, and input wakes the frame loop by itself.
+double Canvas_MultiPlayer::SecondsUntilFrameWork() const { return kNoFrameWork; }
+
 bool Canvas_MultiPlayer::AnyResultShowing() const {
   for (const GameObject* panel : {UI_ResultNoMoreTries, UI_ResultLose, UI_ResultLose2, UI_ResultDraw, UI_ResultWin,
                                   UI_ResultFindWord, UI_ResultLoseFindWord})

@@ -115,6 +115,7 @@ public:
 protected:
   void OnCreate() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   void OpenAnimated(platform::GameObject* panel);

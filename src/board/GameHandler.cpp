@@ -191,6 +191,9 @@ void GameHandler::OnFrame() {
   at.y += (*target - at.y) * t;
 }
 
+// Work while the board glides to the rows in play.
+double GameHandler::SecondsUntilFrameWork() const { return ChangeFlag ? 0 : kNoFrameWork; }
+
 // ---- hints --------------------------------------------------------------------------
 
 std::optional<int> GameHandler::HintPrice(int type) const { return board::HintPrice(userInfo, socket, type); }

@@ -98,6 +98,7 @@ public:
 protected:
   void OnCreate() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   bool Tutorial() const { return sceneName == names::scene::Tutorial; }

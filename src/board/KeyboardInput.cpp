@@ -59,4 +59,7 @@ void KeyboardInput::OnFrame() {
   }
 }
 
+// Only input gives it work, and input wakes the frame loop by itself.
+double KeyboardInput::SecondsUntilFrameWork() const { return kNoFrameWork; }
+
 }  // namespace wr::board

@@ -23,6 +23,7 @@ protected:
   void OnShow() override;
   void OnHide() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   bool BoardCovered(const GameHandler& board) const;

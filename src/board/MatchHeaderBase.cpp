@@ -1,4 +1,8 @@
 #include "board/MatchHeaderBase.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "names/Names.h"
 
 #include "avatars/Avatar.h"
@@ -8,6 +12,7 @@
 #include "match/ServerClock.h"
 #include "match/SocketHandler.h"
 #include "net/userInfo.h"
+#include "platform/Layout.h"
 
 namespace wr::board {
 
@@ -89,6 +94,26 @@ void MatchHeaderBase::OnFrame() {
       Socket->WithState([](const match::MatchState& s) { return s.StartTime; }) != startSeen_)
     Setup();
   if (flag) Tick();
+}
+
+// The clock has work when the seconds shown change, when the bar loses a pixel, and at the
+// hint and submit edges; every frame once it ran out (the end waits on the match state).
+double MatchHeaderBase::SecondsUntilFrameWork() const {
+  if (!flag) return kNoFrameWork;
+  if (Socket && userInfo && Socket->WithState([](const match::MatchState& s) { return s.StartTime; }) != startSeen_)
+    return 0;
+  if (!StartKnown()) return kNoFrameWork;
+  const double left = platform::SecondsBetween(ServerNow(), matchEnd_);
+  if (left < 0) return 0;
+  constexpr double kPast = 1e-3;  // wakes just past an edge, so that the frame sees it crossed
+  double next = left - std::floor(left) + kPast;
+  for (double edge : {kSubmitEdgeSeconds, kHintEdgeSeconds, kUrgentSeconds})
+    if (left > edge) next = std::min(next, left - edge + kPast);
+  if (TimeMask && matchDur > 0) {
+    const double perPixel = matchDur / std::max(1.f, platform::LaidOutRect(*TimeMask).w);
+    next = std::min(next, left - std::floor(left / perPixel) * perPixel + kPast);
+  }
+  return next;
 }
 
 void MatchHeaderBase::Tick() {

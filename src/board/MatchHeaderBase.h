@@ -85,6 +85,7 @@ protected:
   virtual void Expired() {}
 
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
   // Takes the match link and the profile; true when both are there.
   bool TakeLinkAndProfile();
   // MatchStart from the match state, and matchEnd and matchDur from the league's duration.

@@ -27,6 +27,14 @@ void UI_Keyboard::OnFrame() {
   Show(Button_Submitte_NotActive, !whole);
 }
 
+// Work only when the submit buttons do not show what the typed letters call for.
+double UI_Keyboard::SecondsUntilFrameWork() const {
+  const bool whole = GH && LetterCount(GH->Words) > 4;
+  const bool stale = (Button_Submitte && Button_Submitte->activeSelf() != whole) ||
+                     (Button_Submitte_NotActive && Button_Submitte_NotActive->activeSelf() == whole);
+  return stale ? 0 : kNoFrameWork;
+}
+
 void UI_Keyboard::Remove() {
   if (GH) GH->RemoveWord();
 }

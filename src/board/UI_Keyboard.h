@@ -53,6 +53,7 @@ public:
 protected:
   void OnCreate() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   void Spend(int type, platform::GameObject* button, platform::GameObject* spentLook);

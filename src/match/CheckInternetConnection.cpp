@@ -48,6 +48,10 @@ void CheckInternetConnection::OnAfterFrame() {
   InternetConnection = false;
 }
 
+// Frames while the network is away and its panel has not shown yet; a network that comes
+// back, and the link's own opening and closing, wake the loop by themselves.
+double CheckInternetConnection::SecondsUntilFrameWork() const { return !Reachable() && time >= 0 ? 0 : kNoFrameWork; }
+
 void CheckInternetConnection::ShowPanel() {
   platform::Engine& e = engine();
   sceneName = e.ActiveSceneName();

@@ -31,6 +31,7 @@ public:
 protected:
   void OnFirstShow() override;
   void OnAfterFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   bool Reachable() const;

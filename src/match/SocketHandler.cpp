@@ -1,5 +1,7 @@
 #include "match/SocketHandler.h"
 
+#include <algorithm>
+
 #include "platform/UriText.h"
 
 #include "match/StompFrame.h"
@@ -156,6 +158,15 @@ void SocketHandler::OnAfterFrame() {
     platform::Log::Warn("Error! the match link did not answer its Ping; closing it");
     CloseConnection();
   }
+}
+
+// A request made while the link connects waits until its deadline: a frame then drops it.
+double SocketHandler::SecondsUntilFrameWork() const {
+  const double now = engine().time().realTime;
+  double next = kNoFrameWork;
+  std::lock_guard lock(pendingMutex_);
+  for (const PendingRequest& p : pending_) next = std::min(next, p.deadline < 0 ? 0 : std::max(0.0, p.deadline - now));
+  return next;
 }
 
 void SocketHandler::HandleReceivedMessage(const std::string& message) {

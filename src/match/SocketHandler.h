@@ -120,6 +120,7 @@ protected:
   // Ends requests that waited too long; closes a link whose liveness check failed. Before
   // the dispatcher, which then reports what ended.
   void OnAfterFrame() override;
+  double SecondsUntilFrameWork() const override;
   int AfterFrameOrder() const override { return names::afterFrame::MatchLink; }
 
 private:

@@ -33,6 +33,8 @@ public:
 protected:
   void OnCreate() override;
   void OnAfterFrame() override { Pass(); }
+  // Match events come with a wake of the frame loop: no frames of its own.
+  double SecondsUntilFrameWork() const override { return kNoFrameWork; }
 
 private:
   MainMenuMatchmaking* LookUpMainMenu();

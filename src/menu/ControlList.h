@@ -8,6 +8,7 @@ namespace wr::menu {
 class ControlList final : public platform::Component {
 protected:
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 };
 
 }  // namespace wr::menu

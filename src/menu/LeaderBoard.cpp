@@ -115,4 +115,14 @@ void LeaderBoard::OnFrame() {
   }
 }
 
+// Work only when a list moved since it was last looked at.
+double LeaderBoard::SecondsUntilFrameWork() const {
+  for (bool weekly : {false, true}) {
+    const platform::GameObject* view = weekly ? BestWeeklyScoreUserList : BestScoreUserList;
+    if (view && view->scroll && view->ActiveInHierarchy() && view->scroll->normalizedPosition != seen_[weekly ? 1 : 0])
+      return 0;
+  }
+  return kNoFrameWork;
+}
+
 }  // namespace wr::menu

@@ -47,6 +47,7 @@ public:
 
 protected:
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   ListRows Rows(bool weekly) const;

@@ -17,6 +17,9 @@ void LoadingPanel::OnFrame() {
   if (time <= 0) CheckScene();
 }
 
+// Work while its count runs.
+double LoadingPanel::SecondsUntilFrameWork() const { return flag ? 0 : kNoFrameWork; }
+
 void LoadingPanel::CheckScene() {
   platform::Engine& e = engine();
   sceneName = e.ActiveSceneName();

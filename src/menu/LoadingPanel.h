@@ -26,6 +26,7 @@ protected:
   void OnShow() override;
   void OnHide() override { flag = false; }
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 };
 
 }  // namespace wr::menu

@@ -78,6 +78,9 @@ void MainMenuHandler::OnFrame() {
     BackBtn();
 }
 
+// Only input gives it work, and input wakes the frame loop by itself.
+double MainMenuHandler::SecondsUntilFrameWork() const { return kNoFrameWork; }
+
 // ---- lookups ------------------------------------------------------------------------
 
 match::SocketHandler* MainMenuHandler::Socket() const {

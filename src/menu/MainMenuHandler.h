@@ -170,6 +170,7 @@ protected:
   void OnCreate() override;
   void OnFirstShow() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
   void OnDestroy() override;
 
 private:

@@ -78,4 +78,17 @@ void SwipMenu::OnFrame() {
   if (ChangeFlag) Snap();
 }
 
+// Work while the row snaps to a card or a card grows or shrinks to its size.
+double SwipMenu::SecondsUntilFrameWork() const {
+  if (!scroll) return kNoFrameWork;
+  if (ChangeFlag) return 0;
+  const int zone = ZoneOf(scroll->normalizedPosition.x);
+  if (zone < 0) return kNoFrameWork;
+  for (int i = 0; i < static_cast<int>(Leagues.size()); ++i) {
+    const platform::GameObject* card = Leagues[static_cast<std::size_t>(i)].leagues;
+    if (card && std::abs(card->rect.scale - (i == zone ? scalup : scalDown)) > 1e-3f) return 0;
+  }
+  return kNoFrameWork;
+}
+
 }  // namespace wr::menu

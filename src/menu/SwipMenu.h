@@ -38,6 +38,7 @@ public:
 protected:
   void OnFirstShow() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   float Ease(float value, float target) const;

@@ -45,4 +45,10 @@ void UI_Results::OnFrame() {
   seen_ = ResultList->scroll->normalizedPosition;
 }
 
+// Work only when the list moved since it was last looked at.
+double UI_Results::SecondsUntilFrameWork() const {
+  const bool moved = ResultList && ResultList->scroll && ResultList->scroll->normalizedPosition != seen_;
+  return moved ? 0 : kNoFrameWork;
+}
+
 }  // namespace wr::menu

@@ -33,6 +33,7 @@ public:
 protected:
   void OnShow() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   ListRows Rows() const { return {ResultParent, ResultList, kRowHeight}; }

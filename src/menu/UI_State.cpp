@@ -80,6 +80,12 @@ void UI_State::OnFrame() {
   ChangeInput();
 }
 
+// Work only when the name field holds a text the panel has not seen.
+double UI_State::SecondsUntilFrameWork() const {
+  const bool changed = PlayerName && PlayerName->input && PlayerName->input->text != shownName_;
+  return changed ? 0 : kNoFrameWork;
+}
+
 void UI_State::ChangeInput() {
   Show(Button_Registername, true);
   Notice("");

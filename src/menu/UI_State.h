@@ -56,6 +56,7 @@ public:
 protected:
   void OnShow() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   void Notice(const std::string& text);

@@ -82,6 +82,12 @@ void LoginDeepLink::OnFrame() {
   HandOver();
 }
 
+// Work when a code waits and the main menu is there to take it.
+double LoginDeepLink::SecondsUntilFrameWork() const {
+  const bool ready = !pendingCode_.empty() && Instance == this && engine().ActiveSceneName() == names::scene::MainMenu;
+  return ready ? 0 : kNoFrameWork;
+}
+
 void LoginDeepLink::HandOver() {
   platform::Engine& e = engine();
   NetHandler* api = e.FindComponent<NetHandler>(names::object::Gamemanager);

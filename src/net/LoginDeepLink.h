@@ -47,6 +47,7 @@ protected:
   void OnCreate() override;
   void OnDestroy() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   void HandOver();

@@ -100,6 +100,8 @@ protected:
   void OnCreate() override;
   void OnFirstShow() override;
   void OnAfterFrame() override;
+  // Answers come with a wake of the frame loop: no frames of its own.
+  double SecondsUntilFrameWork() const override { return kNoFrameWork; }
 
 private:
   void Send(std::string method, std::string path, std::string body, std::string contentType, HttpCompletion done);

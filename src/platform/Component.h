@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <list>
 #include <string>
 #include <string_view>
@@ -49,11 +50,19 @@ protected:
   virtual void OnShow() {}       // the object became active in the hierarchy
   virtual void OnHide() {}       // the object stopped being active in the hierarchy
   // Every frame while active. Overriding it keeps the frame loop running at least every
-  // Engine::kFrameHookInterval while the component is shown, so a hook that changes the
-  // screen as time passes (a clock) stays on time without asking for it.
+  // Engine::kFrameHookInterval while the component is shown, unless the component says
+  // when its hook has work (SecondsUntilFrameWork).
   virtual void OnFrame() { hasFrameHook_ = false; }
-  virtual void OnAfterFrame() {}  // every frame while active, after all other work
-  virtual void OnDestroy() {}     // the object is being destroyed
+  // Real seconds until this component's frame hooks have work of their own: 0 (the default)
+  // while it changes something as time passes; a time for one that changes things at
+  // known moments (a clock); kNoFrameWork when only input (which wakes the frame loop by
+  // itself) or the work of another hook gives it any. The loop sleeps until the earliest.
+  static constexpr double kNoFrameWork = std::numeric_limits<double>::infinity();
+  virtual double SecondsUntilFrameWork() const { return 0; }
+  // Every frame while active, after all other work. Like a frame hook it keeps the loop
+  // running while it has work (SecondsUntilFrameWork).
+  virtual void OnAfterFrame() { hasAfterFrameHook_ = false; }
+  virtual void OnDestroy() {}  // the object is being destroyed
   virtual void OnPause(bool /*paused*/) {}
   virtual void OnQuit() {}
 
@@ -87,7 +96,8 @@ private:
   bool started_ = false;
   bool shown_ = false;
   bool destroyed_ = false;
-  bool hasFrameHook_ = true;  // until the base OnFrame runs: this class did not override it
+  bool hasFrameHook_ = true;       // until the base OnFrame runs: this class did not override it
+  bool hasAfterFrameHook_ = true;  // the same for OnAfterFrame
   std::list<DelayedCall> calls_;
   std::list<RunningSequence> sequences_;
 };

@@ -178,7 +178,10 @@ double Engine::SecondsUntilDue(double frameSeconds) const {
   for (const Component* c : components_) {
     if (c->destroyed_) continue;
     if (c->shown_ && !c->started_) return 0;  // its first-show hook runs next frame
-    if (c->hasFrameHook_ && c->shown_) due = std::min(due, kFrameHookInterval);
+    if ((c->hasFrameHook_ || c->hasAfterFrameHook_) && c->shown_) {
+      const double work = c->SecondsUntilFrameWork();
+      due = std::min(due, work > 0 ? work : kFrameHookInterval);
+    }
     for (const auto& call : c->calls_) due = std::min(due, realFromGame(call.due - time_.time));
     for (const auto& s : c->sequences_) {
       if (s.retired) continue;

@@ -120,8 +120,9 @@ public:
   // waits for that is done); `frameSeconds` while a sequence waits for the next frame or
   // a tween runs or waits for its start;
   // else the earliest delayed call or timed sequence, and at most kFrameHookInterval
-  // while a shown component has a frame hook. Infinity when nothing waits: only input or
-  // work from another thread (FrameWake) needs a frame then.
+  // while a shown component has a frame hook with work now (or the time it says its hook
+  // next has work). Infinity when nothing waits: only input or work from another thread
+  // (FrameWake) needs a frame then.
   double SecondsUntilDue(double frameSeconds) const;
   static constexpr double kFrameHookInterval = 0.05;
   // Calls the pause hooks of every live component.

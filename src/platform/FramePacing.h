@@ -3,13 +3,11 @@
 // refresh). After a frame that drew, the next comes as soon as the interval allows: an
 // animation runs on. After a frame that drew nothing, the next comes when the earliest
 // work falls due (`due`, in seconds from now: the engine's timers and frame hooks, the
-// window's own animations, the automation driver), and at the latest after kHeartbeat,
-// which bounds what nobody announces (a deep link on the instance socket, a changed
-// network). Input and FrameWake end the wait earlier.
+// window's own animations, the automation driver), and never when nothing is due. Input
+// and FrameWake end the wait earlier: work from other threads (HTTP answers, match
+// events, a deep link on the instance socket, a changed network) wakes the loop itself.
 
 namespace wr::platform {
-
-inline constexpr double kFrameHeartbeat = 0.25;
 
 // Seconds to wait now, `sinceFrameStart` seconds after the last frame began.
 double SecondsToNextFrame(double interval, bool drew, double due, double sinceFrameStart);

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include "platform/ReadableWake.h"
+
 namespace wr::platform {
 
 bool InterfaceWatch::AnyInterfaceUp() {
@@ -35,11 +37,14 @@ InterfaceWatch::InterfaceWatch(Probe probe) : probe_(std::move(probe)) {
   if (bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
     close(fd_);
     fd_ = -1;
+    return;
   }
+  wake_ = std::make_unique<ReadableWake>(fd_);
 #endif
 }
 
 InterfaceWatch::~InterfaceWatch() {
+  wake_.reset();  // its thread watches the socket
   if (fd_ >= 0) close(fd_);
 }
 
@@ -66,9 +71,10 @@ bool InterfaceWatch::AnyUp() {
   const auto now = std::chrono::steady_clock::now();
   bool ask = !known_;
   if (fd_ >= 0) {
-    if (ask || now - readAt_ >= Seconds(kReadSeconds)) {
+    if (ask || now - readAt_ >= Seconds(kReadSeconds) || (wake_ && wake_->Fired())) {
       ask = Drain() || ask;
       readAt_ = now;
+      if (wake_) wake_->Rearm();
     }
   } else {
     ask = ask || now - probedAt_ >= Seconds(kFallbackSeconds);

@@ -2,13 +2,18 @@
 // Whether any network interface is up and running, kept from the kernel's change
 // notifications (a netlink route socket on Linux: links and IPv4 and IPv6 addresses)
 // instead of asking the system on every call. The socket is read at most every
-// kReadSeconds, so a frame costs no system call; where no socket can be had, the
-// interfaces are asked again at most every kFallbackSeconds.
+// kReadSeconds, so a frame costs no system call, and at once after a notification woke
+// the frame loop (ReadableWake), so a still screen sees a change with no timed frames;
+// where no socket can be had, the interfaces are asked again at most every
+// kFallbackSeconds.
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace wr::platform {
+
+class ReadableWake;
 
 class InterfaceWatch {
 public:
@@ -35,6 +40,7 @@ private:
 
   Probe probe_;
   int fd_ = -1;
+  std::unique_ptr<ReadableWake> wake_;
   bool known_ = false;
   bool up_ = false;
   std::chrono::steady_clock::time_point probedAt_{};

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "platform/ReadableWake.h"
 
 namespace wr::render {
 
@@ -61,6 +62,7 @@ std::string SingleInstance::DefaultSocketPath() {
 SingleInstance::SingleInstance(std::string socketPath) : path_(std::move(socketPath)) {}
 
 SingleInstance::~SingleInstance() {
+  wake_.reset();  // its thread watches the listening socket
   for (auto& p : pending_) close(p.fd);
   if (listenFd_ >= 0) {
     close(listenFd_);
@@ -106,6 +108,7 @@ bool SingleInstance::Acquire() {
     return false;
   }
   listenFd_ = fd;
+  wake_ = std::make_unique<platform::ReadableWake>(listenFd_);
   return true;
 }
 
@@ -122,6 +125,7 @@ std::vector<std::string> SingleInstance::Poll() {
     }
     pending_.push_back({c, {}, now});
   }
+  if (wake_) wake_->Rearm();
   for (std::size_t i = 0; i < pending_.size();) {
     Pending& p = pending_[i];
     bool done = false, drop = false;

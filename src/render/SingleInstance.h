@@ -5,8 +5,11 @@
 // the same user are taken.
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/ReadableWake.h"
 
 namespace wr::render {
 
@@ -27,8 +30,11 @@ public:
   // another instance holds the lock (or the socket cannot be made).
   bool Acquire();
   bool primary() const { return listenFd_ >= 0; }
-  // The links that arrived since the last call; never blocks.
+  // The links that arrived since the last call; never blocks. A new connection wakes the
+  // frame loop (FrameWake), so a still screen takes a link at once.
   std::vector<std::string> Poll();
+  // A connection was taken whose link is not whole yet: look again soon.
+  bool HasPending() const { return !pending_.empty(); }
 
   // Hands a link to the running instance; true once it was written. Retries for up to
   // `wait` while the running instance is still starting.
@@ -46,6 +52,7 @@ private:
   std::string path_;
   int lockFd_ = -1;
   int listenFd_ = -1;
+  std::unique_ptr<platform::ReadableWake> wake_;  // made once listening
   std::vector<Pending> pending_;
 };
 

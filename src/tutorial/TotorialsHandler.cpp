@@ -47,6 +47,9 @@ void TotorialsHandler::OnFrame() {
   if (engine().input().BackKeyDown() && !ResultShowing()) BackBtn();
 }
 
+// Only input gives it work, and input wakes the frame loop by itself.
+double TotorialsHandler::SecondsUntilFrameWork() const { return kNoFrameWork; }
+
 void TotorialsHandler::DisableEnterAnim() {
   Show(UI_SceneChange, false);
   Show(EnterAnim, false);

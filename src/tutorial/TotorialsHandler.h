@@ -94,6 +94,7 @@ public:
 protected:
   void OnFirstShow() override;
   void OnFrame() override;
+  double SecondsUntilFrameWork() const override;
 
 private:
   void DrawAnswer();

@@ -413,6 +413,47 @@ TEST(Engine, AShownFrameHookKeepsFramesComing) {
   EXPECT_EQ(e.SecondsUntilDue(kFrame), std::numeric_limits<double>::infinity()) << "hidden, its hook does not run";
 }
 
+// A hook that says when it has work sets the loop's next frame: a clock's next second,
+// or none at all for a hook that only answers input; after-frame hooks alike.
+TEST(Engine, HooksThatSayWhenTheyHaveWorkSetTheNextFrame) {
+  struct Hooks : Component {
+    bool frame = true;  // else an after-frame hook only
+    double work = 0;
+    void OnFrame() override {
+      if (!frame) Component::OnFrame();
+    }
+    void OnAfterFrame() override {
+      if (frame) Component::OnAfterFrame();
+    }
+    double SecondsUntilFrameWork() const override { return work; }
+  };
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* label;
+    bool frame;
+    double work;
+    double due;
+  };
+  const Case cases[] = {
+      {"a frame hook with work now: the hook interval", true, 0, Engine::kFrameHookInterval},
+      {"a clock's next second", true, 0.7, 0.7},
+      {"a hook that answers input only", true, kNever, kNever},
+      {"an after-frame hook with work now", false, 0, Engine::kFrameHookInterval},
+      {"an after-frame hook's deadline", false, 0.3, 0.3},
+      {"an after-frame hook woken from another thread", false, kNever, kNever},
+  };
+  for (const Case& c : cases) {
+    EngineHarness h;
+    Engine& e = h.engine();
+    Hooks* hooks = nullptr;
+    e.Instantiate([&](GameObject& g) { hooks = &g.AddComponent<Hooks>(); }, "H");
+    hooks->frame = c.frame;
+    hooks->work = c.work;
+    h.Frame();
+    EXPECT_EQ(e.SecondsUntilDue(1.0 / 60), c.due) << c.label;
+  }
+}
+
 TEST(Engine, FrameRunsEveryFrameHooksBeforeAfterFrameHooksInTheirOrder) {
   Strings log;  // outlives the engine, whose teardown still runs hooks
   EngineHarness h;
