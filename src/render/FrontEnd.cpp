@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/FrameWake.h"
 #include "platform/Log.h"
@@ -11,12 +12,29 @@
 #include "render/SdlAudio.h"
 #include "render/SingleInstance.h"
 #include "render/TextRenderer.h"
+#include "render/WindowImage.h"
 
 namespace wr::render {
 
 namespace {
 
 constexpr int kAssumedRefreshRate = 60;  // when the display does not tell
+
+// Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe or softpipe, as
+// on a display with no graphics card): it spreads every frame over many threads and costs
+// several times what SDL's own software renderer does for the same pixels.
+bool GlOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  const std::string_view gl = name ? reinterpret_cast<const char*>(name) : "";
+  for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(soft) != std::string_view::npos) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -51,6 +69,11 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
   if (!options_.softwareRenderer)
     renderer_.reset(SDL_CreateRenderer(
         window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  if (renderer_ && GlOnTheProcessor(renderer_.get())) {
+    platform::Log::Debug("OpenGL is drawn by the processor here: SDL's software renderer instead");
+    renderer_.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!renderer_)
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
   if (!renderer_) {
@@ -64,6 +87,8 @@ FrontEnd::FrontEnd(platform::Engine& engine, platform::LatchedInput& input, Fron
     return;
   }
   SDL_SetTextureScaleMode(canvas_.get(), SDL_ScaleModeLinear);
+  if (std::string_view(rendererName()) == "software")
+    windowImage_ = std::make_unique<WindowImage>(renderer_.get(), window_.get());
   painter_ = std::make_unique<Painter>(renderer_.get(), options_.assetsDir, *palette_);
   text_ = std::make_unique<TextRenderer>(renderer_.get(), options_.assetsDir + "/fonts");
   SDL_StopTextInput();  // on only while a text field has the focus or the board takes letters
@@ -132,12 +157,17 @@ double FrontEnd::FrameInterval() const {
 
 void FrontEnd::Render() {
   if (!ok_) return;
+  DrawCanvas();
+  Present(true);
+}
+
+void FrontEnd::Present(bool whole) {
   const bool awake = engine_.screen().keepAwake;
   if (keepAwake_ != static_cast<int>(awake)) {
     awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     keepAwake_ = awake;
   }
-  DrawCanvas();
+  if (windowImage_ && windowImage_->Show(canvas_.get(), lastRedrawn_, whole)) return;
   SDL_SetRenderTarget(renderer_.get(), nullptr);
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
@@ -152,13 +182,27 @@ void FrontEnd::Render() {
 
 bool FrontEnd::RenderIfChanged() {
   if (!ok_) return false;
-  const std::uint64_t signature = Signature();
-  if (!windowStale_ && drawnOnce_ && signature == shownSignature_) return false;
-  Render();
-  shownSignature_ = signature;
+  Damage damage = FindDamage();
+  damage.whole = damage.whole || !drawnOnce_;
+  if (!damage.whole && damage.regions.empty() && !windowStale_) return false;
+  if (damage.whole) {
+    DrawCanvas();
+  } else {
+    for (const RectF& region : damage.regions) DrawRegion(region);
+    if (focused_ && !Locate(focused_)) Focus(nullptr);
+    text_->EndFrame();
+  }
+  lastWhole_ = damage.whole;
+  lastRedrawn_ = std::move(damage.regions);
+  Present(lastWhole_ || windowStale_);
   windowStale_ = false;
   ++framesDrawn_;
   return true;
+}
+
+double FrontEnd::SecondsUntilRedraw() const {
+  constexpr double kLinkPoll = 0.05;  // a link on the instance socket that is not whole yet
+  return links_ && links_->HasPending() ? std::min(nextRedraw_, kLinkPoll) : nextRedraw_;
 }
 
 void FrontEnd::WaitForEvents(double seconds) {

@@ -6,9 +6,13 @@
 //
 // Use: engine.SetRenderer([&](platform::Engine&) { frontEnd.RenderIfChanged(); }); then
 // loop { if (!frontEnd.PumpEvents()) break; engine.Tick(); frontEnd.WaitForEvents(...) }.
-// A frame is drawn only when a cheap signature of what it would draw (every visible
-// object's place, look and text, the pointer's press, the focus and caret) differs from
-// the last one shown, so a still screen costs no drawing at all.
+// The canvas keeps what was drawn. Each frame signs what every visible object would draw
+// (its place, look and text, the pointer's press, the focus and caret) and redraws only
+// the regions of the objects whose signature or place changed, or that came or went: a
+// clock's tick redraws the clock, a key press its cell and key, a still screen nothing.
+// The whole canvas is drawn anew when that is simpler (the first frame, a new palette, a
+// panel fading as one, objects that changed their order, most of the screen changing).
+// Whatever was redrawn, the window shows the whole canvas.
 
 #include <SDL.h>
 
@@ -31,7 +35,9 @@ namespace wr::render {
 
 class Painter;
 class TextRenderer;
+class WindowImage;
 class SingleInstance;
+struct TextBlock;
 
 class FrontEnd final : public GameWindow {
 public:
@@ -45,11 +51,15 @@ public:
   // Handles the SDL events that arrived, and the deep links of the instance socket;
   // false once the window was closed.
   bool PumpEvents() override;
-  // Draws the frame and shows it in the window.
+  // Draws the whole frame and shows it in the window.
   void Render();
   bool RenderIfChanged() override;
-  // Draws the frame on the canvas only (what Render shows).
+  // Draws the whole frame on the canvas only (what Render shows).
   void DrawCanvas();
+  // The regions RenderIfChanged redrew last, in canvas pixels (empty: none, or the whole
+  // canvas when `lastWhole`).
+  const std::vector<RectF>& lastRedrawn() const { return lastRedrawn_; }
+  bool lastWhole() const { return lastWhole_; }
   bool Screenshot(const std::string& pngPath) override;
 
   // SDL2_mixer sound for the engine's services (made before the engine and this window).
@@ -63,7 +73,7 @@ public:
   // The display's refresh interval, or the scenes' target's when that is longer (a
   // target of 300 on a 60 Hz display gives 1/60).
   double FrameInterval() const override;
-  double SecondsUntilRedraw() const override { return nextRedraw_; }
+  double SecondsUntilRedraw() const override;
   void WaitForEvents(double seconds) override;
   std::uint64_t framesDrawn() const override { return framesDrawn_; }
   bool CopyText(const std::string& text) const override;
@@ -92,14 +102,50 @@ private:
   void DrawNode(platform::GameObject& o, const Node& n);
   // Takes up the palette of the engine's appearance.
   void FollowAppearance();
-  // The signature of what DrawCanvas would draw now; sets nextRedraw_.
-  std::uint64_t Signature();
+  // One drawn object as the last frame drew it: a signature of everything its drawing
+  // depends on, where it drew (canvas pixels, clipped), and its place in the drawing order.
+  struct Drawn {
+    const platform::GameObject* object = nullptr;
+    std::uint64_t look = 0;
+    RectF area;
+    const TextBlock* text = nullptr;  // its laid-out text, kept while it is shown
+  };
+  // What changed since the last frame: the regions to redraw, or all of it; sets nextRedraw_
+  // and keeps this frame's objects for the next.
+  struct Damage {
+    bool whole = false;
+    std::vector<RectF> regions;
+  };
+  Damage FindDamage();
+  long DrawnBefore(const platform::GameObject* o, std::size_t& cursor);
+  // The signature of one object's drawing where the walk places it, inside `clip`.
+  std::uint64_t LookOf(const platform::GameObject& o, const Node& n, const RectF& clip) const;
+  // The canvas pixels one object's drawing may touch (before clipping), and its text.
+  RectF AreaOf(const platform::GameObject& o, const Node& n, const TextBlock*& text);
+  // Redraws what lies in one region of the canvas, over the background.
+  void DrawRegion(const RectF& region);
+  // Shows the canvas in the window; `whole` when all of it changed.
+  void Present(bool whole);
   bool PressedLook(const platform::GameObject& o) const;
   bool CaretOn() const;
   void DrawImage(platform::GameObject& o, const Node& n, const RectF& screen);
   void DrawSlider(const platform::GameObject& o, const Node& n, const RectF& screen);
-  void DrawText(const platform::TextWidget& t, const std::string& content, platform::Rgba ink, const Node& n,
-                bool caret);
+  // The text an object draws, in the style and ink it is drawn in.
+  struct ShownText {
+    platform::TextWidget style;
+    std::string content;
+    platform::Rgba ink;
+    bool caret = false;
+  };
+  std::optional<ShownText> TextToDraw(const platform::GameObject& o) const;
+  // Where a text lands on the canvas, with its laid-out block.
+  struct PlacedText {
+    const TextBlock* block = nullptr;
+    RectF screen;
+    RectF caret;  // empty without one
+  };
+  PlacedText PlaceText(const ShownText& text, const Node& n);
+  void DrawText(const ShownText& text, const Node& n);
   // False when no layer could be made.
   bool BeginGroup();
   void EndGroup(float alpha);
@@ -131,10 +177,18 @@ private:
   std::size_t groupDepth_ = 0;
   std::unique_ptr<Painter> painter_;  // its textures go before the renderer
   std::unique_ptr<TextRenderer> text_;
+  std::unique_ptr<WindowImage> windowImage_;  // with the software renderer
   SingleInstance* links_ = nullptr;
   bool drawnOnce_ = false;
   int keepAwake_ = -1;
-  std::uint64_t shownSignature_ = 0;
+  std::vector<Drawn> drawn_;  // the objects the canvas shows, in drawing order
+  std::vector<Drawn> seen_;   // this frame's, being gathered
+  static constexpr std::uint32_t kNoIndex = ~std::uint32_t{0};
+  std::vector<std::uint32_t> drawnIndex_;  // drawn_ by object, made when the order differs
+  std::vector<char> matched_;              // the entries of drawn_ this frame met again
+  const platform::Palette* drawnPalette_ = nullptr;
+  std::vector<RectF> lastRedrawn_;
+  bool lastWhole_ = false;
   bool windowStale_ = true;  // the window lost its contents (exposed, resized, reset)
   double nextRedraw_ = 0;
   std::uint64_t framesDrawn_ = 0;

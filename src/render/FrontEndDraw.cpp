@@ -90,13 +90,13 @@ void FrontEnd::DrawSlider(const GameObject& o, const Node& n, const RectF& scree
   painter_->FillRounded({start, track.y, filled, th}, th / 2, Painter::Fade(p[Color::Accent], n.alpha));
 }
 
-void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& content, Rgba ink, const Node& n,
-                        bool caret) {
+FrontEnd::PlacedText FrontEnd::PlaceText(const ShownText& text, const Node& n) {
+  const platform::TextWidget& t = text.style;
   const RectF& box = n.layout;
-  TextStyle style{static_cast<int>(std::lround(t.fontSize)), Rgba{ink.r, ink.g, ink.b, 255}, t.bold, t.rightToLeft,
-                  t.align};
+  TextStyle style{static_cast<int>(std::lround(t.fontSize)), Rgba{text.ink.r, text.ink.g, text.ink.b, 255}, t.bold,
+                  t.rightToLeft, t.align};
   const int boxW = static_cast<int>(std::lround(box.w)), boxH = static_cast<int>(std::lround(box.h));
-  const TextBlock& block = text_->Layout(content, style, boxW, boxH);
+  const TextBlock& block = text_->Layout(text.content, style, boxW, boxH);
   float w = static_cast<float>(block.width), h = static_cast<float>(block.height);
   if (w > 0 && boxW > 0 && w > box.w) {  // still too wide at half size: squeeze to the box
     h *= box.w / w;
@@ -105,17 +105,23 @@ void FrontEnd::DrawText(const platform::TextWidget& t, const std::string& conten
   float x = box.x + (box.w - w) / 2;
   if (t.align == platform::TextAlign::Left) x = box.x;
   if (t.align == platform::TextAlign::Right) x = box.right() - w;
-  const RectF placed{x, box.y + (box.h - h) / 2, w, h};
-  const RectF screen = n.xf.Apply(placed);
-  if (block.texture && Intersect(screen, painter_->clip()).w > 0)
-    painter_->DrawTexture(block.texture.get(), screen, Painter::Fade(Rgba{255, 255, 255, ink.a}, n.alpha));
-  if (caret) {
+  PlacedText placed{&block, n.xf.Apply(RectF{x, box.y + (box.h - h) / 2, w, h}), {}};
+  if (text.caret) {
+    const RectF shownBox = n.xf.Apply(box);
     const float ch = std::max(t.fontSize, 12.f) * n.xf.scale;
-    const float cy = n.xf.Apply(box).y + (n.xf.Apply(box).h - ch) / 2;
-    float cx = t.rightToLeft ? screen.x - 4 * n.xf.scale : screen.right() + 2 * n.xf.scale;
-    if (content.empty()) cx = screen.x;
-    painter_->FillRect({cx, cy, std::max(2.f, 3 * n.xf.scale), ch}, Painter::Fade((*palette_)[Color::Accent], n.alpha));
+    float cx = t.rightToLeft ? placed.screen.x - 4 * n.xf.scale : placed.screen.right() + 2 * n.xf.scale;
+    if (text.content.empty()) cx = placed.screen.x;
+    placed.caret = {cx, shownBox.y + (shownBox.h - ch) / 2, std::max(2.f, 3 * n.xf.scale), ch};
   }
+  return placed;
+}
+
+void FrontEnd::DrawText(const ShownText& text, const Node& n) {
+  const PlacedText placed = PlaceText(text, n);
+  if (placed.block->texture && Intersect(placed.screen, painter_->clip()).w > 0)
+    painter_->DrawTexture(placed.block->texture.get(), placed.screen,
+                          Painter::Fade(Rgba{255, 255, 255, text.ink.a}, n.alpha));
+  if (text.caret) painter_->FillRect(placed.caret, Painter::Fade((*palette_)[Color::Accent], n.alpha));
 }
 
 namespace {
@@ -141,11 +147,7 @@ bool CoveredByChild(const GameObject& o, const Palette& palette) {
 
 }  // namespace
 
-void FrontEnd::DrawNode(GameObject& o, const Node& n) {
-  const RectF screen = n.xf.Apply(n.layout);
-  const bool visible = Intersect(screen, painter_->clip()).w > 0 && Intersect(screen, painter_->clip()).h > 0;
-  if (o.image && visible && !CoveredByChild(o, *palette_)) DrawImage(o, n, screen);
-  if (o.slider && visible) DrawSlider(o, n, screen);
+std::optional<FrontEnd::ShownText> FrontEnd::TextToDraw(const GameObject& o) const {
   // Numbers are read in Persian digits; what a player types is shown as typed.
   auto shown = [](const platform::TextWidget& t, const std::string& text) {
     return t.latinDigits ? text : platform::ToPersianDigits(text);
@@ -155,12 +157,20 @@ void FrontEnd::DrawNode(GameObject& o, const Node& n) {
     if (!o.text) style.rightToLeft = HasArabic(o.input->text.empty() ? o.input->placeholder : o.input->text);
     const bool focused = &o == focused_;
     if (o.input->text.empty() && !focused)
-      DrawText(style, shown(style, o.input->placeholder), (*palette_)[Color::TextMuted], n, false);
-    else
-      DrawText(style, o.input->text, (*palette_)[style.color], n, focused && CaretOn());
-  } else if (o.text && !o.text->text.empty()) {
-    DrawText(*o.text, shown(*o.text, o.text->text), (*palette_)[o.text->color], n, false);
+      return ShownText{style, shown(style, o.input->placeholder), (*palette_)[Color::TextMuted], false};
+    return ShownText{style, o.input->text, (*palette_)[style.color], focused && CaretOn()};
   }
+  if (o.text && !o.text->text.empty())
+    return ShownText{*o.text, shown(*o.text, o.text->text), (*palette_)[o.text->color], false};
+  return std::nullopt;
+}
+
+void FrontEnd::DrawNode(GameObject& o, const Node& n) {
+  const RectF screen = n.xf.Apply(n.layout);
+  const bool visible = Intersect(screen, painter_->clip()).w > 0 && Intersect(screen, painter_->clip()).h > 0;
+  if (o.image && visible && !CoveredByChild(o, *palette_)) DrawImage(o, n, screen);
+  if (o.slider && visible) DrawSlider(o, n, screen);
+  if (const auto text = TextToDraw(o)) DrawText(*text, n);
 }
 
 void FrontEnd::DrawCanvas() {
@@ -185,6 +195,39 @@ void FrontEnd::DrawCanvas() {
   if (focused_ && !Locate(focused_)) Focus(nullptr);
   text_->EndFrame();
   drawnOnce_ = true;
+}
+
+// The region is whole canvas pixels: its background fill and its clip cover the same ones.
+void FrontEnd::DrawRegion(const RectF& region) {
+  SDL_SetRenderTarget(renderer_.get(), canvas_.get());
+  painter_->PopClip();  // back to the whole canvas: a new target starts unclipped
+  painter_->PushClip(region);
+  const Rgba bg = (*palette_)[Color::Background];
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
+  const SDL_Rect r{static_cast<int>(region.x), static_cast<int>(region.y), static_cast<int>(region.w),
+                   static_cast<int>(region.h)};
+  SDL_RenderFillRect(renderer_.get(), &r);
+  // Only the objects whose drawing reaches the region; no layers (a fading group redraws
+  // the whole canvas).
+  // The walk meets the objects in the order FindDamage kept them.
+  struct V {
+    FrontEnd* self;
+    const RectF& region;
+    std::size_t next = 0;
+    void DrawsBackdrops() const {}
+    void Visit(GameObject& o, const Node& n) {
+      if (next >= self->drawn_.size() || self->drawn_[next].object != &o) return;  // draws nothing
+      const RectF touched = Intersect(self->drawn_[next++].area, region);
+      if (touched.w > 0 && touched.h > 0) self->DrawNode(o, n);
+    }
+    void PushClip(const RectF& r) { self->painter_->PushClip(r); }
+    void PopClip() { self->painter_->PopClip(); }
+    bool BeginGroup() { return false; }
+    void EndGroup(float) {}
+  } v{this, region};
+  walk_.Walk(v);
+  painter_->PopClip();
 }
 
 // A fading group is drawn on a layer that starts as a copy of what lies under it, so the

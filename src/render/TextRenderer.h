@@ -32,7 +32,7 @@ struct TextStyle {
 struct TextBlock {
   TexturePtr texture;  // null for an empty text
   int width = 0, height = 0;
-  std::uint64_t lastUsed = 0;
+  mutable std::uint64_t lastUsed = 0;
 };
 
 class TextRenderer {
@@ -48,7 +48,9 @@ public:
   int MeasureLine(std::string_view text, int size, bool bold, bool rightToLeft);
   // The block for `text` in a box of boxWidth x boxHeight (0: unbounded).
   const TextBlock& Layout(const std::string& text, const TextStyle& style, int boxWidth, int boxHeight);
-  // Marks a frame; old blocks nobody drew lately are released.
+  // Keeps a block laid out as if it were drawn this frame (a text the canvas still shows).
+  void Keep(const TextBlock& block) const { block.lastUsed = frame_; }
+  // Marks a frame; old blocks nobody drew or kept lately are released.
   void EndFrame();
 
   std::size_t cachedBlocks() const { return blocks_.size(); }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 #include "RenderScene.h"
 #include "board/MatchRig.h"
@@ -80,6 +82,89 @@ TEST_F(MatchScreen, AKeyPressIsDrawnInTheFrameThatReadsIt) {
   EXPECT_EQ(g.CellText(0, 0), "ب");
   const Rgba inside = img.At(static_cast<int>(cell.x + 10), static_cast<int>(cell.y + cell.h / 2));
   EXPECT_GT(img.CountDiffering(cell, inside), 40) << "the letter is on screen in the same frame";
+}
+
+// Drawn as the window draws it: only what changed. A clock tick redraws the clock, a key
+// press its cell and its key, and the canvas is the same as a whole redraw would make it.
+class MatchScreenRedraws : public MatchScreen {
+protected:
+  void SetUp() override {
+    MatchScreen::SetUp();
+    if (IsSkipped()) return;
+    g.h.engine().SetRenderer([this](platform::Engine&) {
+      if (!fe->RenderIfChanged()) return;
+      if (fe->lastWhole()) wholes++;
+      for (const RectF& r : fe->lastRedrawn()) redrawn.push_back(r);
+    });
+    g.RunFor(3.0);  // every row and key at rest
+    wholes = 0;
+    redrawn.clear();
+  }
+  // The canvas as drawn so far, and as a whole redraw draws it: pixels that differ.
+  int DifferFromAWholeRedraw() {
+    const std::string partial = dir.path().string() + "/partial.png", whole = dir.path().string() + "/whole.png";
+    EXPECT_TRUE(fe->Screenshot(partial));
+    fe->DrawCanvas();
+    EXPECT_TRUE(fe->Screenshot(whole));
+    const Image a(partial), b(whole);
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) differing += Distance(a.At(x, y), b.At(x, y)) > 12;
+    return differing;
+  }
+  // The window's pixels as shown so far, and as showing the whole canvas anew shows them:
+  // pixels that differ (a region scaled into the window must join what lies around it).
+  int WindowDiffersFromAWholeShow() {
+    SDL_Surface* shown = SDL_GetWindowSurface(fe->window());
+    if (!shown) return -1;
+    auto pixels = [&] {
+      const auto* p = static_cast<const std::uint8_t*>(shown->pixels);
+      return std::vector<std::uint8_t>(p, p + static_cast<std::size_t>(shown->pitch) * static_cast<std::size_t>(shown->h));
+    };
+    const std::vector<std::uint8_t> partial = pixels();
+    fe->Render();
+    const std::vector<std::uint8_t> whole = pixels();
+    int differing = 0;
+    for (std::size_t i = 0; i < partial.size(); ++i) differing += std::abs(partial[i] - whole[i]) > 4;
+    return differing;
+  }
+  // Whether every region redrawn lies inside one of `allowed`.
+  bool RedrawnWithin(std::initializer_list<RectF> allowed) const {
+    for (const RectF& r : redrawn) {
+      bool inside = false;
+      for (RectF a : allowed) {
+        a = {a.x - 12, a.y - 12, a.w + 24, a.h + 24};  // soft edges, and a cell that pops as it takes a letter
+        inside = inside || (r.x >= a.x && r.y >= a.y && r.right() <= a.right() && r.bottom() <= a.bottom());
+      }
+      if (!inside) return false;
+    }
+    return true;
+  }
+  std::vector<RectF> redrawn;
+  int wholes = 0;
+};
+
+TEST_F(MatchScreenRedraws, AClockTickRedrawsTheClockAndAKeyPressItsCellAndKey) {
+  g.RunFor(1.0);
+  ASSERT_FALSE(redrawn.empty()) << "the clock ticked";
+  EXPECT_EQ(wholes, 0);
+  const RectF header = fe->CanvasRectOf(*g.canvas->UI_Header_Multiplayer).value_or(RectF{});
+  EXPECT_TRUE(RedrawnWithin({header})) << "nothing outside the header";
+  EXPECT_EQ(WindowDiffersFromAWholeShow(), 0);
+  EXPECT_EQ(DifferFromAWholeRedraw(), 0);
+
+  redrawn.clear();
+  board::KeyboardKey* key = g.Key("ب");
+  ASSERT_TRUE(key);
+  const RectF keyRect = fe->CanvasRectOf(key->gameObject()).value_or(RectF{});
+  key->KeySelected();
+  g.RunFor(0.5);  // the cell's pop and the key's press settle
+  EXPECT_EQ(g.CellText(0, 0), "ب");
+  EXPECT_EQ(wholes, 0);
+  // The letter's cell, the next cell that now takes the cursor, the key, and the clock.
+  EXPECT_TRUE(RedrawnWithin({header, CellRect(0, 0), CellRect(0, 1), keyRect}));
+  EXPECT_EQ(WindowDiffersFromAWholeShow(), 0);
+  EXPECT_EQ(DifferFromAWholeRedraw(), 0);
 }
 
 }  // namespace
