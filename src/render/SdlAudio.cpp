@@ -39,6 +39,17 @@ private:
   int saved_ = -1;
 };
 
+// The one SdlAudio with a device, for SDL_mixer's channel callback.
+SdlAudio* gAudio = nullptr;
+
+// SDL_mixer keeps the device it opened to itself: the only one open and not stopped.
+SDL_AudioDeviceID OpenDevice() {
+  constexpr SDL_AudioDeviceID kIdsToTry = 32;
+  for (SDL_AudioDeviceID id = 1; id <= kIdsToTry; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  return 0;
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(std::string soundsDir) : soundsDir_(std::move(soundsDir)) {
@@ -62,11 +73,30 @@ SdlAudio::SdlAudio(std::string soundsDir) : soundsDir_(std::move(soundsDir)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   });
   Mix_AllocateChannels(8);
+  deviceId_ = OpenDevice();
+  if (deviceId_ != 0) {
+    gAudio = this;
+    Mix_ChannelFinished(&SdlAudio::ChannelDone);
+    SDL_PauseAudioDevice(deviceId_, 1);  // silent until the first clip
+  }
 }
 
 // Nothing plays while the clips are freed.
 SdlAudio::~SdlAudio() {
-  if (device_) Mix_HaltChannel(-1);
+  if (!device_) return;
+  Mix_ChannelFinished(nullptr);
+  Mix_HaltChannel(-1);
+  if (gAudio == this) gAudio = nullptr;
+}
+
+void SdlAudio::ChannelDone(int) {
+  SdlAudio* audio = gAudio;
+  if (!audio || audio->sounding_ == 0) return;
+  if (--audio->sounding_ == 0) SDL_PauseAudioDevice(audio->deviceId_, 1);
+}
+
+bool SdlAudio::devicePlaying() const {
+  return deviceId_ != 0 && SDL_GetAudioDeviceStatus(deviceId_) == SDL_AUDIO_PLAYING;
 }
 
 int SdlAudio::ChannelOf(const std::string& player) const {
@@ -97,18 +127,33 @@ void SdlAudio::Play(const std::string& player, const std::string& clip) {
   if (!device_) return;
   Mix_Chunk* chunk = Clip(clip);
   if (!chunk) return;
-  Mix_HaltChannel(it->second);
-  Mix_PlayChannel(it->second, chunk, 0);
+  Mix_HaltChannel(it->second);  // the channel's clip ends: its callback counts it out
+  if (deviceId_ == 0) {
+    Mix_PlayChannel(it->second, chunk, 0);
+    return;
+  }
+  // Counted and started with the device locked, so that a clip ending on the sound thread
+  // cannot pause the device between the two.
+  SDL_LockAudioDevice(deviceId_);
+  if (Mix_PlayChannel(it->second, chunk, 0) >= 0 && sounding_++ == 0 && !paused_) SDL_PauseAudioDevice(deviceId_, 0);
+  SDL_UnlockAudioDevice(deviceId_);
 }
 
 void SdlAudio::PauseAll() {
   paused_ = true;
-  if (device_) Mix_Pause(-1);
+  if (!device_) return;
+  Mix_Pause(-1);
+  if (deviceId_ != 0) SDL_PauseAudioDevice(deviceId_, 1);
 }
 
 void SdlAudio::ResumeAll() {
   paused_ = false;
-  if (device_) Mix_Resume(-1);
+  if (!device_) return;
+  Mix_Resume(-1);
+  if (deviceId_ == 0) return;
+  SDL_LockAudioDevice(deviceId_);
+  if (sounding_ > 0) SDL_PauseAudioDevice(deviceId_, 0);
+  SDL_UnlockAudioDevice(deviceId_);
 }
 
 }  // namespace wr::render

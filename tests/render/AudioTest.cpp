@@ -47,6 +47,31 @@ TEST(SdlAudio, OneChannelPerPlayerAndTheSoundSwitch) {
   EXPECT_EQ(Mix_Playing(audio.ChannelOf("Evil")), 0);
 }
 
+// The device plays only while a clip does: paused before the first, after the last ends,
+// and while the game is paused; a clip that replaces another keeps it going.
+TEST(SdlAudio, TheDevicePlaysOnlyWhileAClipDoes) {
+  SdlAudio audio(AssetsDir() + "/sounds");
+  if (!audio.deviceOpen()) GTEST_SKIP() << "no audio device, not even the dummy driver";
+  EXPECT_FALSE(audio.devicePlaying()) << "silent before the first clip";
+  auto silentWithin = [&](Uint32 ms) {
+    for (const Uint32 end = SDL_GetTicks() + ms; audio.devicePlaying() && SDL_GetTicks() < end;) SDL_Delay(5);
+    return !audio.devicePlaying();
+  };
+  audio.Play("Button", "click");
+  EXPECT_TRUE(audio.devicePlaying());
+  EXPECT_TRUE(silentWithin(2000)) << "30 ms of clip, then paused";
+
+  audio.Play("Board", "lose");
+  audio.Play("Board", "win");  // replaces the loss, still sounding
+  audio.Play("Button", "click");
+  EXPECT_TRUE(audio.devicePlaying());
+  audio.PauseAll();
+  EXPECT_FALSE(audio.devicePlaying()) << "the game paused";
+  audio.ResumeAll();
+  EXPECT_TRUE(audio.devicePlaying()) << "the win is still to be heard";
+  EXPECT_TRUE(silentWithin(3000));
+}
+
 // Without a sound device the terminal gets one line of ours and nothing of the sound
 // libraries' (ALSA lists a dozen lines of its configuration when no card is present).
 TEST(SdlAudio, NoDeviceSaysOneLineAndNothingElse) {
