@@ -1,14 +1,21 @@
-// Idle cost of the game in a window: the real program on the display (Xvfb under
-// ./wr bench), against the development server on loopback, standing still in the main
-// menu, then (with --match) in the single-player scene with only its clock running.
-// Prints the CPU share of one core that the game's process used over the measured span
-// and the frames it drew then.
+// What the game in a window costs when little happens: the real program on the display
+// (Xvfb under ./wr bench), against the development server on loopback.
 //
-//   bench_idle [RUNS] [SECONDS] [--match]
+//   main menu at rest      CPU share of one core, and the frame loop's wake-ups a second
+//   match at rest          the single-player scene with only its clock running: CPU share,
+//                          and the main thread's time for one clock tick (a drawn frame)
+//   one key press          the main thread's time for the frame that shows the letter, and
+//                          for the press until the board is at rest again
+//   typing                 a five-letter guess every 2 s: CPU share
+//   and the resident memory of the game.
 //
-// The automation driver boots the game, waits for the screen to settle, and prints the
-// frame counts at the start and the end of the span; the process's CPU time is read
-// from /proc at those two lines.
+//   bench_idle [RUNS] [SECONDS]
+//
+// The automation driver boots the game, waits for each screen to settle, and prints the
+// frames run and drawn and its main thread's CPU time at the start and the end of each
+// span ("frames"); the process's CPU time and memory are read from /proc at those lines.
+// A wake-up is a frame the loop ran that nothing asked for: the spans' own end (the
+// driver's sleep ending) is not counted.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -34,17 +41,33 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
+// Real words of the dictionary, so that each guess is scored.
+const char* const kGuesses[] = {"پرنده", "مدرسه", "ستاره", "آسمان", "پاییز"};
+constexpr double kGuessSeconds = 2.0;
+constexpr double kLetterSeconds = 0.15;
+constexpr double kMenuSettleSeconds = 8;
+
 struct Sample {
-  double cpuSeconds = 0;
+  double cpuSeconds = 0;  // the whole process
   SteadyClock::time_point at;
-  long long drawn = 0;
+  long long run = 0, drawn = 0;
+  double mainCpuUs = 0;
+  long rssKiB = 0;
 };
 
+// The difference of two samples.
 struct Span {
-  double cpuShare = 0;  // of one core, in percent
-  long long drawn = 0;
   double seconds = 0;
+  double cpuShare = 0;  // of one core, in percent
+  long long run = 0, drawn = 0;
+  double mainCpuUs = 0;
 };
+
+Span Between(const Sample& a, const Sample& b) {
+  const double wall = std::chrono::duration<double>(b.at - a.at).count();
+  return {wall, 100 * (b.cpuSeconds - a.cpuSeconds) / wall, b.run - a.run, b.drawn - a.drawn,
+          b.mainCpuUs - a.mainCpuUs};
+}
 
 // User and system time of a process so far.
 std::optional<double> CpuSeconds(pid_t pid) {
@@ -62,43 +85,66 @@ std::optional<double> CpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// "ok frames run N drawn M" -> M
-std::optional<long long> DrawnOf(const std::string& line) {
-  const auto at = line.find(" drawn ");
-  if (line.rfind("ok frames", 0) != 0 || at == std::string::npos) return std::nullopt;
-  return std::atoll(line.c_str() + at + 7);
+long RssKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
 }
 
-// The spans measured in one run: the main menu, then the match scene when asked.
-std::vector<Span> RunOnce(const wr::app::EmbeddedServer& server, const fs::path& dir, double seconds, bool match) {
-  const fs::path script = dir / "script.txt";
-  {
-    std::ofstream s(script);
-    // A new player first sees the news panel; it is closed, so the menu itself stands still.
-    s << "set-pref TotPas int 1\n"
-         "wait-scene MainMenu 60\n"
-         "wait-active Canvas_MainMenu/SafeArea/UI_PanelNews 10\n"
-         "back\n"
-         "wait-active Canvas_MainMenu/SafeArea/MainPanel 10\n"
-         "sleep 2\n"
-         "frames\n"
-      << "sleep " << seconds << "\n"
-      << "frames\n";
-    if (match)
-      s << "tap Canvas_MainMenu/SafeArea/MainPanel/Button_Singleplayer\n"
-           "wait-scene Singleplayer 30\n"
-           "sleep 3\n"
-           "frames\n"
-        << "sleep " << seconds << "\n"
-        << "frames\n";
-    s << "quit\n";
+// "ok frames run N drawn M main-cpu-us U"
+std::optional<Sample> FramesOf(const std::string& line) {
+  if (line.rfind("ok frames run ", 0) != 0) return std::nullopt;
+  Sample s;
+  if (std::sscanf(line.c_str(), "ok frames run %lld drawn %lld main-cpu-us %lf", &s.run, &s.drawn, &s.mainCpuUs) != 3)
+    return std::nullopt;
+  return s;
+}
+
+std::string Script(double seconds) {
+  const std::string panel = "Canvas_MainMenu/SafeArea/";
+  std::ostringstream s;
+  auto span = [&](double length) { s << "frames\nsleep " << length << "\nframes\n"; };
+  // A new player first sees the news panel; it is closed, so the menu itself stands still.
+  s << "set-pref TotPas int 1\n"
+       "wait-scene MainMenu 60\n"
+       "wait-active "
+    << panel << "UI_PanelNews 10\nback\nwait-active " << panel << "MainPanel 10\n";
+  // The menu's start-up work done (the ad networks' first requests), only the match link's
+  // keep-alive ping is due, every 6 s.
+  s << "sleep " << kMenuSettleSeconds << "\n";
+  span(seconds);  // 0: the main menu at rest
+  s << "wait-tappable " << panel << "MainPanel/Button_Singleplayer 10\ntap " << panel
+    << "MainPanel/Button_Singleplayer\nwait-scene Singleplayer 30\nsleep 3\n";
+  span(seconds);  // 1: the match at rest
+  // 2: the frame that reads a key and shows its letter; 3: the press until all rests.
+  s << "frames\nkeytext ب\nframes\nsleep 1\nframes\nkey Backspace\nsleep 1\n";
+  // 4: typing, a guess every 2 s.
+  s << "frames\n";
+  for (const char* word : kGuesses) {
+    std::string letters = word;
+    // One key per letter (a letter is one or two bytes here: UTF-8 lead byte and trail).
+    for (std::size_t i = 0; i < letters.size();) {
+      const std::size_t n = (static_cast<unsigned char>(letters[i]) & 0xE0) == 0xC0 ? 2 : 1;
+      s << "keytext " << letters.substr(i, n) << "\nsleep " << kLetterSeconds << "\n";
+      i += n;
+    }
+    s << "key Return\nsleep " << kGuessSeconds - 5 * kLetterSeconds << "\n";
   }
+  s << "frames\nquit\n";
+  return s.str();
+}
+
+// The samples of one run, in the order of the script's "frames" lines.
+std::vector<Sample> RunOnce(const wr::app::EmbeddedServer& server, const fs::path& dir, double seconds) {
+  std::ofstream(dir / "script.txt") << Script(seconds);
   std::ofstream(dir / "config.json") << "{}";
   wr::testing::ChildProcess game;
-  if (!game.Start(
-          {WR_CLIENT_BIN, "--config", (dir / "config.json").string(), "--data", (dir / "data").string(), "--server",
-           server.baseAddress(), "--host", server.host(), "--ca", server.caFile(), "--script", script.string()},
-          (dir / "stderr.txt").string()))
+  if (!game.Start({WR_CLIENT_BIN, "--config", (dir / "config.json").string(), "--data", (dir / "data").string(),
+                   "--server", server.baseAddress(), "--host", server.host(), "--ca", server.caFile(), "--script",
+                   (dir / "script.txt").string()},
+                  (dir / "stderr.txt").string()))
     return {};
   std::vector<Sample> samples;
   for (auto line = game.ReadLine(120s); line; line = game.ReadLine(120s)) {
@@ -106,53 +152,30 @@ std::vector<Span> RunOnce(const wr::app::EmbeddedServer& server, const fs::path&
       std::fprintf(stderr, "bench_idle: %s\n", line->c_str());
       return {};
     }
-    if (auto drawn = DrawnOf(*line)) {
+    if (auto sample = FramesOf(*line)) {
       const auto cpu = CpuSeconds(game.pid());
       if (!cpu) return {};
-      samples.push_back({*cpu, SteadyClock::now(), *drawn});
+      sample->cpuSeconds = *cpu;
+      sample->at = SteadyClock::now();
+      sample->rssKiB = RssKiB(game.pid());
+      samples.push_back(*sample);
     }
     if (*line == "ok quit") break;
   }
   game.Wait(20s);
-  std::vector<Span> spans;
-  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
-    const Sample& a = samples[i];
-    const Sample& b = samples[i + 1];
-    const double wall = std::chrono::duration<double>(b.at - a.at).count();
-    spans.push_back({100 * (b.cpuSeconds - a.cpuSeconds) / wall, b.drawn - a.drawn, wall});
-  }
-  return spans;
+  return samples;
 }
 
-void Report(const char* label, std::vector<Span> spans, double goal, bool needsNoFrames) {
-  if (spans.empty()) return;
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.cpuShare < b.cpuShare; });
-  const Span& median = spans[spans.size() / 2];
-  long long maxDrawn = 0;
-  for (const Span& s : spans) maxDrawn = std::max(maxDrawn, s.drawn);
-  const bool ok = median.cpuShare <= goal && (!needsNoFrames || maxDrawn == 0);
-  std::printf(
-      "%-12s runs %zu  CPU %.2f %% of one core over %.1f s (median; min %.2f, max %.2f)  frames drawn %lld "
-      "(most in a run %lld)  goal <= %.0f %%%s %s\n",
-      label, spans.size(), median.cpuShare, median.seconds, spans.front().cpuShare, spans.back().cpuShare, median.drawn,
-      maxDrawn, goal, needsNoFrames ? ", 0 frames" : "", ok ? "ok" : "OVER");
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 3;
-  double seconds = 10;
-  bool match = false;
-  std::vector<std::string> numbers;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--match") == 0)
-      match = true;
-    else
-      numbers.push_back(argv[i]);
-  }
-  if (!numbers.empty()) runs = std::max(1, std::atoi(numbers[0].c_str()));
-  if (numbers.size() > 1) seconds = std::max(1.0, std::atof(numbers[1].c_str()));
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const double seconds = argc > 2 ? std::max(2.0, std::atof(argv[2])) : 10;
   if (!std::getenv("DISPLAY")) {
     std::fprintf(stderr, "bench_idle needs a display: run it through tests/render/with-xvfb.sh\n");
     return 2;
@@ -184,23 +207,53 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_idle: the server did not start: %s\n", server.error().c_str());
     return 1;
   }
-  std::vector<Span> menu, scene;
+  std::vector<double> menuCpu, menuWakes, matchCpu, tickUs, keyFrameUs, keyPressUs, typingCpu, rssMiB;
   for (int r = 0; r < runs; ++r) {
     const fs::path runDir = dir.p / ("run" + std::to_string(r));
     fs::create_directories(runDir);
-    const auto spans = RunOnce(server, runDir, seconds, match);
-    if (spans.size() < (match ? 2u : 1u)) {
-      std::fprintf(stderr, "bench_idle: run %d did not finish\n", r);
+    const auto s = RunOnce(server, runDir, seconds);
+    if (s.size() < 9) {
+      std::fprintf(stderr, "bench_idle: run %d did not finish (see %s)\n", r, (runDir / "stderr.txt").c_str());
       return 1;
     }
-    std::printf("run %d: main menu %.2f %% CPU, %lld frames drawn", r, spans[0].cpuShare, spans[0].drawn);
-    if (match) std::printf("; single-player scene %.2f %% CPU, %lld frames drawn", spans[1].cpuShare, spans[1].drawn);
-    std::printf("\n");
-    menu.push_back(spans[0]);
-    if (match) scene.push_back(spans[1]);
+    const Span menu = Between(s[0], s[1]), match = Between(s[2], s[3]), key = Between(s[4], s[5]),
+               press = Between(s[5], s[6]), typing = Between(s[7], s[8]);
+    // The span's end is the driver's sleep ending: one frame asked for.
+    const double wakes = static_cast<double>(std::max(0LL, menu.run - 1)) / menu.seconds;
+    const double tick = match.drawn > 0 ? match.mainCpuUs / static_cast<double>(match.drawn) : 0;
+    // The press until rest, less the clock's ticks in that second.
+    const double pressCost = key.mainCpuUs + press.mainCpuUs - match.mainCpuUs / match.seconds * press.seconds;
+    std::printf(
+        "run %d: menu %.2f %% CPU, %.2f wake-ups/s, %lld frames drawn; match %.2f %% CPU, %lld frames drawn, %.0f us a "
+        "tick; key frame %.0f us, the press %.0f us; typing %.2f %% CPU; RSS %.1f MiB\n",
+        r, menu.cpuShare, wakes, menu.drawn, match.cpuShare, match.drawn, tick, key.mainCpuUs, pressCost,
+        typing.cpuShare, static_cast<double>(s[8].rssKiB) / 1024);
+    menuCpu.push_back(menu.cpuShare);
+    menuWakes.push_back(wakes);
+    matchCpu.push_back(match.cpuShare);
+    tickUs.push_back(tick);
+    keyFrameUs.push_back(key.mainCpuUs);
+    keyPressUs.push_back(pressCost);
+    typingCpu.push_back(typing.cpuShare);
+    rssMiB.push_back(static_cast<double>(s[8].rssKiB) / 1024);
   }
-  std::printf("the game in a window on this display, standing still (CPU of its own process)\n");
-  Report("main menu", menu, 3, true);
-  Report("match scene", scene, 15, false);
+  auto verdict = [](bool ok) { return ok ? "ok" : "OVER"; };
+  std::printf("the game in a window on this display, medians of %d runs of %.0f s (CPU of its own process)\n", runs,
+              seconds);
+  std::printf(
+      "main menu at rest: %.2f %% of one core, %.2f wake-ups a second (due there: the match link's keep-alive "
+      "ping every 6 s and its answer; goal: none when nothing is due)\n",
+      Median(menuCpu), Median(menuWakes));
+  std::printf(
+      "match at rest: %.2f %% of one core (goal <= 1 %%: %s); one clock tick %.0f us on the main thread "
+      "(goal <= 1000 %s)\n",
+      Median(matchCpu), verdict(Median(matchCpu) <= 1), Median(tickUs), verdict(Median(tickUs) <= 1000));
+  std::printf(
+      "one key press: %.0f us on the main thread for the frame that shows it (goal <= 1000 %s), %.0f us "
+      "until the board rests\n",
+      Median(keyFrameUs), verdict(Median(keyFrameUs) <= 1000), Median(keyPressUs));
+  std::printf("typing a five-letter guess every %.0f s: %.2f %% of one core (goal <= 10 %%: %s)\n", kGuessSeconds,
+              Median(typingCpu), verdict(Median(typingCpu) <= 10));
+  std::printf("resident memory: %.1f MiB\n", Median(rssMiB));
   return 0;
 }

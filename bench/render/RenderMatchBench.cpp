@@ -104,5 +104,34 @@ int main(int argc, char** argv) {
     g.h.Frame(board::testing::kDt);
   }
   std::printf("key press to its letter drawn: %d frame(s) at most, median %.3f ms\n", framesToLetter, Median(press));
+
+  // As the window draws: only what changed, then the whole canvas shown.
+  g.h.engine().SetRenderer([&fe](platform::Engine&) { fe.RenderIfChanged(); });
+  g.RunFor(2.0);
+  std::vector<double> still, tick, key;
+  for (int i = 0; i < 200; ++i) {
+    const auto t0 = Clock::now();
+    g.h.Frame(0);  // nothing moves
+    still.push_back(Ms(t0, Clock::now()));
+  }
+  for (int i = 0; i < 30; ++i) {
+    const auto t0 = Clock::now();
+    g.h.Frame(1.0);  // a second passes: the clock ticks
+    SDL_RenderFlush(fe.renderer());
+    tick.push_back(Ms(t0, Clock::now()));
+  }
+  for (int i = 0; i < 30; ++i) {
+    g.h.input().PressKey(code);
+    const auto t0 = Clock::now();
+    g.h.Frame(board::testing::kDt);  // reads the key, draws the letter
+    SDL_RenderFlush(fe.renderer());
+    key.push_back(Ms(t0, Clock::now()));
+    g.RunFor(0.5);
+    g.h.input().PressKey(platform::scancode::Backspace);
+    g.RunFor(0.5);
+  }
+  std::printf("drawn as the window draws (what changed, then all shown): a still frame %.3f ms, a clock tick %.3f ms, "
+              "the frame of a key press %.3f ms (medians)\n",
+              Median(still), Median(tick), Median(key));
   return 0;
 }

@@ -1,9 +1,12 @@
 #include "app/AutomationDriver.h"
 
+#include <ctime>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -471,9 +474,14 @@ void AutomationDriver::Run(const std::string& raw) {
     return Ok("screenshot " + w[1]);
   }
   if (cmd == "frames") {
-    // Frames run and frames drawn so far: a window draws only frames that changed.
+    // Frames run and frames drawn so far (a window draws only frames that changed), and the
+    // main thread's CPU time so far, which the frames spend.
     const std::string drawn = hooks_.framesDrawn ? std::to_string(hooks_.framesDrawn()) : "none";
-    return Ok("frames run " + std::to_string(engine_.time().frameCount) + " drawn " + drawn);
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const long long cpuUs = static_cast<long long>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
+    return Ok("frames run " + std::to_string(engine_.time().frameCount) + " drawn " + drawn + " main-cpu-us " +
+              std::to_string(cpuUs));
   }
   if (cmd == "quit") {
     Ok("quit");

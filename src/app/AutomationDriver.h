@@ -29,7 +29,8 @@
 //   set-pref KEY int|float|text VALUE
 //   sleep SECONDS
 //   screenshot FILE               (with the front end)
-//   frames                        prints the frames run and drawn so far
+//   frames                        prints the frames run and drawn so far, and the main
+//                                 thread's CPU time so far (main-cpu-us)
 //   quit
 //
 // PATH is object names joined with "/" from a root (a surviving object or a scene root).
