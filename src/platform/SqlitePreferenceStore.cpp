@@ -3,7 +3,9 @@
 #include "platform/Log.h"
 #include "platform/PrivateFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -23,6 +25,20 @@ namespace {
 // How long a statement waits for a lock another connection to the file holds.
 constexpr std::chrono::milliseconds kBusyWait{5000};
 constexpr char kKeyHome[] = "key_home";  // where the sealing key lives: "file" or "vault"
+
+// The tables: the preferences; sealed values that could not be opened, kept for a key that
+// may come back; and the store's own notes.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " value);"
+    "CREATE TABLE IF NOT EXISTS sealed_aside ("
+    " id INTEGER PRIMARY KEY,"
+    " key TEXT NOT NULL,"
+    " value BLOB NOT NULL,"
+    " set_aside_at TEXT NOT NULL DEFAULT (datetime('now')));"
+    "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
 
 // Resets a statement and clears its bindings when the scope ends.
 struct ResetOnExit {
@@ -86,6 +102,33 @@ SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql)
   return statement;
 }
 
+// The first start's database is made under a name of its own with no syncs, synced once
+// whole and then given its name: one sync instead of SQLite's five for a new database in
+// write-ahead mode (its rollback journal, the folder twice, the file, the new log's
+// header). A start cut short leaves the made file only, made again at the next start; the
+// folder's entry reaches the disk with the first commit, whose new log syncs the folder.
+void SqlitePreferenceStore::MakeDatabase(const std::filesystem::path& file) {
+  const std::string made = file.string() + ".new";
+  std::error_code ignored;
+  // A log left without its database belongs to nothing: SQLite would apply it to the new one.
+  for (const std::string& stale : {made, made + "-wal", made + "-shm", file.string() + "-wal", file.string() + "-shm"})
+    std::filesystem::remove(stale, ignored);
+  if (!MakeUserOnly(made, true))
+    throw std::system_error(errno, std::generic_category(), "preference store: cannot make " + made);
+  {
+    Database db = Open(made);
+    Exec(db.get(), "PRAGMA synchronous=OFF");
+    Exec(db.get(), "PRAGMA journal_mode=WAL");
+    Exec(db.get(), kSchema);
+    Exec(db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+  }  // closed: the log is folded in and removed
+  const int fd = ::open(made.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced || ::rename(made.c_str(), file.c_str()) != 0)
+    throw std::system_error(errno, std::generic_category(), "preference store: cannot put " + made + " in place");
+}
+
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir, std::set<std::string> secretKeys,
                                              std::unique_ptr<KeyVault> vault)
     : secretKeys_(std::move(secretKeys)),
@@ -93,6 +136,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDi
            {[this] { return ReadHome(); }, [this](PreferenceKey::Home home) { WriteHome(home); }}) {
   std::filesystem::create_directories(dataDir);
   const std::filesystem::path file = dataDir / kDatabaseFile;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size == 0) MakeDatabase(file);
   // SQLite makes its WAL and shared-memory files with the database file's mode; ones left
   // by an earlier run are restricted too.
   for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -111,19 +157,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDi
   sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &on);
   sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Exec(db_.get(), "PRAGMA journal_mode=WAL");
-  Exec(db_.get(),
-       "CREATE TABLE IF NOT EXISTS prefs ("
-       " key TEXT PRIMARY KEY NOT NULL,"
-       " type INTEGER NOT NULL,"
-       " value)");
-  // Sealed values that could not be opened, kept for a key that may come back.
-  Exec(db_.get(),
-       "CREATE TABLE IF NOT EXISTS sealed_aside ("
-       " id INTEGER PRIMARY KEY,"
-       " key TEXT NOT NULL,"
-       " value BLOB NOT NULL,"
-       " set_aside_at TEXT NOT NULL DEFAULT (datetime('now')))");
-  Exec(db_.get(), "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+  Exec(db_.get(), kSchema);
   upsert_ = Prepare(
       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
       " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
@@ -153,7 +187,8 @@ PreferenceKey::Home SqlitePreferenceStore::ReadHome() const {
 
 void SqlitePreferenceStore::WriteHome(PreferenceKey::Home home) {
   std::lock_guard lock(mutex_);
-  Run(db_.get(), "INSERT INTO meta (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+  Run(db_.get(),
+      "INSERT INTO meta (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
       {kKeyHome, home == PreferenceKey::Home::Vault ? "vault" : "file"});
 }
 
@@ -295,9 +330,7 @@ void SqlitePreferenceStore::SetAsideUnreadable() {
   if (box_) return;
   try {
     box_.emplace(key_.MakeNew());
-  } catch (const std::exception& e) {
-    Log::Error(std::string("preference store: no new key: ") + e.what());
-  }
+  } catch (const std::exception& e) { Log::Error(std::string("preference store: no new key: ") + e.what()); }
 }
 
 std::int32_t SqlitePreferenceStore::GetInt(const std::string& key) const {

@@ -85,6 +85,7 @@ private:
   void WriteHome(PreferenceKey::Home home);
 
   static Database Open(const std::filesystem::path& file);
+  static void MakeDatabase(const std::filesystem::path& file);
   Statement Prepare(const char* sql) const;
 
   std::set<std::string> secretKeys_;

@@ -150,6 +150,34 @@ TEST_F(SqlitePreferenceStoreTest, ValuesSurviveReopening) {
   EXPECT_EQ(store.GetString("Token"), kToken);
 }
 
+// A first start cut short while it made the database left its made file, a stray log, or
+// an empty database: the next start makes it anew, whole, and writes go on as usual.
+TEST_F(SqlitePreferenceStoreTest, AFirstStartCutShortIsMadeAgain) {
+  struct Case {
+    const char* label;
+    std::vector<const char*> leftBehind;
+  };
+  const Case cases[] = {
+      {"nothing yet", {}},
+      {"the made file, half written", {"prefs.sqlite.new", "prefs.sqlite.new-wal"}},
+      {"an empty database and a log of another one", {"prefs.sqlite", "prefs.sqlite-wal"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(Data());
+    std::filesystem::create_directories(Data());
+    for (const char* name : c.leftBehind)
+      std::ofstream(Data() / name, std::ios::binary) << (std::string(name).ends_with("-wal") ? "not a log" : "");
+    {
+      SqlitePreferenceStore store(Data());
+      store.SetInt("TotPas", 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Data() / "prefs.sqlite.new"));
+    SqlitePreferenceStore store(Data());
+    EXPECT_EQ(store.GetInt("TotPas"), 2);
+  }
+}
+
 // The sanitizer build shows that nothing opened before the failure is left behind.
 TEST_F(SqlitePreferenceStoreTest, ADatabaseThatCannotBeUsedThrowsAndLeavesNothingOpen) {
   struct Case {
