@@ -129,7 +129,11 @@ const std::vector<GoldenScreen>& GoldenScreens() {
          w.Run(2.0);
        }},
       {"main-menu", Menu},
-      {"news", [](GoldenWorld& w) { w.BootToMenu(); }},
+      {"news",
+       [](GoldenWorld& w) {
+         w.BootToMenu();
+         w.Run(1.0);  // the unread news opens two seconds after the menu shows, then eases in
+       }},
       {"settings",
        [](GoldenWorld& w) {
          Menu(w);

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GoldenScreens.h"
 #include "support/TempDir.h"
@@ -53,6 +55,22 @@ std::vector<Case> Cases() {
   return cases;
 }
 
+bool Moved(platform::Rgba a, platform::Rgba r) {
+  return std::abs(a.r - r.r) > kChannelTolerance || std::abs(a.g - r.g) > kChannelTolerance ||
+         std::abs(a.b - r.b) > kChannelTolerance;
+}
+
+// Two pictures of one size that differ in at most kChangedPixels: the test could not tell
+// one from the other.
+bool LookAlike(const Image& a, const Image& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (Moved(a.At(x, y), b.At(x, y)) && ++changed > kChangedPixels) return false;
+  return true;
+}
+
 // The changed pixels of `actual` against `reference`, drawn into `diff`.
 int Compare(const Image& actual, const Image& reference, SDL_Surface& diff) {
   int changed = 0;
@@ -60,8 +78,7 @@ int Compare(const Image& actual, const Image& reference, SDL_Surface& diff) {
   for (int y = 0; y < actual.height(); ++y)
     for (int x = 0; x < actual.width(); ++x) {
       const platform::Rgba a = actual.At(x, y), r = reference.At(x, y);
-      const bool moved = std::abs(a.r - r.r) > kChannelTolerance || std::abs(a.g - r.g) > kChannelTolerance ||
-                         std::abs(a.b - r.b) > kChannelTolerance;
+      const bool moved = Moved(a, r);
       changed += moved;
       const auto fade = [](int c) { return static_cast<std::uint32_t>(160 + c / 4); };
       out[y * diff.pitch / 4 + x] =
@@ -128,6 +145,21 @@ TEST(GoldenScreensList, EveryPictureInTheFolderIsAListedScreen) {
     const std::string name = entry.path().filename().string();
     if (entry.path().extension() != ".png" || name.ends_with(".actual.png") || name.ends_with(".diff.png")) continue;
     EXPECT_TRUE(listed.count(name)) << name << " is in docs/screens but no screen of the list";
+  }
+}
+
+// Each screen shows a state of its own: a screen whose steps stop short of it (a panel
+// that never opened) draws another screen's picture, and its reference is that picture.
+TEST(GoldenScreensList, NoTwoScreensOfAPaletteLookAlike) {
+  for (PaletteName palette : platform::kPaletteNames) {
+    std::vector<std::pair<std::string, Image>> seen;
+    for (const GoldenScreen& s : GoldenScreens()) {
+      const std::string file = std::string(platform::NameOf(palette)) + "-" + s.name + ".png";
+      Image picture((ScreensDir() / file).string());
+      if (!picture.ok()) continue;  // a missing reference fails the screen's own test
+      for (const auto& [other, earlier] : seen) EXPECT_FALSE(LookAlike(picture, earlier)) << file << " looks like " << other;
+      seen.emplace_back(file, std::move(picture));
+    }
   }
 }
 
