@@ -37,9 +37,13 @@ struct CurlMultiDeleter {
 };
 using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
 
-// Connections, TLS sessions and name lookups shared by every worker of every client, so
-// that the start-up requests, whichever worker or client runs them (a new client is made
-// when the token or the time-out changes), go over one kept-alive connection.
+// Connections and name lookups shared by every worker of every client, so that the
+// start-up requests, whichever worker or client runs them (a new client is made when the
+// token or the time-out changes), go over one kept-alive connection. TLS sessions stay
+// with the handle that made them: a session resumed on one worker's thread while another
+// replaces it in a shared cache passes OpenSSL's session objects between threads,
+// synchronized only inside libcrypto, where ThreadSanitizer cannot see it, and every such
+// hand-over was reported as a data race.
 class CurlShare {
 public:
   CurlShare() : share_(Curl().share_init()) {
@@ -47,7 +51,7 @@ public:
     Curl().share_setopt(share_, CURLSHOPT_LOCKFUNC, &Lock);
     Curl().share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Unlock);
     Curl().share_setopt(share_, CURLSHOPT_USERDATA, this);
-    for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS})
+    for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS})
       Curl().share_setopt(share_, CURLSHOPT_SHARE, data);
   }
   CurlShare(const CurlShare&) = delete;

@@ -404,4 +404,31 @@ TEST_F(Client, DestroyingTheClientWhileRequestsRunDropsTheirCompletions) {
   EXPECT_EQ(ran, 0);
 }
 
+// Both workers open connection after connection, each with a full TLS handshake, as after a
+// server's restart: every request still gets its own answer once, and (under
+// ThreadSanitizer) no TLS state passes from one worker's thread to the other's.
+TEST_F(Client, ConnectionsTheServerDropsAreOpenedAgainByBothWorkersAndEveryRequestIsAnswered) {
+  server.Script("GET /n", {200, "ok"});
+  ScriptedAnswer hangUp;
+  hangUp.hangUp = true;
+  server.Script("GET /hang", hangUp);
+  net::HttpClient client({caFile, 2});
+  client.SetRetryLimit(0);
+  constexpr int kRounds = 100;
+  int answered = 0, unanswered = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    for (const char* path : {"n", "hang", "n"})
+      client.Send({"GET", server.BaseAddress() + path, "", ""},
+                  [&](const net::HttpResponse& r) { ++(r.status == 200 && r.body == "ok" ? answered : unanswered); });
+    wr::testing::Eventually([&] { return client.Idle(); }, 10s,
+                            [&] {
+                              client.WaitForCompletion(20ms);
+                              client.Dispatch();
+                            });
+  }
+  EXPECT_EQ(answered, 2 * kRounds);
+  EXPECT_EQ(unanswered, kRounds);
+  EXPECT_GT(server.Connections(), static_cast<std::size_t>(kRounds));
+}
+
 }  // namespace
