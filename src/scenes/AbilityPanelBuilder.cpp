@@ -33,11 +33,31 @@ GameObject& BuildAbilityPanel(GameObject& parent, AbilityPanelLayout layout, Gam
       ui::Dialog(parent, layout.confirm ? names::object::UI_Panel_ability : names::object::UI_Panel_abilityNoCoin,
                  title, "", true, &box);
   auto& ability = panel.AddComponent<board::UI_Panel_ability>();
-  const std::array<std::pair<const char*, const char*>, 3> contents = {{
-      {"WrongWords", "چند حرف که در کلمه نیستند روی صفحه کلید مشخص می‌شوند"},
-      {"IncludedWords", "دو حرف از کلمه روی صفحه کلید مشخص می‌شوند"},
-      {"CorrectWords", "یک حرف کلمه با جای درستش نشان داده می‌شود"},
-  }};
+  // What each hint does: the tutorial's own, counted, and a match's, whose letters the
+  // server chooses (those the player has not found yet first).
+  const std::array<std::pair<const char*, const char*>, 3> contents =
+      layout.free
+          ? std::array<std::pair<const char*, const char*>, 3>{{
+                {"WrongWords",
+                 "سه حرف را که در کلمه نیستند روی صفحه‌کلید نشان می‌دهد"},
+                {"IncludedWords",
+                 "تا دو حرف از کلمه را روی صفحه‌کلید نشان می‌دهد"},
+                {"CorrectWords",
+                 "یک حرف کلمه را در جای درستش، در ردیف‌های باقی‌مانده "
+                 "می‌نویسد"},
+            }}
+          : std::array<std::pair<const char*, const char*>, 3>{{
+                {"WrongWords",
+                 "چند حرف را که در کلمه نیستند روی صفحه‌کلید نشان "
+                 "می‌دهد؛ "
+                 "اول آن‌هایی که هنوز امتحانشان نکرده‌ای"},
+                {"IncludedWords",
+                 "حرف‌هایی از کلمه را روی صفحه‌کلید نشان می‌دهد؛ "
+                 "اول آن‌هایی که هنوز پیدایشان نکرده‌ای"},
+                {"CorrectWords",
+                 "یک حرف کلمه را در جای درستش، در ردیف‌های باقی‌مانده "
+                 "می‌نویسد"},
+            }};
   std::array<GameObject*, 3> made{};
   for (std::size_t i = 0; i < contents.size(); ++i) {
     GameObject& text = ui::RtlText(*box, contents[i].first, contents[i].second, 30);

@@ -112,7 +112,7 @@ void BuildExplanations(GameObject& parent, TotorialsHandler& tutorial, bool mark
       tutorial, &box);
   SampleHint(Line(*box, 0, -300, "سه حرف را که در کلمه نیستند نشان می‌دهد"),
              "حذف حروف");
-  SampleHint(Line(*box, 1, -410, "دو حرف از کلمه را نشان می‌دهد"), "حروف موجود");
+  SampleHint(Line(*box, 1, -410, "تا دو حرف از کلمه را نشان می‌دهد"), "حروف موجود");
   SampleHint(Line(*box, 2, -520, "یک حرف را در جای درستش می‌نویسد"), "یک حرف");
 
   tutorial.UI_Tutorials03 = &ExplanationPanel(all, names::object::UI_Tutorials03, 780, "زمان", kClockOpening,

@@ -560,6 +560,9 @@ TEST(Scenes, MatchScenesBindEveryObjectTheirScreensUse) {
     EXPECT_NE(canvas->UI_Loading->GetComponent<menu::LoadingPanel>(), nullptr);
     EXPECT_FALSE(canvas->UI_Panel_GeneralError->animator.has_value());
     EXPECT_TRUE(canvas->UI_PanelExitMatch->animator.has_value());
+    // A dialog opened while the wrong-word notice shows is drawn over it.
+    ASSERT_EQ(canvas->UI_WrongWord->parent(), canvas->UI_Panel_ability->parent());
+    EXPECT_LT(canvas->UI_WrongWord->SiblingIndex(), canvas->UI_Panel_ability->SiblingIndex());
 
     auto* board = g.h.engine().FindComponent<board::GameHandler>(names::object::GameHandler);
     ASSERT_NE(board, nullptr);
