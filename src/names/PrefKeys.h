@@ -25,5 +25,6 @@ inline constexpr char LoginStartedAt[] = "LoginStartedAt";  // text date: the ac
 inline constexpr char Palette[] = "Palette";              // text: "normal", "colorblind", "high-contrast", "dark"
 inline constexpr char ReducedMotion[] = "ReducedMotion";  // int: 1 rows and panels appear at once, 0 they move
 inline constexpr char ScoreMarks[] = "ScoreMarks";  // int: 1 a shape beside each score's colour; absent: by palette
+inline constexpr char ChosenLeague[] = "ChosenLeague";    // int: the league card a match was last asked from
 
 }  // namespace wr::names::pref

@@ -202,7 +202,10 @@ bool FrontEnd::RenderIfChanged() {
 
 double FrontEnd::SecondsUntilRedraw() const {
   constexpr double kLinkPoll = 0.05;  // a link on the instance socket that is not whole yet
-  return links_ && links_->HasPending() ? std::min(nextRedraw_, kLinkPoll) : nextRedraw_;
+  double due = links_ && links_->HasPending() ? std::min(nextRedraw_, kLinkPoll) : nextRedraw_;
+  // A wheel that turned rests a moment later: the loop wakes then to say so.
+  if (wheelRestsAt_ >= 0) due = std::min(due, std::max(0.0, wheelRestsAt_ - engine_.time().realTime));
+  return due;
 }
 
 void FrontEnd::WaitForEvents(double seconds) {

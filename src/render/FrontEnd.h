@@ -191,6 +191,9 @@ private:
   bool lastWhole_ = false;
   bool windowStale_ = true;  // the window lost its contents (exposed, resized, reset)
   double nextRedraw_ = 0;
+  // A wheel that scrolled is a swipe: when it rests, the finger counts as lifted (the
+  // league cards snap on that). Real seconds; negative while no wheel turns.
+  double wheelRestsAt_ = -1;
   std::uint64_t framesDrawn_ = 0;
   // FrameWake pushes one event of this type; the flag keeps it to one waiting at a time.
   std::uint32_t wakeEvent_ = 0;

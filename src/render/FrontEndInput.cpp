@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/PersianKeyboard.h"
 #include "render/BidiText.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr float kDragThreshold = 12;  // canvas pixels before a press becomes a drag
 constexpr float kWheelStep = 80;      // canvas pixels per wheel notch
+constexpr double kWheelRest = 0.15;   // seconds without a notch before the swipe ends
 
 }  // namespace
 
@@ -177,6 +179,10 @@ void FrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
 }
 
 bool FrontEnd::PumpEvents() {
+  if (wheelRestsAt_ >= 0 && engine_.time().realTime >= wheelRestsAt_) {
+    wheelRestsAt_ = -1;
+    input_.ReleasePointer();
+  }
   UpdateTextInput();
   if (links_)
     for (auto& url : links_->Poll()) engine_.device().DeliverDeepLink(url);
@@ -225,8 +231,13 @@ bool FrontEnd::PumpEvents() {
       }
       case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-        if (GameObject* s = HitTest(mouseX_, mouseY_).scroll)
-          ScrollBy(s, static_cast<float>(-e.wheel.x) * kWheelStep, static_cast<float>(e.wheel.y) * kWheelStep);
+        GameObject* s = HitTest(mouseX_, mouseY_).scroll;
+        if (!s) break;
+        float dx = static_cast<float>(-e.wheel.x) * kWheelStep, dy = static_cast<float>(e.wheel.y) * kWheelStep;
+        // An ordinary wheel over a view that only scrolls sideways moves it sideways: down
+        // goes on to what lies to the right.
+        if (dx == 0 && s->scroll->horizontal && !s->scroll->vertical) std::swap(dx, dy);
+        if (ScrollBy(s, dx, dy) && !pointerDown_) wheelRestsAt_ = engine_.time().realTime + kWheelRest;
         break;
       }
       case SDL_FINGERDOWN:

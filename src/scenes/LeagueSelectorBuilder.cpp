@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "menu/LeagueMemory.h"
 #include "menu/MainMenuHandler.h"
 #include "menu/SwipMenu.h"
 #include "scenes/MainMenuParts.h"
@@ -33,10 +34,15 @@ GameObject& Row(GameObject& body, const std::string& name, const char* label, fl
   return number;
 }
 
-menu::LeaguesItems Card(GameObject& content, int i, menu::MainMenuHandler& menu) {
+menu::LeaguesItems Card(GameObject& content, int i, menu::MainMenuHandler& menu, menu::LeagueMemory& memory) {
   const auto league = static_cast<std::size_t>(i);
   GameObject& card = ui::Button(
-      content, "Button_League" + std::to_string(i), "", [&menu, i] { menu.StartMatchReq(i); }, colors::Card);
+      content, "Button_League" + std::to_string(i), "",
+      [&menu, &memory, i] {
+        memory.Chosen(i);
+        menu.StartMatchReq(i);
+      },
+      colors::Card);
   card.image->cornerRadius = 36;
   // Centred on its slot (normalized positions 0, 0.5 and 1), and scaled about its middle.
   ui::Place(card, {0, 0.5f}, {kViewWidth / 2 + kCardSpacing * static_cast<float>(i), 0}, {kCardWidth, kCardHeight});
@@ -78,7 +84,10 @@ void BuildLeagueSelector(GameObject& leagues, menu::MainMenuHandler& menu) {
   content.rect.anchorMin = content.rect.anchorMax = content.rect.pivot = {0, 0.5f};
   content.rect.sizeDelta = {kViewWidth + 2 * kCardSpacing, kViewHeight};
   auto& swipe = leagues.AddComponent<menu::SwipMenu>();
-  for (int i = 0; i < 3; ++i) swipe.Leagues.push_back(Card(content, i, menu));
+  // Twice the default rate: the snap's 0.2 s bring a card all but exactly into its slot.
+  swipe.speed = 20;
+  auto& memory = leagues.AddComponent<menu::LeagueMemory>(swipe);
+  for (int i = 0; i < 3; ++i) swipe.Leagues.push_back(Card(content, i, menu, memory));
 }
 
 }  // namespace wr::scenes

@@ -274,6 +274,32 @@ TEST_F(FrontEndTest, ASidewaysDragMovesTheViewAndTheReleaseReachesTheGame) {
   EXPECT_FALSE(w->h.input().PrimaryPointerReleased());
 }
 
+// The league cards with a wheel: an ordinary (vertical) wheel moves the sideways view, and
+// when it rests the game reads a release, as at the end of a swipe, so the cards snap.
+TEST_F(FrontEndTest, AnOrdinaryWheelMovesASidewaysViewAndItsRestIsARelease) {
+  GameObject& view = AddBox(*root, "Leagues", {0, 300, 720, 400}, Color::Panel);
+  view.scroll = platform::ScrollViewWidget{};
+  view.scroll->horizontal = true;
+  view.scroll->vertical = false;
+  view.scroll->normalizedPosition = {0, 1};
+  GameObject& content = view.AddChild("Content");
+  content.rect = At(0, 0, 1720, 400);
+  w->Frame();
+  w->Wheel(360, 500, -2);  // two notches down: on to the right
+  EXPECT_NEAR(view.scroll->normalizedPosition.x, 160.f / 1000, 1e-3);
+  w->Frame(0.1);
+  w->fe->PumpEvents();
+  w->Frame();
+  EXPECT_FALSE(w->h.input().PrimaryPointerReleased()) << "still turning";
+  w->Frame(0.1);
+  w->fe->PumpEvents();
+  w->Frame();
+  EXPECT_TRUE(w->h.input().PrimaryPointerReleased()) << "the wheel rested";
+  w->fe->PumpEvents();
+  w->Frame();
+  EXPECT_FALSE(w->h.input().PrimaryPointerReleased()) << "one release per swipe";
+}
+
 TEST_F(FrontEndTest, AScaledObjectDrawsAndTakesTapsAtItsScale) {
   GameObject& card = AddBox(*root, "Card", {200, 200, 400, 400}, kRed);
   card.rect.pivot = {0.5f, 0.5f};

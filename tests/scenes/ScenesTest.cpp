@@ -322,6 +322,27 @@ TEST(Scenes, MenuButtonsReachTheirPanelsAndBack) {
   EXPECT_FALSE(g.h.audio().Paused());
 }
 
+// The selector opens on league 0 and, once its opening snap is over, goes back to the
+// league a match was last asked from.
+TEST(Scenes, TheLeagueSelectorComesBackToTheLeagueLastChosen) {
+  const std::string leagues = "Canvas_MainMenu/SafeArea/MainPanel/Leagues";
+  for (int chosen : {0, 2}) {
+    SCOPED_TRACE(chosen);
+    Game g;
+    g.h.prefs().SetInt(names::pref::ChosenLeague, chosen);
+    g.Load(names::scene::MainMenu);
+    g.h.RunFor(1);
+    GameObject* view = g.At(leagues);
+    ASSERT_TRUE(view && view->scroll);
+    auto* selector = view->GetComponent<menu::SwipMenu>();
+    EXPECT_EQ(selector->index, chosen);
+    EXPECT_NEAR(view->scroll->normalizedPosition.x, chosen * 0.5f, 0.01f) << "in its slot";
+    g.h.RunFor(1.1);  // past the menu's enter blocker
+    g.Tap(leagues + "/Content/Button_League1");
+    EXPECT_EQ(g.h.prefs().GetInt(names::pref::ChosenLeague), 1);
+  }
+}
+
 TEST(Scenes, LoadingBindsItsPanelsAndItsRetryRestartsWithoutLongLivedObjects) {
   Game g;
   g.h.prefs().SetInt(names::pref::TutorialPassed, 1);
