@@ -67,7 +67,7 @@ double VideoOverlay::SecondsUntilFrameWork() const { return playing_ ? 0 : kNoFr
 
 void VideoOverlay::Refresh() {
   SetText(Countdown, std::to_string(static_cast<int>(std::ceil(SecondsLeft()))));
-  SetText(RtlText_Status, rewarded_ ? "جایزه شما دریافت شد" : "تا پایان ویدیو صبر کنید تا جایزه بگیرید");
+  SetText(RtlText_Status, rewarded_ ? "جایزه‌ات رسید" : "تا پایان ویدیو صبر کن تا جایزه بگیری");
   if (Progress && Progress->image)
     Progress->image->fillAmount = static_cast<float>(std::clamp(elapsed_ / LengthSeconds(), 0.0, 1.0));
 }

@@ -257,6 +257,9 @@ void MainMenuHandler::OpenUI_Leaderboards(int index) {
 
 void MainMenuHandler::OpenUI_PlayerStats() { OpenGated(UI_PlayerStats, true, true); }
 
+// A full-screen panel of our own, opened as the stats are: over the header.
+void MainMenuHandler::OpenUI_PanelHowToPlay() { OpenGated(UI_PanelHowToPlay, true, true); }
+
 void MainMenuHandler::OpenUI_OtherPlayerStats() {
   if (!AllowOpenMenu) return;
   Show(UI_Loading, false);

@@ -13,6 +13,7 @@
 //   UI_PanelAccountLink            asks before a sign-in code not asked for here is used
 //   UI_PanelLinkRefused            tells that the server refused a sign-in link
 //   UI_PanelSettings               the settings: palette, sound, reduced motion, score marks
+//   UI_PanelHowToPlay              the rules and numbers of the game
 //   UI_SceneChange ExitAnim EnterAnim UI_Loading                the overlays
 //   NotifWin NotifLoss NotifDraw   badges inside UI_MatchNotification
 //   UI_Header                      the header strip (carries a net::HeaderView)
@@ -90,6 +91,7 @@ public:
   platform::GameObject* UI_PanelAccountLink = nullptr;
   platform::GameObject* UI_PanelLinkRefused = nullptr;
   platform::GameObject* UI_PanelSettings = nullptr;
+  platform::GameObject* UI_PanelHowToPlay = nullptr;
   platform::GameObject* RtlText_NoVideo = nullptr;
   bool AllowOpenMenu = true;
   float AnimTime = 0.3f;
@@ -151,6 +153,7 @@ public:
   void OpenUI_PanelBuyAvatar(int id);
   void OpenUI_PanelNoCoin();
   void OpenUI_PanelSettings();
+  void OpenUI_PanelHowToPlay();
 
   // For the match side and the HTTP client.
   void ShowLoading(bool shown) override;

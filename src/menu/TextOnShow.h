@@ -6,23 +6,24 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace wr::menu {
 
 class TextOnShow final : public platform::Component {
 public:
-  TextOnShow(platform::GameObject* target, std::function<std::string()> make)
+  TextOnShow(platform::GameObject* target, std::function<std::string(platform::Engine&)> make)
       : target_(target), make_(std::move(make)) {}
 
 protected:
   void OnShow() override {
-    if (target_ && target_->text && make_) target_->text->text = make_();
+    if (target_ && target_->text && make_) target_->text->text = make_(engine());
   }
 
 private:
   platform::GameObject* target_;
-  std::function<std::string()> make_;
+  std::function<std::string(platform::Engine&)> make_;
 };
 
 }  // namespace wr::menu

@@ -70,6 +70,8 @@ void UI_State::SetInfo() {
   Show(ImageRegistered, linked);
   Show(Button_Registername, false);
   Notice("");
+  Show(LinkAddress, false);
+  ShowNameLength();
   if (slider && slider->slider) slider->slider->value = ExperienceShare(u.xp, u.level, u.formulaX, u.formulaY);
   SetText(RtlText_XpAmount, ExperienceText(u.xp, static_cast<std::int64_t>(u.formulaX) * u.level + u.formulaY));
 }
@@ -78,6 +80,25 @@ void UI_State::OnFrame() {
   if (!PlayerName || !PlayerName->input || PlayerName->input->text == shownName_) return;
   shownName_ = PlayerName->input->text;
   ChangeInput();
+  ShowNameLength();
+}
+
+void UI_State::ShowNameLength() {
+  if (!PlayerName || !PlayerName->input || !RtlText_NameLength || !RtlText_NameLength->text) return;
+  const std::size_t letters = platform::CleanTextLength(PlayerName->input->text).value_or(0);
+  RtlText_NameLength->text->text = std::to_string(letters) + " از " + std::to_string(kMaxName) + " حرف";
+  // At the limit the field takes no more letters: the count says why.
+  RtlText_NameLength->text->color = letters >= kMaxName ? platform::Color::TextDanger : platform::Color::TextMuted;
+}
+
+void UI_State::SubmitName() {
+  if (!PlayerName || !PlayerName->input) return;
+  if (PlayerName->input->text != shownName_) {
+    shownName_ = PlayerName->input->text;
+    ChangeInput();
+    ShowNameLength();
+  }
+  if (Button_Registername && Button_Registername->activeSelf()) ChangeDisplayName();
 }
 
 // Work only when the name field holds a text the panel has not seen.
@@ -119,13 +140,20 @@ void UI_State::NameRefused(const std::string& name) {
 void UI_State::LoginBtn() {
   auto* api = engine().FindComponent<net::NetHandler>(names::object::Gamemanager);
   if (!api) return;
-  if (!engine().device().OpenAddress(api->ServerAddress + "api/gauth-consent")) {
-    platform::Log::Warn("the account-link page could not be opened");
-    Notice("صفحهٔ ورود باز نشد");
-    return;
-  }
-  // The code that comes back from this page is taken without asking.
+  const std::string address = api->ServerAddress + "api/gauth-consent";
+  // The code that comes back from this page is taken without asking, also when the player
+  // opens it by hand.
   net::LoginDeepLink::MarkLoginStarted(engine());
+  if (engine().device().OpenAddress(address)) return;
+  platform::Log::Warn("the account-link page could not be opened");
+  Notice("مرورگر باز نشد؛ این نشانی را در مرورگر باز کن");
+  SetText(LinkAddressText, address);
+  Show(LinkAddress, true);
+}
+
+void UI_State::CopyLinkAddress() {
+  if (!LinkAddressText || !LinkAddressText->text) return;
+  Notice(engine().device().CopyText(LinkAddressText->text->text) ? "نشانی کپی شد" : "کپی نشد");
 }
 
 void UI_State::OpenAvatarShop() {

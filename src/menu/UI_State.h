@@ -33,7 +33,10 @@ public:
   platform::GameObject* ImageRegistered = nullptr;
   platform::GameObject* Button_Registername = nullptr;
   platform::GameObject* slider = nullptr;
-  platform::GameObject* RtlText_XpAmount = nullptr;  // under the bar: the level's experience of what it needs
+  platform::GameObject* RtlText_XpAmount = nullptr;    // under the bar: the level's experience of what it needs
+  platform::GameObject* RtlText_NameLength = nullptr;  // the name's letters of kMaxName, as it is typed
+  platform::GameObject* LinkAddress = nullptr;         // shown when no browser opened the account-link page
+  platform::GameObject* LinkAddressText = nullptr;     // its address, to open by hand
   platform::GameObject* avatar = nullptr;
   net::userInfo* userinfo = nullptr;
 
@@ -45,7 +48,11 @@ public:
   void NameRefused(const std::string& name) override;
   void ChangeInput();
   void ChangeDisplayName();
+  // Enter in the name field: an edit is saved as the save button would.
+  void SubmitName();
   void LoginBtn();
+  // Puts the account-link page's address on the clipboard.
+  void CopyLinkAddress();
   void OpenAvatarShop();
 
   // Why `name` cannot be a display name, as the player reads it; nullopt when it can.
@@ -60,6 +67,7 @@ protected:
 
 private:
   void Notice(const std::string& text);
+  void ShowNameLength();
   std::string shownName_;  // the field's text as last seen, to notice edits
 };
 

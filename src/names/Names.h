@@ -65,6 +65,7 @@ inline constexpr char UI_AccountRecover[] = "UI_AccountRecover";
 inline constexpr char UI_PanelAccountLink[] = "UI_PanelAccountLink";  // asks before a sign-in code not asked for here
 inline constexpr char UI_PanelLinkRefused[] = "UI_PanelLinkRefused";  // the server refused a sign-in link's code
 inline constexpr char UI_PanelSettings[] = "UI_PanelSettings";        // palette, sound, motion, score marks
+inline constexpr char UI_PanelHowToPlay[] = "UI_PanelHowToPlay";      // the rules and numbers of the game
 
 // Panels of the match scenes.
 inline constexpr char UI_Header_MultiplayerExtended[] = "UI_Header_MultiplayerExtended";

@@ -82,7 +82,7 @@ bool FakeDeviceBridge::CopyText(const std::string& text) {
 bool FakeDeviceBridge::OpenAddress(const std::string& url) {
   if (!IsWebAddress(url)) return false;
   opened.push_back(url);
-  return true;
+  return addressesOpen;
 }
 
 bool FakeDeviceBridge::SendIntent(const Intent& intent) {

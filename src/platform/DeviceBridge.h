@@ -100,6 +100,7 @@ public:
   Reachability reachability = Reachability::ViaLocalArea;
   std::string startAddress;
   std::vector<std::string> opened;
+  bool addressesOpen = true;  // false: nothing opens an address (no browser); still recorded
   std::vector<Intent> intents;
   bool intentsTaken = true;  // false: no app takes an intent (it is still recorded)
   std::string clipboard;

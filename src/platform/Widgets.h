@@ -38,6 +38,8 @@ struct TextWidget {
   // Digits are drawn as Persian digits unless this is set: codes a player types back
   // (friend codes) keep the Latin digits they are typed with.
   bool latinDigits = false;
+  // Drawn right after the text and never part of it: a unit beside a number ("٪").
+  std::string suffix;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
@@ -70,7 +72,8 @@ struct ButtonWidget {
 struct TextInputWidget {
   std::string text;
   std::string placeholder;
-  int maxLength = 0;  // 0: unlimited (in letters)
+  int maxLength = 0;               // 0: unlimited (in letters)
+  std::function<void()> onSubmit;  // Enter in the field, as it closes; empty: it only closes
 };
 
 // Named animator booleans ("Open", "Exit"); the front end eases panels by them and reads

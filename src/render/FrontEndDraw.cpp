@@ -148,7 +148,8 @@ bool CoveredByChild(const GameObject& o, const Palette& palette) {
 }  // namespace
 
 std::optional<FrontEnd::ShownText> FrontEnd::TextToDraw(const GameObject& o) const {
-  // Numbers are read in Persian digits; what a player types is shown as typed.
+  // Numbers are read in Persian digits, in a field too (what is typed keeps its digits;
+  // only the picture of it changes), unless the text keeps Latin ones (typed-back codes).
   auto shown = [](const platform::TextWidget& t, const std::string& text) {
     return t.latinDigits ? text : platform::ToPersianDigits(text);
   };
@@ -158,10 +159,10 @@ std::optional<FrontEnd::ShownText> FrontEnd::TextToDraw(const GameObject& o) con
     const bool focused = &o == focused_;
     if (o.input->text.empty() && !focused)
       return ShownText{style, shown(style, o.input->placeholder), (*palette_)[Color::TextMuted], false};
-    return ShownText{style, o.input->text, (*palette_)[style.color], focused && CaretOn()};
+    return ShownText{style, shown(style, o.input->text), (*palette_)[style.color], focused && CaretOn()};
   }
   if (o.text && !o.text->text.empty())
-    return ShownText{*o.text, shown(*o.text, o.text->text), (*palette_)[o.text->color], false};
+    return ShownText{*o.text, shown(*o.text, o.text->text + o.text->suffix), (*palette_)[o.text->color], false};
   return std::nullopt;
 }
 

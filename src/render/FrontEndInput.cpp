@@ -169,7 +169,11 @@ void FrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
     return;
   }
   if (k == SDLK_BACKSPACE) PopLastCodePoint(f->input->text);
-  if (k == SDLK_RETURN || k == SDLK_KP_ENTER) Focus(nullptr);
+  if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+    const auto submit = f->input->onSubmit;  // the field may be gone once it has run
+    Focus(nullptr);
+    if (submit) submit();
+  }
   if (k == SDLK_v && (key.keysym.mod & KMOD_CTRL)) {
     if (char* clip = SDL_GetClipboardText()) {
       HandleText(clip);

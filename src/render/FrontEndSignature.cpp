@@ -93,6 +93,7 @@ std::uint64_t FrontEnd::LookOf(const GameObject& o, const Node& n, const RectF& 
     s.Add(static_cast<std::uint64_t>(t.color));
     s.Add(static_cast<std::uint64_t>(t.align));
     s.Add(t.latinDigits);
+    s.Add(t.suffix);
   }
   if (o.input) {
     s.Add(o.input->text);

@@ -83,7 +83,7 @@ GameObject& BuildAbilityPanel(GameObject& parent, AbilityPanelLayout layout, Gam
     ui::Place(note, {0.5f, 0.5f}, {0, -85}, {560, 90});
   } else {
     ability.RtlTextPriceNumber_Need = &Figure(*box, 0, "RtlTextPriceNumber_Need", "قیمت:", -10);
-    ability.RtlTextPriceNumber_Have = &Figure(*box, 1, "RtlTextPriceNumber_Have", "سکه شما:", -70);
+    ability.RtlTextPriceNumber_Have = &Figure(*box, 1, "RtlTextPriceNumber_Have", "سکهٔ تو:", -70);
   }
   if (layout.confirm) {
     ui::DialogButton(

@@ -3,9 +3,13 @@
 
 #include <array>
 
+#include "menu/GameRules.h"
 #include "menu/LeagueMemory.h"
 #include "menu/MainMenuHandler.h"
 #include "menu/SwipMenu.h"
+#include "menu/TextOnShow.h"
+#include "names/Names.h"
+#include "net/userInfo.h"
 #include "scenes/MainMenuParts.h"
 #include "scenes/MatchNames.h"
 
@@ -16,8 +20,8 @@ using ui::GameObject;
 
 namespace {
 
-constexpr float kViewWidth = 720, kViewHeight = 470;
-constexpr float kCardWidth = 460, kCardHeight = 440, kCardSpacing = 500;
+constexpr float kViewWidth = 720, kViewHeight = 490;
+constexpr float kCardWidth = 460, kCardHeight = 460, kCardSpacing = 500;
 
 // The band colour of each league card, by MatchType.
 const std::array<ui::Color, 3> kLeagueColors = {colors::Bronze, colors::Silver, colors::GoldColor};
@@ -57,14 +61,21 @@ menu::LeaguesItems Card(GameObject& content, int i, menu::MainMenuHandler& menu,
 
   menu::LeaguesItems item;
   item.leagues = &card;
-  item.RewardScoreNumber = &Row(card, "RewardScoreNumber", "جام برنده", -140, false);
-  item.Reward = &Row(card, "Reward", "جایزه برنده", -200, true);
-  item.Entrance = &Row(card, "Entrance", "هزینه ورود", -260, true);
+  item.RewardScoreNumber = &Row(card, "RewardScoreNumber", "جام برنده", -122, false);
+  item.Reward = &Row(card, "Reward", "جایزه برنده", -176, true);
+  item.Entrance = &Row(card, "Entrance", "هزینه ورود", -230, true);
+  // The match's clock, from the same settings.
+  GameObject& clock = Row(card, "RtlText_Clock", "زمان بازی", -284, false);
+  card.AddComponent<menu::TextOnShow>(&clock, [i](platform::Engine& engine) {
+    const auto* rules = engine.FindComponent<net::userInfo>(names::object::Gamemanager);
+    const auto league = static_cast<std::size_t>(i);
+    return rules && league < rules->LeaguesTime.size() ? menu::ClockText(rules->LeaguesTime[league]) : "-";
+  });
 
   // On the card in focus only: the call to start.
   GameObject& start = ui::Image(card, "LeagueEffects", "", colors::Primary);
   start.image->cornerRadius = 28;
-  ui::Place(start, {0.5f, 0}, {0, 28}, {kCardWidth - 80, 90});
+  ui::Place(start, {0.5f, 0}, {0, 24}, {kCardWidth - 80, 86});
   GameObject& label = ui::RtlText(start, "RtlText_Start", "شروع مسابقه", 36, colors::TextOn(colors::Primary));
   label.text->bold = true;
   ui::Stretch(label, 6);

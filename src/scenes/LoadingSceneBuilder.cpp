@@ -69,15 +69,17 @@ void BuildLoadingScene(platform::Engine& engine, std::vector<std::unique_ptr<Gam
   ui::Place(wait, {0.5f, 0}, {0, 170}, {600, 60});
 
   canvas.UI_Panel_NoConnection = &RetryPanel(safe, names::object::UI_Panel_NoConnection, "اتصال به اینترنت برقرار نیست",
-                                             "لطفا اتصال اینترنت دستگاه را بررسی کنید و دوباره تلاش کنید", canvas);
+                                             "اتصال اینترنت دستگاهت را بررسی کن و دوباره تلاش کن", canvas);
   canvas.UI_Panel_GeneralError = &RetryPanel(safe, names::object::UI_Panel_GeneralError, "خطا در اتصال",
-                                             "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", canvas);
+                                             "ارتباط با سرور برقرار نشد. دوباره تلاش کن", canvas);
   canvas.UI_Panel_ServerDown = &RetryPanel(safe, names::object::UI_Panel_ServerDown, "سرور در حال بروزرسانی است",
-                                           "لطفا کمی بعد دوباره وارد بازی شوید", canvas);
+                                           "کمی بعد دوباره وارد بازی شو", canvas);
 
   GameObject* box = nullptr;
-  GameObject& update = ui::Dialog(safe, names::object::UI_Panel_Update, "نسخه جدید",
-                                  "نسخه جدید بازی منتشر شده است. برای ادامه بازی را بروزرسانی کنید", false, &box);
+  GameObject& update = ui::Dialog(
+      safe, names::object::UI_Panel_Update, "نسخه جدید",
+      "نسخهٔ تازهٔ بازی آمده است. برای ادامه، بازی را به‌روز کن", false,
+      &box);
   ui::DialogButton(
       *box, "Button_Update", "بروزرسانی", [&canvas] { canvas.UpdateBtn(); }, 0, 2);
   ui::DialogButton(

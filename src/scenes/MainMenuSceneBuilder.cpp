@@ -86,10 +86,10 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
 
   GameObject& single = ui::Button(
       main, "Button_Singleplayer", kMatchNames[3], [&menu] { menu.StartMatchReq(3); }, colors::Primary, 38);
-  ui::Place(single, {0.5f, 1}, {0, -500}, {520, 110});
+  ui::Place(single, {0.5f, 1}, {0, -520}, {520, 110});
 
   GameObject& tries = ui::RtlText(main, "RtlText_Tries", "فرصت باقی‌مانده:", 30, colors::Text);
-  ui::Place(tries, {0.5f, 1}, {30, -635}, {230, 50});
+  ui::Place(tries, {0.5f, 1}, {30, -650}, {230, 50});
   tries.SetActive(false);
   GameObject& tryNumber = ui::Text(tries, "TryNumber", "", 30, colors::Text);
   ui::Place(tryNumber, {0, 0.5f}, {-60, 0}, {60, 50});
@@ -97,7 +97,7 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   menu.TryNumber = &tryNumber;
   // In its place once the tries are spent: when they come back.
   GameObject& spent = ui::RtlText(main, "RtlText_TriesSpent", "", 28, colors::TextMuted);
-  ui::Place(spent, {0.5f, 1}, {0, -635}, {640, 50});
+  ui::Place(spent, {0.5f, 1}, {0, -650}, {640, 50});
   spent.SetActive(false);
   menu.RtlText_TriesSpent = &spent;
 
@@ -148,11 +148,13 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   GameObject& news = ui::Button(
       main, "Button_News", "اخبار", [&menu] { menu.OpenUI_PanelNews(); }, colors::Secondary, 28);
   ui::Place(news, {1, 0}, {-20, 170}, {140, 90});
+  GameObject& howTo = ui::Button(
+      main, "Button_HowToPlay", "راهنمای بازی", [&menu] { menu.OpenUI_PanelHowToPlay(); }, colors::Secondary, 28);
+  ui::Place(howTo, {1, 0}, {-180, 170}, {200, 90});
   return main;
 }
 
-void BuildPanels(platform::Engine& engine, GameObject& parent, menu::MainMenuHandler& menu,
-                 const SceneContext& context) {
+void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context) {
   GameObject* box = nullptr;
 
   // Matchmaking: one waiting variant per MatchType, and the cancel control (the panel
@@ -176,24 +178,24 @@ void BuildPanels(platform::Engine& engine, GameObject& parent, menu::MainMenuHan
   BuildShop(parent, menu);
   BuildPrompts(parent, menu, context);
   BuildSettings(parent, menu);
+  BuildHowToPlay(parent, menu);
   menu.UI_PanelNoCoin = &MenuNotice(
       parent, names::object::UI_PanelNoCoin, "سکه کافی نیست",
-      "سکهٔ شما برای این کار کافی نیست. با بردن مسابقه‌ها سکه جمع "
-      "کنید",
+      "سکه‌ات برای این کار کافی نیست. با بردن مسابقه‌ها سکه جمع کن",
       true, menu);
   menu.UI_Panel_GeneralError = &MenuNotice(parent, names::object::UI_Panel_GeneralError, "خطا در اتصال",
-                                           "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", false, menu);
+                                           "ارتباط با سرور برقرار نشد. دوباره تلاش کن", false, menu);
 
   // No connection: its OK restarts the client from the start scene.
   GameObject& offline = ui::Dialog(parent, names::object::UI_Panel_NoConnection, "اتصال به اینترنت برقرار نیست",
-                                   "لطفا اتصال اینترنت دستگاه را بررسی کنید", false, &box);
+                                   "اتصال اینترنت دستگاهت را بررسی کن", false, &box);
   auto& restart = offline.AddComponent<menu::ConnectionError>();
   ui::DialogButton(
       *box, "Button_Ok", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 1);
   menu.UI_Panel_NoConnection = &offline;
 
   GameObject& exit =
-      ui::Dialog(parent, names::object::UI_PanelExit, "خروج", "از بازی خارج می‌شوید؟", true, &box);
+      ui::Dialog(parent, names::object::UI_PanelExit, "خروج", "از بازی خارج می‌شوی؟", true, &box);
   ui::DialogButton(
       *box, "Button_Quit", "خروج", [&menu] { menu.QuitGame(); }, 0, 2, colors::Danger);
   ui::DialogButton(
@@ -203,7 +205,7 @@ void BuildPanels(platform::Engine& engine, GameObject& parent, menu::MainMenuHan
   GameObject& video = ui::Dialog(parent, names::object::UI_PanelVideoforTry, "فرصت بازی تمام شد", "", true, &box);
   GameObject& offer = *box->Child("RtlText_Message");
   offer.text->fontSize = 30;
-  video.AddComponent<menu::TextOnShow>(&offer, [&engine] {
+  video.AddComponent<menu::TextOnShow>(&offer, [](platform::Engine& engine) {
     const std::string when = menu::RefillPhrase(menu::SecondsUntilRefill(engine.preferences(), engine.Now()));
     return "فرصت‌های بازی تک‌نفره تمام شد" +
            (when.empty() ? std::string(".") : " و " + when + " دوباره پر می‌شود.") +
@@ -213,7 +215,7 @@ void BuildPanels(platform::Engine& engine, GameObject& parent, menu::MainMenuHan
       *box, "Button_Video", "دیدن ویدیو", [&menu] { menu.reqRewardVideo(); }, 0, 2);
   ui::DialogButton(
       *box, "Button_Back", "انصراف", [&menu] { menu.BackBtn(); }, 1, 2, colors::Neutral);
-  GameObject& noVideo = ui::RtlText(*box, "RtlText_NoVideo", "فعلا ویدیویی برای نمایش نیست. کمی بعد دوباره امتحان کنید",
+  GameObject& noVideo = ui::RtlText(*box, "RtlText_NoVideo", "فعلاً ویدیویی برای نمایش نیست. کمی بعد دوباره امتحان کن",
                                     28, colors::TextDanger);
   ui::Place(noVideo, {0.5f, 0}, {0, 160}, {580, 50});
   noVideo.SetActive(false);
@@ -223,7 +225,7 @@ void BuildPanels(platform::Engine& engine, GameObject& parent, menu::MainMenuHan
 
   // The device clock is off: a fresh start-up rewrites the server time.
   GameObject& timeError = ui::Dialog(parent, names::object::UI_Panel_TimeError, "ساعت دستگاه درست نیست",
-                                     "ساعت دستگاه را تنظیم کنید و دوباره وارد شوید", true, &box);
+                                     "ساعت دستگاهت را تنظیم کن و دوباره وارد شو", true, &box);
   ui::DialogButton(
       *box, "Button_Retry", "تلاش دوباره", [&menu] { menu.OpenLoading(); }, 0, 2);
   ui::DialogButton(
@@ -254,7 +256,7 @@ void BuildPanels(platform::Engine& engine, GameObject& parent, menu::MainMenuHan
   // Account recovery: shown with a candidate account once something fills it (setInfo);
   // confirming adopts that account's token and restarts.
   GameObject& recover = ui::Dialog(parent, names::object::UI_AccountRecover, "بازیابی حساب",
-                                   "این حساب را ادامه می‌دهید؟", true, &box);
+                                   "با این حساب ادامه می‌دهی؟", true, &box);
   auto& recovery = recover.AddComponent<menu::AccountRecoverPanel>();
   box->Child("RtlText_Message")->rect.anchoredPosition = {0, 110};
   GameObject& name = ui::RtlText(*box, "RtlTextName", "", 38);
@@ -276,7 +278,7 @@ void BuildPanels(platform::Engine& engine, GameObject& parent, menu::MainMenuHan
 
 }  // namespace
 
-void BuildMainMenuScene(platform::Engine& engine, std::vector<std::unique_ptr<GameObject>>& roots,
+void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots,
                         const SceneContext& context) {
   GameObject& root = ui::Canvas(roots, names::object::Canvas_MainMenu);
   auto& menu = root.AddComponent<menu::MainMenuHandler>();
@@ -287,7 +289,7 @@ void BuildMainMenuScene(platform::Engine& engine, std::vector<std::unique_ptr<Ga
   safe.AddComponent<menu::SafeArea>();
   BuildMainPanel(safe, menu);
   BuildHeader(safe, menu);
-  BuildPanels(engine, safe, menu, context);
+  BuildPanels(safe, menu, context);
   for (GameObject* screen :
        {menu.UI_Shop, menu.UI_PlayerStats, menu.UI_Leaderboards, menu.UI_Results, menu.UI_OtherPlayerStats})
     if (screen) screen->AddComponent<menu::MenuBackdrop>(menu, false);

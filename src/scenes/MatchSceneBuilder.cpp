@@ -168,8 +168,8 @@ void BuildPanels(platform::Engine& engine, GameObject& parent, Canvas_MultiPlaye
   GameObject& exit = ui::Dialog(parent, names::object::UI_PanelExitMatch, "خروج از بازی", "", true, &box);
   GameObject& question = *box->Child("RtlText_Message");
   question.text->fontSize = 30;
-  exit.AddComponent<menu::TextOnShow>(&question,
-                                      [&engine, online] { return LeaveMatchText(LeaveCostNow(engine, online)); });
+  exit.AddComponent<menu::TextOnShow>(
+      &question, [online](platform::Engine& e) { return LeaveMatchText(LeaveCostNow(e, online)); });
   ui::DialogButton(
       *box, "Button_Leave", "خروج", [&canvas] { canvas.MainMenuOpen(); }, 0, 2, colors::Danger);
   ui::DialogButton(
@@ -179,9 +179,9 @@ void BuildPanels(platform::Engine& engine, GameObject& parent, Canvas_MultiPlaye
   BuildResults(parent, canvas, online);
 
   canvas.UI_Panel_GeneralError = &Notice(parent, names::object::UI_Panel_GeneralError, "خطا در اتصال",
-                                         "ارتباط با سرور برقرار نشد. دوباره تلاش کنید", false, canvas);
+                                         "ارتباط با سرور برقرار نشد. دوباره تلاش کن", false, canvas);
   GameObject& offline = ui::Dialog(parent, names::object::UI_Panel_NoConnection, "اتصال به اینترنت برقرار نیست",
-                                   "لطفا اتصال اینترنت دستگاه را بررسی کنید", false, &box);
+                                   "اتصال اینترنت دستگاهت را بررسی کن", false, &box);
   auto& restart = offline.AddComponent<menu::ConnectionError>();
   ui::DialogButton(
       *box, "Button_Ok", "تلاش دوباره", [&restart] { restart.OkBtn(); }, 0, 1);

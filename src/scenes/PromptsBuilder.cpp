@@ -31,10 +31,9 @@ void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneCo
                                      ui::PlaceDialogButton);
   menu.UI_PanelNews = &news;
 
-  GameObject& rating =
-      ui::Dialog(parent, names::object::UI_PanelRating, "به بازی امتیاز دهید",
-                 "اگر از بازی لذت می‌برید با امتیاز دادن از ما حمایت کنید",
-                 true, &box);
+  GameObject& rating = ui::Dialog(
+      parent, names::object::UI_PanelRating, "به بازی امتیاز بده",
+      "اگر از بازی لذت می‌بری، با امتیاز دادن از ما حمایت کن", true, &box);
   auto& rate = rating.AddComponent<menu::RateSystem>();
   rate.StoreWebHost = context.storeWebHost;
   box->Child("RtlText_Message")->rect.anchoredPosition = {0, 85};

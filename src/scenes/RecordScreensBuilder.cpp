@@ -146,8 +146,8 @@ void BuildLeaderboards(GameObject& parent, menu::MainMenuHandler& menu) {
     const char* area;
     const char* caption;
   } tabs[] = {{"همه زمان‌ها", "هفتگی", "BestScoreUserList", "Player_AllTime",
-               "رتبه شما در همه زمان‌ها"},
-              {"هفتگی", "همه زمان‌ها", "BestWeeklyScoreUserList", "Player_Weekly", "رتبه شما در این هفته"}};
+               "رتبهٔ تو در همهٔ زمان‌ها"},
+              {"هفتگی", "همه زمان‌ها", "BestWeeklyScoreUserList", "Player_Weekly", "رتبهٔ تو در این هفته"}};
   for (int i = 0; i < 2; ++i) {
     const bool weekly = i == 1;
     const float mine = weekly ? kWeeklyX : kAllTimeX, other = weekly ? kAllTimeX : kWeeklyX;
@@ -231,7 +231,7 @@ void BuildHistory(GameObject& parent, menu::MainMenuHandler& menu) {
   results.ResultList = &list;
   results.ResultParent = list.Child("Content");
   GameObject& empty =
-      ui::RtlText(list, "RtlText_Empty", "هنوز بازی‌ای نکرده‌اید", 30, colors::TextMuted);
+      ui::RtlText(list, "RtlText_Empty", "هنوز بازی‌ای نکرده‌ای", 30, colors::TextMuted);
   ui::Place(empty, {0.5f, 1}, {0, -60}, {600, 60});
   results.EmptyNote = &empty;
   menu.UI_Results = &panel;

@@ -18,6 +18,7 @@ menu::UI_OtherPlayerStats& RivalProfileView(ui::GameObject& panel) {
   other.RtlText_LevelNumberNow = &StatRow(record, "RtlText_LevelNumberNow", "سطح", -24);
   other.RtlText_PlayNumber = &StatRow(record, "RtlText_PlayNumber", "بازی‌های انجام شده", -94);
   other.RtlText_WinrateNumber = &StatRow(record, "RtlText_WinrateNumber", "درصد برد", -164);
+  other.RtlText_WinrateNumber->text->suffix = "٪";
   return other;
 }
 

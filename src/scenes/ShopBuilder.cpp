@@ -5,8 +5,11 @@
 #include "avatars/Shop.h"
 #include "avatars/UI_PanelBuyAvatar.h"
 #include "menu/ControlList.h"
+#include "menu/GameRules.h"
 #include "menu/MainMenuHandler.h"
+#include "menu/TextOnShow.h"
 #include "names/Names.h"
+#include "net/userInfo.h"
 #include "scenes/AvatarView.h"
 #include "scenes/MainMenuParts.h"
 
@@ -46,7 +49,7 @@ void ShopItem(GameObject& item) {
   GameObject& selected = ui::Image(item, "ImageSelected", "", colors::GoldColor);
   selected.image->cornerRadius = 24;
   ui::Place(selected, {0.5f, 0}, {0, 40}, {240, 76});
-  ui::Stretch(ui::RtlText(selected, "RtlText_Label", "آواتار شما", 32, colors::TextOn(colors::GoldColor)), 6);
+  ui::Stretch(ui::RtlText(selected, "RtlText_Label", "آواتار تو", 32, colors::TextOn(colors::GoldColor)), 6);
   selected.SetActive(false);
   shopItem.ImageSelected = &selected;
 }
@@ -79,14 +82,12 @@ void BuildShop(GameObject& parent, menu::MainMenuHandler& menu) {
   Tab(panel, shop, 1, "آواتار", 170);
 
   GameObject& gold = ui::Group(panel, "Panel_Gold");
-  GameObject& goldText = ui::RtlText(
-      gold, "RtlText_Message",
-      "سکه را با بردن مسابقه‌ها به دست می‌آورید: هر لیگ جایزهٔ خودش "
-      "را "
-      "دارد.\n"
-      "سه نفر اول جدول هفتگی هم سکهٔ جایزه می‌گیرند.\n"
-      "با سکه وارد لیگ‌ها شوید، راهنمایی بگیرید یا آواتار بخرید.",
-      34);
+  // How gold is earned, with the prizes the server set.
+  GameObject& goldText = ui::RtlText(gold, "RtlText_Message", "", 32);
+  gold.AddComponent<menu::TextOnShow>(&goldText, [](platform::Engine& engine) {
+    const auto* rules = engine.FindComponent<net::userInfo>(names::object::Gamemanager);
+    return rules ? menu::GoldRule(*rules) : std::string();
+  });
   ui::Place(goldText, {0.5f, 1}, {0, -260}, {620, 360});
   GameObject& coin = ui::Image(gold, "Coin", "coin", colors::GoldColor);
   ui::Place(coin, {0.5f, 1}, {0, -660}, {160, 160});

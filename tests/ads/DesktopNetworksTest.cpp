@@ -57,7 +57,7 @@ TEST(VideoOverlay, CountsDownRewardsAtTheEndAndClosesOnTheButton) {
   p.w.Run(1.5 + kDt);
   EXPECT_EQ(p.events, (Events{"opened", "rewarded"}));
   EXPECT_EQ(p.Text("CountdownCircle/Countdown"), "0");
-  EXPECT_EQ(p.Text("RtlText_Status"), "جایزه شما دریافت شد");
+  EXPECT_EQ(p.Text("RtlText_Status"), "جایزه‌ات رسید");
   p.w.Run(10);
   EXPECT_TRUE(p.overlay->Playing());  // a filled video waits for the viewer
 

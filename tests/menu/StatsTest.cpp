@@ -41,6 +41,10 @@ protected:
     stats->RtlText_LevelNumberNext = Label(panel, "Next");
     stats->RtlText_Notice = Label(panel, "Notice");
     stats->RtlText_XpAmount = Label(panel, "Experience");
+    stats->RtlText_NameLength = Label(panel, "Length");
+    stats->LinkAddress = &panel.AddChild("LinkAddress");
+    stats->LinkAddress->SetActive(false);
+    stats->LinkAddressText = Label(*stats->LinkAddress, "Address");
     stats->Button_Login = &panel.AddChild("Login");
     stats->ImageRegistered = &panel.AddChild("Registered");
     stats->Button_Registername = &panel.AddChild("Save");
@@ -111,6 +115,29 @@ TEST_F(Stats, AnEditShowsTheSaveButtonAndLeavingWithoutItSendsNothing) {
   EXPECT_TRUE(Lines().empty());
 }
 
+// Enter in the field is the save button's press: an edit goes (also typed and entered
+// within one frame), no edit only closes the field.
+TEST_F(Stats, EnterInTheNameFieldSavesAnEditAndTheCountShowsTheLimit) {
+  Open();
+  EXPECT_EQ(TextOf(stats->RtlText_NameLength), "4 از 24 حرف");
+  stats->SubmitName();
+  EXPECT_TRUE(Lines().empty()) << "nothing edited, nothing sent";
+  Field() = "Sara Ahmadi";
+  stats->SubmitName();
+  ASSERT_EQ(Lines(), (std::vector<std::string>{"POST api/account"}));
+  EXPECT_EQ(sent[0].body, platform::WriteJson(platform::Json{{"name", "Sara Ahmadi"}}));
+  EXPECT_FALSE(stats->Button_Registername->activeSelf());
+  h.Frame(kDt);
+  EXPECT_EQ(TextOf(stats->RtlText_NameLength), "11 از 24 حرف");
+  EXPECT_EQ(stats->RtlText_NameLength->text->color, platform::Color::TextMuted);
+  std::string full;
+  for (int i = 0; i < 24; ++i) full += "س";
+  Field() = full;
+  h.Frame(kDt);
+  EXPECT_EQ(TextOf(stats->RtlText_NameLength), "24 از 24 حرف");
+  EXPECT_EQ(stats->RtlText_NameLength->text->color, platform::Color::TextDanger) << "no more letters go in";
+}
+
 TEST_F(Stats, ANameTheServerWouldRefuseIsExplainedAndNotSent) {
   struct Case {
     const char* label;
@@ -178,6 +205,29 @@ TEST_F(Stats, TheLinkButtonOpensTheConsentPageAndMarksTheLoginAsStartedHere) {
   EXPECT_TRUE(net::LoginDeepLink::LoginStartedHere(h.engine()));
   h.clock().Advance(6 * 60);
   EXPECT_FALSE(net::LoginDeepLink::LoginStartedHere(h.engine())) << "the mark lasts a few minutes";
+}
+
+// No browser takes the page: its address stays on the panel, to open by hand or copy,
+// and the code that comes back from it is still taken without asking.
+TEST_F(Stats, WithoutABrowserTheLinkAddressIsShownAndCopied) {
+  h.device().addressesOpen = false;
+  Open();
+  EXPECT_FALSE(stats->LinkAddress->activeSelf());
+  stats->LoginBtn();
+  EXPECT_TRUE(stats->LinkAddress->activeSelf());
+  EXPECT_EQ(TextOf(stats->LinkAddressText), "https://game.test/api/gauth-consent");
+  EXPECT_TRUE(stats->RtlText_Notice->activeSelf());
+  EXPECT_TRUE(net::LoginDeepLink::LoginStartedHere(h.engine()));
+  stats->CopyLinkAddress();
+  EXPECT_EQ(h.device().clipboard, "https://game.test/api/gauth-consent");
+  EXPECT_EQ(TextOf(stats->RtlText_Notice), "نشانی کپی شد");
+  h.device().clipboardWorks = false;
+  stats->CopyLinkAddress();
+  EXPECT_EQ(TextOf(stats->RtlText_Notice), "کپی نشد");
+  menu->BackBtn();
+  Anim();
+  Open();
+  EXPECT_FALSE(stats->LinkAddress->activeSelf()) << "a new opening starts without it";
 }
 
 TEST_F(Stats, TheAvatarOpensTheShopOnItsAvatarTab) {

@@ -325,6 +325,8 @@ TEST_F(FrontEndTest, TextInputTakesFocusLettersBackspaceAndEnter) {
   field.input = platform::TextInputWidget{};
   field.input->placeholder = "نام";
   field.input->maxLength = 4;
+  int submitted = 0;
+  field.input->onSubmit = [&submitted] { ++submitted; };
   w->Frame();
   w->Type("x");
   EXPECT_EQ(field.input->text, "") << "no focus, no text";
@@ -338,12 +340,41 @@ TEST_F(FrontEndTest, TextInputTakesFocusLettersBackspaceAndEnter) {
   EXPECT_GT(Shoot("input").CountDiffering({100, 100, 500, 100}, kWhite), 200);
   w->Key(SDLK_RETURN);
   EXPECT_EQ(w->fe->focusedInput(), nullptr);
-  // The back key first closes the keyboard, then is the back key.
+  EXPECT_EQ(submitted, 1) << "Enter submits the field as it closes it";
+  // The back key first closes the keyboard, then is the back key; it submits nothing.
   w->Click(300, 150);
   w->Key(SDLK_ESCAPE);
   EXPECT_EQ(w->fe->focusedInput(), nullptr);
   w->Frame();
   EXPECT_FALSE(w->h.input().BackKeyDown());
+  EXPECT_EQ(submitted, 1);
+}
+
+// A field shows its digits in Persian, as every other text does; what it holds keeps the
+// digits as typed. A field for a typed-back code keeps Latin ones.
+TEST_F(FrontEndTest, AFieldDrawsItsDigitsInPersian) {
+  auto field = [&](const char* name, float y, const char* text, bool latin) -> GameObject& {
+    GameObject& f = AddBox(*root, name, {100, y, 500, 100}, Color::Picture);
+    f.input = platform::TextInputWidget{};
+    f.input->text = text;
+    f.text = platform::TextWidget{};
+    f.text->latinDigits = latin;
+    return f;
+  };
+  GameObject& typed = field("Typed", 100, "5433", false);
+  field("Persian", 300, "۵۴۳۳", false);
+  field("Code", 500, "5433", true);
+  field("LatinCode", 700, "5433", false);
+  const Image img = Shoot("field-digits");
+  int differing = 0, latinDiffering = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 100; x < 600; ++x) {
+      differing += img.At(x, 100 + y) != img.At(x, 300 + y);
+      latinDiffering += img.At(x, 500 + y) != img.At(x, 700 + y);
+    }
+  EXPECT_EQ(differing, 0) << "5433 is drawn as ۵۴۳۳";
+  EXPECT_GT(latinDiffering, 100) << "a code keeps its Latin digits";
+  EXPECT_EQ(typed.input->text, "5433");
 }
 
 TEST_F(FrontEndTest, PanelsEaseInAndOutByTheirAnimator) {

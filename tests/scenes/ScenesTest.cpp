@@ -31,7 +31,9 @@
 #include "menu/AccountLinkPanel.h"
 #include "menu/Canvas_Loading.h"
 #include "menu/ConnectionError.h"
+#include "menu/GameRules.h"
 #include "menu/Header.h"
+#include "menu/HowToPlay.h"
 #include "menu/LeaderBoard.h"
 #include "menu/LeaderboardBtn.h"
 #include "menu/LoadingPanel.h"
@@ -320,6 +322,81 @@ TEST(Scenes, MenuButtonsReachTheirPanelsAndBack) {
   EXPECT_EQ(g.h.prefs().GetInt(names::pref::Mute), 1);
   g.Tap("Canvas_MainMenu/SafeArea/MainPanel/Button_Unmute");
   EXPECT_FALSE(g.h.audio().Paused());
+}
+
+// "How to play" from the main menu: every number it shows is the settings the server
+// sent; so are the league cards' clocks and the shop's prizes.
+TEST(Scenes, HowToPlayShowsTheRulesWithTheServersNumbers) {
+  Game g;
+  GameObject& gm = g.h.engine().Instantiate(
+      [](GameObject& o) {
+        auto& rules = o.AddComponent<net::userInfo>();
+        rules.LeaguesEnteryGold = {10, 50, 100, 0};
+        rules.LeaguesWinnerGold = {20, 100, 200, 5};
+        rules.LeaguesGrail = {1, 2, 3, 0};
+        rules.LeaguesTime = {180, 150, 95, 300};
+        rules.HintCost = {{5, 10, 20}, {10, 20, 40}, {20, 40, 80}, {4, 8, 16}};
+        rules.weeklyChampions = {500, 300, 100};
+        rules.SingleTryNumber = 7;
+        rules.formulaX = 50;
+        rules.formulaY = 100;
+      },
+      names::object::Gamemanager);
+  g.h.engine().DontDestroyOnLoad(gm);
+  g.Load(names::scene::MainMenu);
+  auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu);
+  g.h.RunFor(1.1);
+  EXPECT_EQ(g.At("Canvas_MainMenu/SafeArea/MainPanel/Leagues/Content/Button_League2/RtlText_Clock")->text->text,
+            "1:35");
+  g.Tap("Canvas_MainMenu/SafeArea/MainPanel/Button_HowToPlay");
+  g.h.RunFor(menu->AnimTime + 0.05);
+  ASSERT_TRUE(menu->UI_PanelHowToPlay->activeSelf());
+  auto* page = menu->UI_PanelHowToPlay->GetComponent<menu::HowToPlay>();
+  ASSERT_NE(page, nullptr);
+  auto text = [](const GameObject* o) { return o->text->text; };
+  const std::array<std::array<const char*, 4>, 4> leagues = {{
+      {"10", "20", "1", "3:00"},
+      {"50", "100", "2", "2:30"},
+      {"100", "200", "3", "1:35"},
+      {"0", "5", "0", "5:00"},
+  }};
+  for (std::size_t m = 0; m < 4; ++m) {
+    const menu::HowToPlay::LeagueRow& row = page->Leagues[m];
+    EXPECT_EQ((std::array<std::string, 4>{text(row.fee), text(row.prize), text(row.trophies), text(row.clock)}),
+              (std::array<std::string, 4>{leagues[m][0], leagues[m][1], leagues[m][2], leagues[m][3]}))
+        << "match type " << m;
+  }
+  EXPECT_EQ(text(page->HintPrices[2][3]), "16") << "a correct letter alone";
+  EXPECT_EQ(text(page->HintPrices[0][1]), "10") << "wrong letters in the silver league";
+  EXPECT_NE(text(page->RtlText_Tries).find("7 فرصت"), std::string::npos) << text(page->RtlText_Tries);
+  EXPECT_NE(text(page->RtlText_Experience).find("150"), std::string::npos) << "level 1 needs 50 x 1 + 100";
+  EXPECT_NE(text(page->RtlText_Weekly).find("اول 500"), std::string::npos) << text(page->RtlText_Weekly);
+  g.Tap("Canvas_MainMenu/SafeArea/UI_PanelHowToPlay/TitleBar/Button_Back");
+  g.h.RunFor(menu->AnimTime + 0.05);
+  EXPECT_TRUE(menu->OpenPanelStack.empty());
+
+  g.Tap("Canvas_MainMenu/SafeArea/MainPanel/MenuBar/Button_Shop");
+  g.h.RunFor(menu->AnimTime + 0.05);
+  g.Tap("Canvas_MainMenu/SafeArea/UI_Shop/Tab0_Plain");
+  const std::string gold = text(g.At("Canvas_MainMenu/SafeArea/UI_Shop/Panel_Gold/RtlText_Message"));
+  EXPECT_NE(gold.find("طلا 200"), std::string::npos) << gold;
+}
+
+TEST(GameRules, TheRulesReadTheSettingsAndSayWhatIsMissing) {
+  EXPECT_EQ(menu::ClockText(180), "3:00");
+  EXPECT_EQ(menu::ClockText(65), "1:05");
+  EXPECT_EQ(menu::ClockText(0), "-") << "no length sent";
+  net::userInfo none;  // before any settings answer
+  EXPECT_EQ(menu::HintPriceText(none, 3, 2), "-");
+  EXPECT_EQ(menu::SettingAt(none.LeaguesEnteryGold, 0), "-");
+  EXPECT_EQ(menu::WeeklyRule(none), "سه نفر اول جدول هفتگی سکهٔ جایزه می‌گیرند.");
+  EXPECT_EQ(menu::ExperienceRule(none),
+            "هر برد تجربه می‌آورد و با تجربه سطح بالا می‌رود.");
+  net::userInfo flat;
+  flat.formulaY = 80;  // every level needs the same
+  EXPECT_EQ(menu::ExperienceRule(flat),
+            "هر برد تجربه می‌آورد. برای گذشتن از سطح 1، 80 تجربه لازم است؛ از سطح 2، 80 و از سطح 3، "
+            "80.");
 }
 
 // The selector opens on league 0 and, once its opening snap is over, goes back to the
