@@ -21,8 +21,8 @@ namespace {
 
 constexpr float kPageWidth = 680;
 // The columns of both tables, right to left: what the row is, then four figures.
-constexpr std::array<float, 5> kColumnX = {225, 65, -65, -180, -290};
-constexpr std::array<float, 5> kColumnWidth = {210, 120, 130, 100, 110};
+constexpr std::array<float, 5> kColumnX = {225, 70, -55, -165, -275};
+constexpr std::array<float, 5> kColumnWidth = {210, 120, 120, 100, 100};
 constexpr float kRowHeight = 54;
 
 // Lays the page out from the top down.
@@ -54,7 +54,7 @@ public:
                                  const std::array<const char*, 4>& figures = {"", "", "", ""}) {
     GameObject& band = ui::Image(content_, name, "", header ? colors::Background : colors::Card);
     band.image->cornerRadius = 14;
-    ui::Place(band, {0.5f, 1}, {0, -y_}, {kPageWidth - 20, kRowHeight - 6});
+    ui::Place(band, {0.5f, 1}, {0, -y_}, {kPageWidth - 10, kRowHeight - 6});
     const ui::Color ink = header ? colors::TextMuted : colors::Text;
     GameObject& l = ui::RtlText(band, "RtlText_Label", label, header ? 24 : 27, ink);
     l.text->align = platform::TextAlign::Right;

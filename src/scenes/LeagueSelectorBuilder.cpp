@@ -65,7 +65,7 @@ menu::LeaguesItems Card(GameObject& content, int i, menu::MainMenuHandler& menu,
   item.Reward = &Row(card, "Reward", "جایزه برنده", -176, true);
   item.Entrance = &Row(card, "Entrance", "هزینه ورود", -230, true);
   // The match's clock, from the same settings.
-  GameObject& clock = Row(card, "RtlText_Clock", "زمان بازی", -284, false);
+  GameObject& clock = Row(card, "Clock", "زمان بازی", -284, false);
   card.AddComponent<menu::TextOnShow>(&clock, [i](platform::Engine& engine) {
     const auto* rules = engine.FindComponent<net::userInfo>(names::object::Gamemanager);
     const auto league = static_cast<std::size_t>(i);

@@ -346,7 +346,7 @@ TEST(Scenes, HowToPlayShowsTheRulesWithTheServersNumbers) {
   g.Load(names::scene::MainMenu);
   auto* menu = g.h.engine().FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu);
   g.h.RunFor(1.1);
-  EXPECT_EQ(g.At("Canvas_MainMenu/SafeArea/MainPanel/Leagues/Content/Button_League2/RtlText_Clock")->text->text,
+  EXPECT_EQ(g.At("Canvas_MainMenu/SafeArea/MainPanel/Leagues/Content/Button_League2/Clock")->text->text,
             "1:35");
   g.Tap("Canvas_MainMenu/SafeArea/MainPanel/Button_HowToPlay");
   g.h.RunFor(menu->AnimTime + 0.05);
