@@ -11,6 +11,7 @@
 #include "names/Names.h"
 #include "scenes/MainMenuParts.h"
 #include "scenes/MatchNames.h"
+#include "scenes/ScoreMarkBuilder.h"
 
 namespace wr::scenes {
 
@@ -70,11 +71,14 @@ public:
     return cells;
   }
 
-  // A cell of the board in a scored look with its letter, and what it means beside it.
-  void Sample(const std::string& name, ui::Color look, const char* letter, const char* meaning) {
+  // A cell of the board in the scored look of `code` with its letter (and its mark, as
+  // the board shows them), and what it means beside it.
+  void Sample(const std::string& name, int code, const char* letter, const char* meaning, bool marks) {
+    const ui::Color look = colors::ForStatus(code);
     GameObject& cell = ui::Image(content_, name, "", look);
     cell.image->cornerRadius = 10;
     ui::Place(cell, {0.5f, 1}, {kPageWidth / 2 - 70, -y_}, {76, 64});
+    AddScoreMark(cell, code, look, kCellMark, marks);
     GameObject& l = ui::RtlText(cell, "RtlText_Letter", letter, 40, colors::TextOn(look));
     ui::Stretch(l, 2);
     GameObject& text = ui::RtlText(content_, name + "Meaning", meaning, 28);
@@ -90,7 +94,7 @@ private:
 
 }  // namespace
 
-void BuildHowToPlay(GameObject& parent, menu::MainMenuHandler& menu) {
+void BuildHowToPlay(GameObject& parent, menu::MainMenuHandler& menu, bool marks) {
   GameObject& panel = MenuScreen(parent, names::object::UI_PanelHowToPlay, "راهنمای بازی", true, menu);
   auto& rules = panel.AddComponent<menu::HowToPlay>();
   GameObject& view = panel.AddChild("Page");
@@ -107,14 +111,16 @@ void BuildHowToPlay(GameObject& parent, menu::MainMenuHandler& menu) {
 
   page.Title("GoalTitle", "هدف بازی");
   page.Paragraph("RtlText_Goal",
-                 "یک کلمهٔ پنج‌حرفی پنهان است. هر حدس را در یک ردیف بنویس و «ثبت» را بزن؛ ده ردیف داری "
+                 "یک کلمهٔ پنج‌حرفی پنهان است. هر حدس را در یک ردیف بنویس و «ثبت» را بزن؛ ده ردیف "
+                 "داری "
                  "و "
-                 "هر حدس باید کلمه‌ای از فهرست باشد. بعد از هر حدس، خانه‌ها نشان می‌دهند هر حرف "
+                 "هر حدس باید کلمه‌ای از فهرست باشد. بعد از هر حدس، خانه‌ها نشان می‌دهند هر "
+                 "حرف "
                  "کجاست:",
                  150);
-  page.Sample("SampleCorrect", colors::Correct, "ب", "این حرف در جای درست است");
-  page.Sample("SampleIncluded", colors::Included, "ا", "این حرف در کلمه هست، ولی جای دیگری");
-  page.Sample("SampleWrong", colors::Wrong, "ر", "این حرف در کلمه نیست");
+  page.Sample("SampleCorrect", 2, "ب", "این حرف در جای درست است", marks);
+  page.Sample("SampleIncluded", 1, "ا", "این حرف در کلمه هست، ولی جای دیگری", marks);
+  page.Sample("SampleWrong", 0, "ر", "این حرف در کلمه نیست", marks);
   page.Paragraph("RtlText_Keys",
                  "دکمه‌های صفحه‌کلید هم رنگ حرف‌هایشان را می‌گیرند.", 50);
 
@@ -125,11 +131,14 @@ void BuildHowToPlay(GameObject& parent, menu::MainMenuHandler& menu) {
     rules.Leagues[static_cast<std::size_t>(match)] = {cells[0], cells[1], cells[2], cells[3]};
   }
   page.Paragraph("RtlText_Race",
-                 "در لیگ، تو و حریفت همزمان یک کلمه را حدس می‌زنید و ردیف‌های او را بالای صفحه "
+                 "در لیگ، تو و حریفت همزمان یک کلمه را حدس می‌زنید و ردیف‌های او را بالای "
+                 "صفحه "
                  "می‌بینی؛ "
-                 "هر که زودتر پیدایش کند برنده است و جایزه را می‌برد. اگر حریف زودتر برسد و هنوز وقت "
+                 "هر که زودتر پیدایش کند برنده است و جایزه را می‌برد. اگر حریف زودتر برسد و هنوز "
+                 "وقت "
                  "باشد، "
-                 "می‌توانی ادامه بدهی تا کلمه را پیدا کنی. هزینهٔ ورود پیش از بازی کم "
+                 "می‌توانی ادامه بدهی تا کلمه را پیدا کنی. هزینهٔ ورود پیش از بازی "
+                 "کم "
                  "می‌شود.",
                  196, 26);
 
@@ -141,14 +150,17 @@ void BuildHowToPlay(GameObject& parent, menu::MainMenuHandler& menu) {
     for (std::size_t match = 0; match < 4; ++match)
       rules.HintPrices[static_cast<std::size_t>(type)][match] = cells[match];
   }
-  page.Paragraph("RtlText_HintRules",
-                 "«حذف حروف» چند حرف را که در کلمه نیستند، «حروف موجود» حرف‌هایی از کلمه را روی "
-                 "صفحه‌کلید "
-                 "نشان می‌دهد و «یک حرف» یک حرف را در جای درستش می‌نویسد. هر راهنما در هر بازی یک بار به "
-                 "کار "
-                 "می‌آید و تا سه ثانیهٔ آخر؛ قیمتش وقتی جواب رسید از سکه‌ات کم "
-                 "می‌شود.",
-                 196, 26);
+  page.Paragraph(
+      "RtlText_HintRules",
+      "«حذف حروف» چند حرف را که در کلمه نیستند، «حروف موجود» حرف‌هایی از کلمه را "
+      "روی "
+      "صفحه‌کلید "
+      "نشان می‌دهد و «یک حرف» یک حرف را در جای درستش می‌نویسد. هر راهنما در هر بازی یک بار "
+      "به "
+      "کار "
+      "می‌آید و تا سه ثانیهٔ آخر؛ قیمتش وقتی جواب رسید از سکه‌ات کم "
+      "می‌شود.",
+      196, 26);
 
   page.Title("TriesTitle", "فرصت‌های تک‌نفره");
   rules.RtlText_Tries = &page.Paragraph("RtlText_Tries", "", 150);

@@ -37,8 +37,8 @@ void BuildRecordScreens(ui::GameObject& parent, menu::MainMenuHandler& menu);
 void BuildProfileScreens(ui::GameObject& parent, menu::MainMenuHandler& menu);
 // UI_Shop and UI_PanelBuyAvatar.
 void BuildShop(ui::GameObject& parent, menu::MainMenuHandler& menu);
-// UI_PanelHowToPlay.
-void BuildHowToPlay(ui::GameObject& parent, menu::MainMenuHandler& menu);
+// UI_PanelHowToPlay; `marks`: its sample cells carry the score marks.
+void BuildHowToPlay(ui::GameObject& parent, menu::MainMenuHandler& menu, bool marks);
 // UI_PanelNews, UI_PanelRating, UI_PanelAccountLink and UI_PanelLinkRefused.
 void BuildPrompts(ui::GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context);
 // UI_PanelSettings.

@@ -154,7 +154,7 @@ GameObject& BuildMainPanel(GameObject& parent, menu::MainMenuHandler& menu) {
   return main;
 }
 
-void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context) {
+void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneContext& context, bool marks) {
   GameObject* box = nullptr;
 
   // Matchmaking: one waiting variant per MatchType, and the cancel control (the panel
@@ -178,7 +178,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneCon
   BuildShop(parent, menu);
   BuildPrompts(parent, menu, context);
   BuildSettings(parent, menu);
-  BuildHowToPlay(parent, menu);
+  BuildHowToPlay(parent, menu, marks);
   menu.UI_PanelNoCoin = &MenuNotice(
       parent, names::object::UI_PanelNoCoin, "سکه کافی نیست",
       "سکه‌ات برای این کار کافی نیست. با بردن مسابقه‌ها سکه جمع کن",
@@ -278,7 +278,7 @@ void BuildPanels(GameObject& parent, menu::MainMenuHandler& menu, const SceneCon
 
 }  // namespace
 
-void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObject>>& roots,
+void BuildMainMenuScene(platform::Engine& engine, std::vector<std::unique_ptr<GameObject>>& roots,
                         const SceneContext& context) {
   GameObject& root = ui::Canvas(roots, names::object::Canvas_MainMenu);
   auto& menu = root.AddComponent<menu::MainMenuHandler>();
@@ -289,9 +289,9 @@ void BuildMainMenuScene(platform::Engine&, std::vector<std::unique_ptr<GameObjec
   safe.AddComponent<menu::SafeArea>();
   BuildMainPanel(safe, menu);
   BuildHeader(safe, menu);
-  BuildPanels(safe, menu, context);
-  for (GameObject* screen :
-       {menu.UI_Shop, menu.UI_PlayerStats, menu.UI_Leaderboards, menu.UI_Results, menu.UI_OtherPlayerStats})
+  BuildPanels(safe, menu, context, engine.appearance().scoreMarks);
+  for (GameObject* screen : {menu.UI_Shop, menu.UI_PlayerStats, menu.UI_Leaderboards, menu.UI_Results,
+                             menu.UI_OtherPlayerStats, menu.UI_PanelHowToPlay, menu.UI_PanelSettings})
     if (screen) screen->AddComponent<menu::MenuBackdrop>(menu, false);
   for (GameObject* dialog : {menu.UI_Matchmaking, menu.UI_PanelBuyAvatar, menu.UI_PanelNoCoin,
                              menu.UI_Panel_GeneralError, menu.UI_Panel_NoConnection, menu.UI_PanelExit,

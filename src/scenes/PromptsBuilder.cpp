@@ -64,7 +64,7 @@ void BuildPrompts(GameObject& parent, menu::MainMenuHandler& menu, const SceneCo
   // The server refused the code of a sign-in link (used already, too old, or cut short).
   static const char kLinkRefused[] =
       "سرور این پیوند ورود را نپذیرفت؛ شاید پیش‌تر به کار رفته، کهنه شده یا ناقص باز شده است. "
-      "برای اتصال به گوگل، دوباره از صفحه پروفایل وارد شوید.";
+      "برای اتصال به گوگل، دوباره از صفحهٔ پروفایل وارد شو.";
   GameObject& refused =
       ui::Dialog(parent, names::object::UI_PanelLinkRefused, "پیوند ورود کار نکرد", kLinkRefused, false, &box);
   ui::DialogButton(
