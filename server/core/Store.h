@@ -73,7 +73,7 @@ public:
   explicit Store(const std::string& path, Clock clock = {});
   ~Store() override;
 
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
   int SchemaVersion();
 
   struct Registered {

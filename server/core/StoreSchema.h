@@ -125,5 +125,11 @@ CREATE TABLE rivals(
   wins INTEGER NOT NULL,
   losses INTEGER NOT NULL);
 )sql",
+    // 4: twelve more avatars.
+    R"sql(
+INSERT OR IGNORE INTO avatars(id, price) VALUES
+  (12, 250), (13, 300), (14, 350), (15, 400), (16, 500), (17, 600),
+  (18, 700), (19, 800), (20, 1000), (21, 1200), (22, 1500), (23, 2000);
+)sql",
 };
 }  // namespace wrs

@@ -119,7 +119,7 @@ struct MatchServiceOptions {
   Seconds botMinRow{7.0};      // a bot's pause before each row: uniform in [min, max]
   Seconds botMaxRow{18.0};
   Seconds grace{1.0};       // the server's clock runs this much past the match end
-  int botAvatarCount = 12;  // bots wear avatars 0 .. count-1
+  int botAvatarCount = 24;  // bots wear avatars 0 .. count-1
 };
 
 // Made by server/game; runs its own timers on an internal thread. Loads both word lists

@@ -35,7 +35,7 @@ struct Settings {
   int versionCode = 1;
   // The colours; unset: the dark palette when the desktop prefers dark, else the normal one.
   std::optional<platform::PaletteName> palette;
-  int avatarCount = 12;
+  int avatarCount = 24;
 
   // The ad networks' and the push and analytics services' keys and ids, and what the
   // desktop ad networks do (config keys and WORDRACE_ variables: see ServiceKeys()).

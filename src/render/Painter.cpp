@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/Log.h"
+#include "render/AvatarArt.h"
 
 namespace wr::render {
 
@@ -23,35 +24,12 @@ SDL_Rect ToSdl(const RectF& r) {
 
 float Coverage(float distanceInside) { return std::clamp(distanceInside + 0.5f, 0.f, 1.f); }
 
-float Disc(float px, float py, float cx, float cy, float r) { return Coverage(r - std::hypot(px - cx, py - cy)); }
 
 struct Rgb {
   float r, g, b;
 };
 
-Rgb Hsv(float h, float s, float v) {
-  h = std::fmod(h, 360.f) / 60.f;
-  const float c = v * s, x = c * (1 - std::fabs(std::fmod(h, 2.f) - 1)), m = v - c;
-  Rgb o{0, 0, 0};
-  switch (static_cast<int>(h)) {
-    case 0: o = {c, x, 0}; break;
-    case 1: o = {x, c, 0}; break;
-    case 2: o = {0, c, x}; break;
-    case 3: o = {0, x, c}; break;
-    case 4: o = {x, 0, c}; break;
-    default: o = {c, 0, x}; break;
-  }
-  return {o.r + m, o.g + m, o.b + m};
-}
-
 Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
-std::uint64_t SplitMix(std::uint64_t& s) {
-  std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
 
 }  // namespace
 
@@ -61,90 +39,6 @@ bool IsSafePictureId(const std::string& id) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
            c == '.';
   });
-}
-
-SurfacePtr MakeAvatarSurface(int seed, int size) {
-  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!s) return nullptr;
-  std::uint64_t state = static_cast<std::uint64_t>(seed) * 7919u + 17u;
-  auto pick = [&](int n) { return static_cast<int>(SplitMix(state) % static_cast<std::uint64_t>(n)); };
-
-  static const float kHues[] = {4, 28, 45, 95, 150, 175, 200, 222, 260, 290, 320, 340};
-  static const Rgb kSkins[] = {{0.98f, 0.86f, 0.74f}, {0.94f, 0.78f, 0.63f}, {0.86f, 0.66f, 0.50f},
-                               {0.74f, 0.54f, 0.39f}, {0.58f, 0.40f, 0.28f}, {0.45f, 0.31f, 0.22f}};
-  static const Rgb kHair[] = {{0.12f, 0.09f, 0.07f}, {0.33f, 0.20f, 0.11f}, {0.60f, 0.40f, 0.18f},
-                              {0.85f, 0.70f, 0.40f}, {0.55f, 0.20f, 0.12f}, {0.30f, 0.30f, 0.34f}};
-  const float hue = kHues[((seed % 12) + 12) % 12];  // the first twelve ids differ at a glance
-  const Rgb back = Hsv(hue, 0.45f, 0.92f);
-  const Rgb pattern = Hsv(hue, 0.30f, 1.0f);
-  const Rgb shirt = Hsv(hue + 150 + static_cast<float>(pick(60)), 0.55f, 0.75f);
-  const Rgb skin = kSkins[pick(6)];
-  const Rgb hair = kHair[pick(6)];
-  const int patternKind = pick(4), hairKind = pick(4);
-  const bool cheeks = pick(2) == 0;
-
-  const float R = size / 2.f, cx = R, cy = R;
-  const float hx = cx, hy = cy - 0.08f * R, hr = 0.36f * R;
-  auto* px = static_cast<std::uint32_t*>(s->pixels);
-  const int stride = s->pitch / 4;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const float fx = x + 0.5f, fy = y + 0.5f;
-      const float disc = Disc(fx, fy, cx, cy, R - 1);
-      if (disc <= 0) {
-        px[y * stride + x] = 0;
-        continue;
-      }
-      Rgb c = back;
-      // Background pattern.
-      float p = 0;
-      if (patternKind == 1) p = Coverage(0.06f * R - std::fabs(std::hypot(fx - cx, fy - cy) - 0.86f * R)) * 0.6f;
-      if (patternKind == 2) p = std::fmod(fx + fy, 0.25f * R) < 0.11f * R ? 0.35f : 0;
-      if (patternKind == 3) {
-        const float cell = 0.22f * R;
-        const float dx = std::fmod(fx, cell) - cell / 2, dy = std::fmod(fy, cell) - cell / 2;
-        p = Coverage(0.05f * R - std::hypot(dx, dy)) * 0.5f;
-      }
-      c = Mix(c, pattern, p);
-      // Shoulders.
-      c = Mix(c, shirt, Disc(fx, fy, cx, cy + 0.95f * R, 0.62f * R));
-      // Neck and head.
-      const float neck = std::min(Coverage(0.11f * R - std::fabs(fx - hx)), Coverage(cy + 0.45f * R - fy));
-      c = Mix(c, Mix(skin, Rgb{0, 0, 0}, 0.12f), neck * Coverage(fy - hy));
-      const float head = Disc(fx, fy, hx, hy, hr);
-      c = Mix(c, skin, head);
-      // Hair.
-      float h = 0;
-      if (hairKind >= 1) {
-        const float cap = Disc(fx, fy, hx, hy - 0.05f * R, hr * 1.04f);
-        const float line = hairKind == 3 ? hy - 0.02f * R : hy - 0.14f * R;
-        h = std::min(cap, Coverage(line - fy));
-        if (hairKind == 2) h = std::max(h, std::min(Disc(fx, fy, hx + 0.18f * R, hy - 0.30f * R, 0.16f * R), cap));
-        if (hairKind == 3)  // long hair falls beside the face
-          h = std::max(
-              h, std::min(Disc(fx, fy, hx, hy + 0.05f * R, hr * 1.12f), Coverage(std::fabs(fx - hx) - 0.27f * R)));
-      }
-      c = Mix(c, hair, h);
-      // Eyes, cheeks and a smile.
-      const float eyes = std::max(Disc(fx, fy, hx - 0.13f * R, hy + 0.01f * R, 0.045f * R),
-                                  Disc(fx, fy, hx + 0.13f * R, hy + 0.01f * R, 0.045f * R));
-      c = Mix(c, Rgb{0.15f, 0.12f, 0.12f}, eyes * head);
-      if (cheeks) {
-        const float ck = std::max(Disc(fx, fy, hx - 0.21f * R, hy + 0.12f * R, 0.055f * R),
-                                  Disc(fx, fy, hx + 0.21f * R, hy + 0.12f * R, 0.055f * R));
-        c = Mix(c, Rgb{0.95f, 0.45f, 0.45f}, 0.35f * ck * head);
-      }
-      const float ring = Coverage(0.022f * R - std::fabs(std::hypot(fx - hx, fy - (hy + 0.04f * R)) - 0.15f * R));
-      const float smile = ring * Coverage(fy - (hy + 0.12f * R)) * head;
-      c = Mix(c, Rgb{0.45f, 0.18f, 0.18f}, smile);
-      // A thin darker rim.
-      const float rim = Coverage(0.025f * R - std::fabs(std::hypot(fx - cx, fy - cy) - (R - 1 - 0.025f * R)));
-      c = Mix(c, Mix(back, Rgb{0, 0, 0}, 0.25f), rim);
-      const auto to8 = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-      px[y * stride + x] = (to8(disc) << 24) | (to8(c.r) << 16) | (to8(c.g) << 8) | to8(c.b);
-    }
-  }
-  return s;
 }
 
 namespace {

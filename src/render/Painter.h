@@ -23,10 +23,6 @@ struct Picture {
 // A picture id may name a file: letters, digits, '_', '-' and '.', never "..".
 bool IsSafePictureId(const std::string& id);
 
-// The avatar "avatar_N" drawn here: a coloured disc with a face, seeded by N. Pixels are
-// ARGB8888, size x size.
-SurfacePtr MakeAvatarSurface(int seed, int size);
-
 // Built-in pictures for the ids screens use when no file provides them: "logo" (rows of
 // scored tiles), "spinner" (an open ring), "coin", "badge", "back" (an arrow),
 // "sound_on", "sound_off", "mark_corner" (the right-place score mark), "settings" (a

@@ -204,7 +204,7 @@ const std::vector<GoldenScreen>& GoldenScreens() {
        [](GoldenWorld& w) {
          Shop(w);
          Scroll(w, kMenu + "UI_Shop/Panel_Avatars/AvatarList", 0, 0);  // the dearest, at the bottom
-         w.Tap(kMenu + "UI_Shop/Panel_Avatars/AvatarList/list/Item11");
+         w.Tap(kMenu + "UI_Shop/Panel_Avatars/AvatarList/list/Item23");
        }},
       {"buy-avatar",
        [](GoldenWorld& w) {

@@ -65,8 +65,9 @@ ScriptedApi::ScriptedApi() {
       R"({"id":"leaderboard.user.weekly.prize.gold","value":"[500,300,100]"},{"id":"adtimer","value":120},)"
       R"({"id":"singleplaycount","value":5}])");
   std::string assets = "[";
-  const int prices[] = {0, 0, 0, 100, 150, 200, 300, 400, 500, 750, 1000, 1500};
-  for (int id = 0; id < 12; ++id)
+  const int prices[] = {0,   0,   0,   100, 150, 200, 300, 400, 500,  750,  1000, 1500,
+                        250, 300, 350, 400, 500, 600, 700, 800, 1000, 1200, 1500, 2000};
+  for (int id = 0; id < 24; ++id)
     assets += std::string(id ? "," : "") + R"({"id":)" + std::to_string(id) + R"(,"unlock":false,"price":"x.)" +
               std::to_string(prices[id]) + R"("})";
   Set("POST api/assets/list", assets + "]");

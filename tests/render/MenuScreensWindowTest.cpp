@@ -82,7 +82,7 @@ std::string Script(const fs::path& shots, const std::string& palette, std::vecto
   active("UI_Shop");
   shot("shop-avatars");
   s << "scroll " << kMenu << "UI_Shop/Panel_Avatars/AvatarList 0 0\n";  // the last avatar, at the bottom
-  tap("UI_Shop/Panel_Avatars/AvatarList/list/Item11");
+  tap("UI_Shop/Panel_Avatars/AvatarList/list/Item23");
   active("UI_PanelNoCoin");
   shot("not-enough-gold");
   s << "back\nsleep 0.5\n";

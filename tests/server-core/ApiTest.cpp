@@ -266,7 +266,7 @@ TEST_F(ApiTest, AvatarsAreUnlockedForGoldOnceAndChosenWhenOwned) {
   std::string token = client().Register();
   auto list = client().Post("/api/assets/list", "[1]", token).Json();
   ASSERT_TRUE(list.is_array());
-  ASSERT_EQ(list.size(), 12u);
+  ASSERT_EQ(list.size(), 24u);
   for (const auto& e : list) {
     EXPECT_TRUE(e["id"].is_number_integer());
     EXPECT_EQ(e["unlock"], false);
@@ -275,6 +275,7 @@ TEST_F(ApiTest, AvatarsAreUnlockedForGoldOnceAndChosenWhenOwned) {
   EXPECT_EQ(list[1]["price"], "x.0");
   EXPECT_EQ(list[3]["price"], "x.100");
   EXPECT_EQ(list[11]["price"], "x.1500");
+  EXPECT_EQ(list[23]["price"], "x.2000");
 
   auto gold = [&] { return client().Get("/api/account", token).Json()["gold"].get<int>(); };
   struct Case {

@@ -123,7 +123,7 @@ TEST_F(StoreFixture, SchemaIsVersionedAndSurvivesReopening) {
   EXPECT_EQ(store->SchemaVersion(), Store::kSchemaVersion);
   ASSERT_TRUE(store->GetAccount(id));
   EXPECT_EQ(Gold(id), 500);
-  EXPECT_EQ(store->Avatars(id).size(), 12u);  // the catalogue is seeded once, not twice
+  EXPECT_EQ(store->Avatars(id).size(), 24u);  // the catalogue is seeded once, not twice
 
   store.reset();
   sqlite3* raw = nullptr;

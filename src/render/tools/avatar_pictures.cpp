@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "render/Painter.h"
+#include "render/AvatarArt.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
