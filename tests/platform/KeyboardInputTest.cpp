@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 
 #include "platform/Input.h"
@@ -42,6 +47,29 @@ TEST(PersianKeyboard, TheLetterRowsFollowTheStandardLayout) {
   EXPECT_EQ(letters.size(), 33u);
   EXPECT_FALSE(ScancodeNamed("Shift"));
   EXPECT_EQ(ScancodeNamed("20"), 20);
+}
+
+// The README's picture of the keyboard (docs/keyboard.svg): every letter key it shows
+// types the letter it shows, shifted ones too, and every letter of the layout is on it.
+TEST(PersianKeyboard, TheReadmesKeyboardPictureShowsWhatTheKeysType) {
+  std::ifstream file(std::filesystem::path(std::getenv("WR_SOURCE_DIR")) / "docs" / "keyboard.svg");
+  ASSERT_TRUE(file) << "docs/keyboard.svg";
+  const std::string svg((std::istreambuf_iterator<char>(file)), {});
+  const std::regex key(R"re(<g class="letter" data-key="([^"]+)">(.*?)</g>)re");
+  const std::regex shown(R"re(class="(fa|shift)">([^<]+)</text>)re");
+  std::set<std::string> letters;
+  for (auto k = std::sregex_iterator(svg.begin(), svg.end(), key); k != std::sregex_iterator(); ++k) {
+    const std::string name = std::regex_replace((*k)[1].str(), std::regex("&apos;"), "'");
+    SCOPED_TRACE(name);
+    const std::optional<int> code = ScancodeNamed(name);
+    ASSERT_TRUE(code);
+    const std::string inside = (*k)[2].str();
+    for (auto t = std::sregex_iterator(inside.begin(), inside.end(), shown); t != std::sregex_iterator(); ++t) {
+      EXPECT_EQ((*t)[2].str(), PersianLetterAt(*code, (*t)[1] == "shift"));
+      letters.insert((*t)[2].str());
+    }
+  }
+  EXPECT_EQ(letters.size(), 33u) << "every letter of the layout on the picture";
 }
 
 TEST(LatchedInput, KeysBecomeStrokesForOneFrame) {
