@@ -299,6 +299,9 @@ void BuildMainMenuScene(platform::Engine& engine, std::vector<std::unique_ptr<Ga
     if (dialog) dialog->AddComponent<menu::MenuBackdrop>(menu, true);
 
   GameObject& busy = ui::BusyOverlay(safe, names::object::UI_Loading);
+  // The spinner sits on a dialog's row of buttons, the one just pressed, and leaves its
+  // text readable.
+  ui::Place(*busy.Child("Card"), {0.5f, 0.5f}, {0, -190}, {170, 170});
   busy.AddComponent<menu::LoadingPanel>();
   menu.UI_Loading = &busy;
 

@@ -139,6 +139,11 @@ const std::vector<GoldenScreen>& GoldenScreens() {
          Menu(w);
          w.Tap(kMenu + "MainPanel/Button_Settings");
        }},
+      {"how-to-play",
+       [](GoldenWorld& w) {
+         Menu(w);
+         w.Tap(kMenu + "MainPanel/Button_HowToPlay");
+       }},
       {"league-selector",
        [](GoldenWorld& w) {
          Menu(w);
@@ -220,6 +225,12 @@ const std::vector<GoldenScreen>& GoldenScreens() {
          Shop(w);
          w.Tap(kMenu + "UI_Shop/Panel_Avatars/AvatarList/list/Item3");
          w.Tap(kMenu + "UI_PanelBuyAvatar/Box/Button_Buy", 4.0);  // the gold counts down
+       }},
+      {"tries-spent",
+       [](GoldenWorld& w) {
+         Menu(w);
+         w.engine().preferences().SetInt(names::pref::SinglePlayTry, 0);
+         w.Tap(kMenu + "MainPanel/Button_Singleplayer");
        }},
       {"ad-video",
        [](GoldenWorld& w) {

@@ -1,5 +1,6 @@
 // The game's own main-menu scene drawn in-process: its header's Persian labels join
-// their letters and end at their right margins, and a dialog dims the menu it covers.
+// their letters and end at their right margins, a dialog dims the menu it covers, and the
+// busy spinner leaves a dialog's text readable.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,39 @@ TEST(MainMenuScreen, ADialogDimsTheMenuItCoversThoughTheMainPanelIsHidden) {
   const Rgba dimmedBackground = img.At(40, static_cast<int>(bandRect->y) + 20);
   EXPECT_GT(img.CountDiffering(*bandRect, dimmedBackground, 20), bandRect->w * bandRect->h / 2)
       << "the league card shows under the dialog's dim";
+}
+
+// The busy spinner over a dialog (asking for a video when the tries are spent) lies on the
+// dialog's buttons, never on the text that says what is going on.
+TEST(MainMenuScreen, TheBusySpinnerLeavesADialogsTextReadable) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
+  Window w;
+  ASSERT_TRUE(w.fe->ok());
+  scenes::SceneContext context;
+  context.serverAddress = "https://127.0.0.1:9/";
+  context.host = "127.0.0.1:9";
+  scenes::RegisterAll(w.h.engine(), context);
+  w.h.LoadScene(names::scene::MainMenu);
+  w.h.RunFor(3);
+  auto* menu = w.h.engine().FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu);
+  ASSERT_TRUE(menu && menu->UI_PanelVideoforTry && menu->UI_Loading);
+  menu->OpenUI_PanelVideoforTry();
+  w.h.RunFor(1);
+  platform::GameObject* message = menu->UI_PanelVideoforTry->Child("Box/RtlText_Message");
+  platform::GameObject* card = menu->UI_Loading->Child("Card");
+  ASSERT_TRUE(message && card);
+  w.Frame();
+  wr::testing::TempDir dir("wr-menu-busy");
+  const Image img(w.Shot(dir.path().string(), "offer"));
+  ASSERT_TRUE(img.ok());
+  const RectF area = w.fe->CanvasRectOf(*message).value_or(RectF{});
+  const RectF ink = img.InkBox(area, img.At(static_cast<int>(area.x) + 1, static_cast<int>(area.y) + 1));
+  ASSERT_GT(ink.h, 20) << "the offer's text";
+  menu->ShowLoading(true);
+  w.h.RunFor(0.5);
+  const RectF spinner = w.fe->CanvasRectOf(*card).value_or(RectF{});
+  ASSERT_GT(spinner.h, 0);
+  EXPECT_GE(spinner.y, ink.bottom()) << "the spinner's card starts below the text";
 }
 
 }  // namespace
