@@ -90,8 +90,8 @@ void BuildLoadingScene(platform::Engine& engine, std::vector<std::unique_ptr<Gam
   // secret store started) and try again, or start over as a new guest; the old account is
   // kept on the device either way.
   GameObject& saved = ui::Dialog(safe, names::object::UI_Panel_SavedAccount, "حساب ذخیره‌شده باز نشد",
-                                 "کلید حساب شما روی این دستگاه پیدا نشد یا آسیب دیده است. اگر آن را برمی‌گردانید، "
-                                 "پس از آن دوباره تلاش کنید؛ یا با یک حساب مهمان تازه شروع کنید. حساب قبلی روی "
+                                 "کلید حسابت روی این دستگاه پیدا نشد یا آسیب دیده است. اگر آن را برمی‌گردانی، "
+                                 "بعد دوباره تلاش کن؛ یا با یک حساب مهمان تازه شروع کن. حساب قبلی روی "
                                  "دستگاه نگه داشته می‌شود.",
                                  false, &box);
   auto& restart = saved.AddComponent<menu::ConnectionError>();
