@@ -132,7 +132,7 @@ void SocketHandler::HandleOpen() {
   ConnectionLive = true;
   handshaking_ = true;
   pingFailed_ = false;
-  platform::Log::Info("Connection open!");
+  platform::Log::Chatter("Connection open!");
   stompconnect();
 }
 
@@ -140,7 +140,7 @@ void SocketHandler::HandleError(const std::string& reason) { platform::Log::Warn
 
 void SocketHandler::HandleClose() {
   handshaking_ = false;
-  platform::Log::Info("Connection closed!");
+  platform::Log::Chatter("Connection closed!");
 }
 
 bool SocketHandler::SessionReady() const { return !handshaking_ && IsOpen(); }

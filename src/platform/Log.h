@@ -22,7 +22,8 @@ public:
   static void Error(std::string_view line);
   static void Write(Level level, std::string_view line);
   // An info line for the log file (and captures) alone, never the terminal: what the
-  // stand-ins of the phone's ad and push services report as they go.
+  // stand-ins of the phone's ad and push services report as they go, and the match link's
+  // connection opening and closing.
   static void Chatter(std::string_view line);
   // A line that costs something to build is built only when its level is written:
   //   Log::Debug([&] { return "sent " + frame; });

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -77,6 +78,9 @@ protected:
   struct Run {
     int status = -1;
     std::string output;
+    // What the game wrote on standard error, and its data folder.
+    std::string errors;
+    fs::path data;
     // "ok text PATH = VALUE", "ok picture PATH = VALUE", "ok value PATH = VALUE" and "ok pref
     // KEY = VALUE", by PATH or KEY (the last one), and what "clipboard" printed under
     // "clipboard".
@@ -98,6 +102,9 @@ protected:
       return run;
     run.status = client.Wait(90s);
     run.output = client.output();
+    std::ifstream errors(home / "stderr.txt");
+    run.errors.assign(std::istreambuf_iterator<char>(errors), {});
+    run.data = home / "data";
     static const std::regex value(R"(^ok (text|pref|picture|value) (\S+) = (.*)$)");
     static const std::regex clipboard(R"(^ok clipboard = (.*)$)");
     std::istringstream lines(run.output);

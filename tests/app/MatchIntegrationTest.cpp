@@ -209,6 +209,14 @@ TEST_F(MatchTest, ALeagueWinAgainstTheBotAndTheMenuHeaderAfterIt) {
   EXPECT_NE(run.values.at(header + "/Level"), "");
   EXPECT_GT(std::stod(run.values.at(std::string(kMenu) + "/UI_PlayerStats/LevelCard/slider")), 0)
       << "a new player's experience, none before the win";
+  // The ad and push stand-ins and the match link keep their chatter to the log file.
+  std::ifstream logFile(run.data / "wordrace.log");
+  const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+  for (const char* chatter : {"Connection open!", "Initialized Successfully", "Adivery: configured"}) {
+    EXPECT_EQ((run.output + run.errors).find(chatter), std::string::npos) << chatter << " on the terminal\n"
+                                                                          << run.errors;
+    EXPECT_NE(log.find(chatter), std::string::npos) << chatter << " in wordrace.log";
+  }
 }
 
 TEST_F(MatchTest, BeatenWithTimeLeftThePlayerPlaysOnAndFindsTheWord) {
