@@ -40,7 +40,7 @@ bool MatchHeaderBase::TakeLinkAndProfile() {
   return Socket && userInfo;
 }
 
-platform::WallTime MatchHeaderBase::ServerNow() const { return match::ServerNow(engine()); }
+platform::WallTime MatchHeaderBase::ServerNow() const { return platform::AddSeconds(engine().Now(), clockOffset_); }
 
 void MatchHeaderBase::ShowPlayers(bool rival) {
   SetText(OwnPlayerName, userInfo->Displayname);
@@ -52,6 +52,9 @@ void MatchHeaderBase::ShowPlayers(bool rival) {
 }
 
 void MatchHeaderBase::StartClock(bool leaguesOnly) {
+  // Read once: the clock asks for the server's time several times a frame, and the offset
+  // is measured only at start-up.
+  clockOffset_ = engine().preferences().GetFloat(names::pref::ClockOffset);
   int league = 0;
   Socket->WithState([&](const match::MatchState& s) {
     MatchStart = s.StartTime;

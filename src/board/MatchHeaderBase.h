@@ -92,6 +92,7 @@ protected:
   void StartClock(bool leaguesOnly);
   // Both players' names and neutral avatars (the rival's only when `rival`).
   void ShowPlayers(bool rival);
+  // The server's present, with the offset read when the clock started.
   platform::WallTime ServerNow() const;
   // The match state holds this match's start (its record has come).
   bool StartKnown() const;
@@ -107,6 +108,7 @@ private:
   GameHandler* board_ = nullptr;
   platform::WallTime matchEnd_{};
   platform::WallTime startSeen_{};  // the match state's start time the clock was set from
+  float clockOffset_ = 0;           // the server's clock less the device's, in seconds
   bool urgent_ = false;
   long long shownSeconds_ = -1;
   // The clock's colours before it turned urgent.
