@@ -54,33 +54,36 @@ int TextRenderer::MeasureLine(std::string_view text, int size, bool bold, bool r
   return font ? LineWidth(font, DecodeUtf8(text), rightToLeft) : 0;
 }
 
-std::vector<std::u32string> TextRenderer::Wrap(TTF_Font* font, const std::u32string& text, bool baseRtl, int boxWidth) {
-  std::vector<std::u32string> lines;
+std::vector<TextRenderer::Line> TextRenderer::Wrap(TTF_Font* font, const std::u32string& text, bool baseRtl,
+                                                   int boxWidth) {
+  std::vector<Line> lines;
   std::size_t start = 0;
   while (true) {
     std::size_t nl = text.find(U'\n', start);
     std::u32string para = text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
     if (!para.empty() && para.back() == U'\r') para.pop_back();
-    if (boxWidth <= 0 || LineWidth(font, para, baseRtl) <= boxWidth) {
-      lines.push_back(para);
+    const int whole = LineWidth(font, para, baseRtl);
+    if (boxWidth <= 0 || whole <= boxWidth) {
+      lines.push_back({std::move(para), whole});
     } else {
       // Greedy at spaces, in logical order; each line is reordered on its own later.
-      std::u32string line;
+      Line line{{}, 0};
       std::size_t i = 0;
       while (i <= para.size()) {
         std::size_t sp = para.find(U' ', i);
         if (sp == std::u32string::npos) sp = para.size();
         std::u32string word = para.substr(i, sp - i);
-        std::u32string candidate = line.empty() ? word : line + U' ' + word;
-        if (!line.empty() && LineWidth(font, candidate, baseRtl) > boxWidth) {
-          lines.push_back(line);
-          line = word;
+        std::u32string candidate = line.text.empty() ? word : line.text + U' ' + word;
+        const int width = LineWidth(font, candidate, baseRtl);
+        if (!line.text.empty() && width > boxWidth) {
+          lines.push_back(std::move(line));
+          line = {word, LineWidth(font, word, baseRtl)};
         } else {
-          line = std::move(candidate);
+          line = {std::move(candidate), width};
         }
         i = sp + 1;
       }
-      lines.push_back(line);
+      lines.push_back(std::move(line));
     }
     if (nl == std::u32string::npos) break;
     start = nl + 1;
@@ -88,7 +91,7 @@ std::vector<std::u32string> TextRenderer::Wrap(TTF_Font* font, const std::u32str
   return lines;
 }
 
-TextBlock TextRenderer::Render(const std::vector<std::u32string>& lines, TTF_Font* font, const TextStyle& style) {
+TextBlock TextRenderer::Render(const std::vector<Line>& lines, TTF_Font* font, const TextStyle& style) {
   struct Piece {
     SurfacePtr surface;
     int x;
@@ -97,7 +100,7 @@ TextBlock TextRenderer::Render(const std::vector<std::u32string>& lines, TTF_Fon
   std::vector<int> widths(lines.size(), 0);
   const SDL_Color ink{style.color.r, style.color.g, style.color.b, 255};
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    for (auto& run : VisualRuns(lines[i], style.rightToLeft)) {
+    for (auto& run : VisualRuns(lines[i].text, style.rightToLeft)) {
       TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
       TTF_SetFontScriptName(font, run.arabicScript ? "Arab" : "Latn");
       SurfacePtr s(TTF_RenderUTF8_Blended(font, run.utf8.c_str(), ink));
@@ -154,14 +157,14 @@ const TextBlock& TextRenderer::Layout(const std::string& text, const TextStyle& 
   int size = std::clamp(style.size, kMinFontSize, kMaxFontSize);
   const int smallest = std::max(kMinFontSize, size / 2);
   TTF_Font* font = nullptr;
-  std::vector<std::u32string> lines;
+  std::vector<Line> lines;
   // Shrink until the text fits the box, down to half its size.
   while (true) {
     font = Font(size, style.bold);
     if (!font) break;
     lines = Wrap(font, decoded, style.rightToLeft, boxWidth);
     int widest = 0;
-    for (auto& l : lines) widest = std::max(widest, LineWidth(font, l, style.rightToLeft));
+    for (const Line& l : lines) widest = std::max(widest, l.width);
     const int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
     const bool fits =
         (boxWidth <= 0 || widest <= boxWidth) && (boxHeight <= 0 || height <= boxHeight || lines.size() == 1);

@@ -60,8 +60,14 @@ private:
   TTF_Font* Font(int size, bool bold);
   int RunWidth(TTF_Font* font, const std::string& utf8, bool rtl, bool arabic);
   int LineWidth(TTF_Font* font, std::u32string_view line, bool baseRtl);
-  std::vector<std::u32string> Wrap(TTF_Font* font, const std::u32string& text, bool baseRtl, int boxWidth);
-  TextBlock Render(const std::vector<std::u32string>& lines, TTF_Font* font, const TextStyle& style);
+  // A line of wrapped text with its width, measured once: shaping a run costs more than
+  // anything else in a layout.
+  struct Line {
+    std::u32string text;
+    int width;
+  };
+  std::vector<Line> Wrap(TTF_Font* font, const std::u32string& text, bool baseRtl, int boxWidth);
+  TextBlock Render(const std::vector<Line>& lines, TTF_Font* font, const TextStyle& style);
 
   SDL_Renderer* renderer_;
   std::string fontDir_;
