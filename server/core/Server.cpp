@@ -19,7 +19,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -102,8 +101,12 @@ public:
       Abort();
       return;
     }
-    queue_.push_back(std::move(frame));
-    if (!writing_) DoWrite();
+    if (writing_) {
+      queue_.push_back(std::move(frame));
+      return;
+    }
+    sending_ = std::move(frame);
+    DoWrite();
   }
 
   void RequestClose() {
@@ -157,7 +160,7 @@ private:
 
   void DoWrite() {
     writing_ = true;
-    ws_.async_write(net::buffer(queue_.front()), beast::bind_front_handler(&WsSession::OnWrite, shared_from_this()));
+    ws_.async_write(net::buffer(sending_), beast::bind_front_handler(&WsSession::OnWrite, shared_from_this()));
   }
 
   void OnWrite(beast::error_code ec, std::size_t) {
@@ -166,12 +169,16 @@ private:
       Abort();
       return;
     }
-    queuedBytes_ -= queue_.front().size();
-    queue_.pop_front();
-    if (!queue_.empty() && !finished_) {
+    queuedBytes_ -= sending_.size();
+    if (next_ < queue_.size() && !finished_) {
+      sending_ = std::move(queue_[next_++]);
       DoWrite();
       return;
     }
+    // Drained: an idle session keeps no frame and no room for more.
+    std::string().swap(sending_);
+    std::vector<std::string>().swap(queue_);
+    next_ = 0;
     writing_ = false;
     if (closing_) DoClose();
   }
@@ -190,7 +197,8 @@ private:
   void Finish() {
     if (finished_) return;
     finished_ = true;
-    queue_.clear();
+    std::vector<std::string>().swap(queue_);  // the frame being written stays until its write ends
+    next_ = 0;
     if (auto s = std::move(session_)) s->OnClosed();
   }
 
@@ -199,8 +207,10 @@ private:
   Shared& shared_;
   std::string playerId_;
   std::array<char, 512> piece_;
-  std::string message_;  // the pieces of a message longer than one
-  std::deque<std::string> queue_;
+  std::string message_;             // the pieces of a message longer than one
+  std::string sending_;             // the frame being written
+  std::vector<std::string> queue_;  // frames after it, from next_ on
+  std::size_t next_ = 0;
   std::size_t queuedBytes_ = 0;
   bool writing_ = false;
   bool closing_ = false;
