@@ -93,14 +93,17 @@ Boot BootOnce(const wr::app::EmbeddedServer& server, const fs::path& home, const
   }
 }
 
+constexpr double kGoalOverMs = 20;  // at most this much over the imposed wait
+
 void Report(const char* label, std::vector<double> ms) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2];
   const double over = median - kImposedSeconds * 1000;
-  std::printf("%-9s runs %zu  median %.1f ms  min %.1f  max %.1f  over the imposed %.0f ms: %.1f ms (goal <= 30) %s\n",
-              label, ms.size(), median, ms.front(), ms.back(), kImposedSeconds * 1000, over,
-              over <= 30 ? "ok" : "OVER");
+  std::printf(
+      "%-9s runs %zu  median %.1f ms  min %.1f  max %.1f  over the imposed %.0f ms: %.1f ms (goal <= %.0f) %s\n", label,
+      ms.size(), median, ms.front(), ms.back(), kImposedSeconds * 1000, over, kGoalOverMs,
+      over <= kGoalOverMs ? "ok" : "OVER");
 }
 
 }  // namespace
