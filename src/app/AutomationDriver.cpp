@@ -227,34 +227,37 @@ void AutomationDriver::Step(bool waitForInput) {
 
 double AutomationDriver::SecondsUntilDue() const {
   if (finished_ || !waiting_) return std::numeric_limits<double>::infinity();
+  if (waiting_->kind != Waiting::Kind::Sleep && Came(*waiting_)) return 0;
   return std::max(0.0, waiting_->deadline - Now());
+}
+
+bool AutomationDriver::Came(const Waiting& w) const {
+  switch (w.kind) {
+    case Waiting::Kind::Scene: return engine_.ActiveSceneName() == w.target;
+    case Waiting::Kind::Active: {
+      GameObject* o = Resolve(w.target);
+      return o && o->ActiveInHierarchy();
+    }
+    case Waiting::Kind::Inactive: {
+      GameObject* o = Resolve(w.target);
+      return !o || !o->ActiveInHierarchy();
+    }
+    case Waiting::Kind::Tappable: return !WhyNotTappable(Resolve(w.target));
+    case Waiting::Kind::Frame: return engine_.time().frameCount > w.frame;
+    case Waiting::Kind::Sleep: break;
+  }
+  return false;
 }
 
 bool AutomationDriver::Poll() {
   const Waiting& w = *waiting_;
   const double now = Now();
-  bool done = false;
-  switch (w.kind) {
-    case Waiting::Kind::Scene: done = engine_.ActiveSceneName() == w.target; break;
-    case Waiting::Kind::Active: {
-      GameObject* o = Resolve(w.target);
-      done = o && o->ActiveInHierarchy();
-      break;
-    }
-    case Waiting::Kind::Inactive: {
-      GameObject* o = Resolve(w.target);
-      done = !o || !o->ActiveInHierarchy();
-      break;
-    }
-    case Waiting::Kind::Tappable: done = !WhyNotTappable(Resolve(w.target)); break;
-    case Waiting::Kind::Sleep: done = now >= w.deadline; break;
-    case Waiting::Kind::Frame:
-      if (engine_.time().frameCount > w.frame) {
-        waiting_.reset();  // silent: the key's own line was printed
-        return true;
-      }
-      return false;
+  if (w.kind == Waiting::Kind::Frame) {
+    if (!Came(w)) return false;
+    waiting_.reset();  // silent: the key's own line was printed
+    return true;
   }
+  const bool done = w.kind == Waiting::Kind::Sleep ? now >= w.deadline : Came(w);
   const char* what = w.kind == Waiting::Kind::Scene      ? "wait-scene"
                      : w.kind == Waiting::Kind::Active   ? "wait-active"
                      : w.kind == Waiting::Kind::Inactive ? "wait-inactive"

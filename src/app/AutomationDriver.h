@@ -91,8 +91,9 @@ public:
   // standard input must prepare preferences before the first frame, as a file does).
   void Step(bool waitForInput = false);
 
-  // Real seconds until the current wait times out or its sleep ends; infinity when no
-  // wait runs (every other wait ends on a frame, which the engine or an event brings).
+  // Real seconds until the current wait times out or its sleep ends, 0 once the frame just
+  // run ended it (the next Step reports it without waiting for other work); infinity when no
+  // wait runs.
   double SecondsUntilDue() const;
 
   bool finished() const { return finished_; }  // the script ended, quit, or a command failed
@@ -113,6 +114,8 @@ private:
 
   void Run(const std::string& line);
   bool Poll();  // true when the current wait is over
+  // Whether what the current wait (not a sleep) waits for has come.
+  bool Came(const Waiting& w) const;
   void AwaitFrame();
   void Ok(const std::string& text);
   void Fail(const std::string& text);

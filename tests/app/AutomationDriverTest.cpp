@@ -317,6 +317,31 @@ TEST_F(DriverTest, SleepWaitsItsSecondsOfRealTime) {
   EXPECT_NEAR(h.engine().time().realTime, 0.5, 0.05);
 }
 
+// A window runs its next frame only when work is due: once the frame just run brought what
+// a wait waits for, the driver is due at once, not when the wait would time out.
+TEST_F(DriverTest, AWaitIsDueAtOnceWhenAFrameBroughtWhatItWaitsFor) {
+  driver = std::make_unique<AutomationDriver>(
+      h.engine(), h.input(),
+      ScriptSource::FromText("wait-scene Menu 30\nwait-active Canvas/Hidden 30\nkey a\nsleep 5\n"),
+      AutomationDriver::Hooks{}, out);
+  driver->Step();
+  EXPECT_GT(driver->SecondsUntilDue(), 29) << "the scene is not there yet";
+  h.engine().LoadSceneAsync("Menu");
+  for (int i = 0; i < 10 && h.engine().ActiveSceneName() != "Menu"; ++i) h.Frame();
+  EXPECT_EQ(driver->SecondsUntilDue(), 0) << "the scene came";
+  driver->Step();
+  EXPECT_GT(driver->SecondsUntilDue(), 29) << "Hidden is still inactive";
+  h.engine().FindPath("Canvas/Hidden")->SetActive(true);
+  EXPECT_EQ(driver->SecondsUntilDue(), 0) << "Hidden came";
+  driver->Step();  // and presses the key: it waits for the frame that reads it
+  EXPECT_GT(driver->SecondsUntilDue(), 0) << "the key's frame has not run";
+  h.Frame();
+  EXPECT_EQ(driver->SecondsUntilDue(), 0) << "the key's frame ran";
+  driver->Step();
+  EXPECT_NEAR(driver->SecondsUntilDue(), 5, 0.1) << "a sleep ends at its time";
+  EXPECT_FALSE(driver->failed()) << out.str();
+}
+
 // A script piped into standard input prepares preferences before the first frame too:
 // the first step waits for the reader thread instead of finding no line yet.
 TEST(StreamScript, FirstStepWaitsForThePipedLines) {
