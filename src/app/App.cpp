@@ -235,7 +235,6 @@ int App::Run() {
   scenes::RegisterAll(engine, context);
 
 #ifdef WR_HAVE_FRONTEND
-  bool drew = false;  // the last frame drew something (a window draws only changes)
   std::unique_ptr<render::GameWindow> frontEnd;
   if (windowModule) {
     render::FrontEndOptions options;
@@ -251,7 +250,7 @@ int App::Run() {
       settings_.headless = true;
     } else {
       frontEnd->ListenForLinks(instance.get());
-      engine.SetRenderer([fe = frontEnd.get(), &drew](platform::Engine&) { drew = fe->RenderIfChanged(); });
+      engine.SetRenderer([fe = frontEnd.get()](platform::Engine&) { fe->RenderIfChanged(); });
       deviceRef.UseClipboard({[fe = frontEnd.get()](const std::string& text) { return fe->CopyText(text); },
                               [fe = frontEnd.get()] { return fe->ClipboardText(); }});
     }
@@ -325,7 +324,7 @@ int App::Run() {
       double due = std::min(engine.SecondsUntilDue(interval), frontEnd->SecondsUntilRedraw());
       if (driver) due = std::min(due, driver->SecondsUntilDue());
       const double since = std::chrono::duration<double>(SteadyClock::now() - frameStart).count();
-      frontEnd->WaitForEvents(platform::SecondsToNextFrame(interval, drew, due, since));
+      frontEnd->WaitForEvents(platform::SecondsToNextFrame(interval, due, since));
       continue;
     }
 #endif

@@ -4,10 +4,8 @@
 
 namespace wr::platform {
 
-double SecondsToNextFrame(double interval, bool drew, double due, double sinceFrameStart) {
-  const double untilInterval = interval - sinceFrameStart;
-  const double untilDue = drew ? 0 : due;
-  return std::max({0.0, untilInterval, untilDue});
+double SecondsToNextFrame(double interval, double due, double sinceFrameStart) {
+  return std::max({0.0, interval - sinceFrameStart, due});
 }
 
 }  // namespace wr::platform
