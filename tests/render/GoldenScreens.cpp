@@ -247,6 +247,18 @@ const std::vector<GoldenScreen>& GoldenScreens() {
          w.Guess("ستاره");
        }},
       {"board", Board},
+      {"leave-single-player",
+       [](GoldenWorld& w) {
+         Menu(w);
+         w.StartMatch(3, "گیلاس");
+         w.Guess("باران");
+         w.Tap("Canvas_Singleplayer/SafeArea/UI_Header_Singleplayer/Button_Exit");
+       }},
+      {"leave-league",
+       [](GoldenWorld& w) {
+         League(w);
+         w.Tap(kMatch + "UI_Header_Multiplayer/Button_Exit");
+       }},
       Hint("wrong-letters", "WrongWords"),
       Hint("included-letters", "IncludedWords"),
       Hint("correct-letter", "CorrectWords"),
