@@ -134,6 +134,9 @@ TEST_F(Faults, TheNetworkOffForSixSecondsMidGameOpensTheNoConnectionPanelAndLose
 // it again and says so once; the cut game ends in the connection-error panel, and after
 // it the player is back in play. What the menu shows agrees with that server's records.
 TEST_F(Faults, TheEmbeddedServerKilledMidGameIsStartedAgainAndPlayGoesOn) {
+  // The embedded server draws its answer from its own list: these words are in the
+  // dictionary but never an answer, so no guess can end a game.
+  const std::vector<std::string> misses = {"آبرنگ", "آبنوس", "آلبوم"};
   PlayerClient p("embedded");
   p.StartEmbedded(dir_.path() / "embedded");
   p.Boot();
@@ -141,7 +144,7 @@ TEST_F(Faults, TheEmbeddedServerKilledMidGameIsStartedAgainAndPlayGoesOn) {
   p.Tap(M("MainPanel/Button_Singleplayer"));
   p.WaitScene("Singleplayer", 30);
   p.WaitInactive("Canvas_Singleplayer/UI_SceneChange");
-  p.Guess(kSingle, kMisses[0]);
+  p.Guess(kSingle, misses[0]);
   p.WaitInactive(Single("UI_Loading"), 10);
 
   // Its one child is the server.
@@ -150,7 +153,7 @@ TEST_F(Faults, TheEmbeddedServerKilledMidGameIsStartedAgainAndPlayGoesOn) {
   children >> server;
   ASSERT_GT(server, 0);
   kill(server, SIGKILL);
-  p.Guess(kSingle, kMisses[1]);
+  p.Guess(kSingle, misses[1]);
   p.WaitTappable(Single("UI_Panel_GeneralError/Box/Button_Back"), 30);
   p.Tap(Single("UI_Panel_GeneralError/Box/Button_Back"));
   p.WaitTappable(Single("UI_Header_Singleplayer/Button_Exit"));
@@ -164,7 +167,7 @@ TEST_F(Faults, TheEmbeddedServerKilledMidGameIsStartedAgainAndPlayGoesOn) {
   p.Tap(M("MainPanel/Button_Singleplayer"));
   p.WaitScene("Singleplayer", 30);
   p.WaitInactive("Canvas_Singleplayer/UI_SceneChange");
-  p.Guess(kSingle, kMisses[2]);
+  p.Guess(kSingle, misses[2]);
   p.WaitInactive(Single("UI_Loading"), 10);
   EXPECT_EQ(p.Text(Single("GameHandler/wordlist/Content/Row0/Cell0/character")), "آ") << "a new game's first row";
   EXPECT_EQ(p.Count("server: the embedded server ended and runs again on " +
