@@ -173,6 +173,13 @@ const std::vector<GoldenScreen>& GoldenScreens() {
          Menu(w);
          w.Tap(kMenu + "MainPanel/MenuBar/Button_Stats");
        }},
+      {"link-no-browser",
+       [](GoldenWorld& w) {
+         w.w.h.device().addressesOpen = false;  // no browser to open the sign-in page
+         Menu(w);
+         w.Tap(kMenu + "MainPanel/MenuBar/Button_Stats");
+         w.Tap(kMenu + "UI_PlayerStats/Button_Login");
+       }},
       {"history",
        [](GoldenWorld& w) {
          History(w);
