@@ -7,8 +7,9 @@
 //   bench_net [PROFILE...]      (default: 4g 3g edge tunnel)
 //
 // - start to main menu: a first start (guest registration) from the process's start to the
-//   "MainMenu" scene, less the 1.2 s the boot waits on purpose; beside it, the round trips
-//   its chain of requests needs;
+//   "MainMenu" scene, less the 1.2 s the boot waits on purpose, p50, best and worst of
+//   kBoots first starts (a lost segment costs a boot a retransmission time-out, so one boot
+//   alone says little); beside it, the round trips its chain of requests needs;
 // - tap to "started": the single-player button to the scene change the "started" event
 //   begins;
 // - a guess: the submit tap to its scored row on the board (the answer applied; the cells
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,7 @@ constexpr char kSingle[] = "Canvas_Singleplayer/SafeArea";
 // launch, guest registration and profile one after the other, then the avatar list, the
 // news and the settings together.
 constexpr int kBootChainRoundTrips = 2 + 3 + 1;
+constexpr int kBoots = 5;
 
 // "ok wait-active PATH 0.12s" -> 0.12; negative when the last answer is not such a line
 // (the wait failed: the figure is left out).
@@ -105,6 +108,22 @@ void BackToMenu(PlayerClient& p, const std::string& panel) {
   p.WaitInactive("Canvas_MainMenu/UI_SceneChange", 20);
 }
 
+// A first start on a fresh data folder; the milliseconds from spawning the program to the
+// main menu, less the boot's imposed waits (negative when it never came).
+double FirstStart(PlayerClient& p, const std::filesystem::path& home, const ServerProcess& server,
+                  const NetRig& rig) {
+  const auto spawned = SteadyClock::now();
+  p.Start(home, server.address(), rig.Launcher(NetRig::Side::Client));
+  p.Run("set-pref TotPas int 1");
+  p.Run("set-pref NewsLastId text 1");
+  p.Run("set-pref Rate int 1");
+  if (p.Run("wait-scene MainMenu 90").empty()) return -1;
+  const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - spawned).count() -
+                    kImposedBootSeconds * 1000;
+  p.WaitInactive("Canvas_MainMenu/UI_SceneChange", 20);
+  return ms;
+}
+
 int RunProfile(const NetProfile& profile) {
   NetRig rig(profile);
   if (!rig.ok()) {
@@ -121,38 +140,40 @@ int RunProfile(const NetProfile& profile) {
               static_cast<long long>(profile.roundTrip.count()), static_cast<long long>(profile.jitter.count()),
               profile.bitsPerSecond / 1000, profile.lossPercent);
 
-  PlayerClient p("bench");
-  const auto spawned = SteadyClock::now();
-  p.Start(dir.path() / "player", server.address(), rig.Launcher(NetRig::Side::Client));
-  p.Run("set-pref TotPas int 1");
-  p.Run("set-pref NewsLastId text 1");
-  p.Run("set-pref Rate int 1");
-  p.WaitScene("MainMenu", 90);
-  const double boot = std::chrono::duration<double, std::milli>(SteadyClock::now() - spawned).count() -
-                      kImposedBootSeconds * 1000;
-  p.WaitInactive("Canvas_MainMenu/UI_SceneChange", 20);
-  Print("start to main menu (less 1.2 s)", boot, rtt);
+  // The last client boots, then plays the matches below.
+  std::vector<double> boots;
+  std::unique_ptr<PlayerClient> p;
+  for (int i = 0; i < kBoots; ++i) {
+    p = std::make_unique<PlayerClient>("bench");
+    if (const double ms = FirstStart(*p, dir.path() / ("player" + std::to_string(i)), server, rig); ms >= 0)
+      boots.push_back(ms);
+    if (i + 1 < kBoots) p->Quit();
+  }
+  Print("start to main menu, p50 (less 1.2 s)", Percentile(boots, 0.5), rtt);
+  Print("start to main menu, best", Percentile(boots, 0.0), rtt);
+  Print("start to main menu, worst", Percentile(boots, 1.0), rtt);
+  std::printf("  %-34s %8zu\n", "  first starts", boots.size());
   std::printf("  %-34s %8s     %5d round trips\n", "  its chain of requests needs", "", kBootChainRoundTrips);
 
   std::vector<double> starts, guesses, backs;
   const bool tunnel = !profile.partitions.empty();
   for (int game = 0; game < 3; ++game) {
-    if (const double s = EnterSingle(p); s >= 0) starts.push_back(s * 1000);
+    if (const double s = EnterSingle(*p); s >= 0) starts.push_back(s * 1000);
     for (std::size_t row = 0; row < kMisses.size(); ++row) {
       const std::string& word = kMisses[row];
       if (tunnel && (row == 3 || row == 7)) {
         // The guess goes out into a partition of the profile's first length.
         rig.PartitionFor(profile.partitions.front());
         const auto cut = SteadyClock::now();
-        TimedGuess(p, word);
+        TimedGuess(*p, word);
         backs.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - cut -
                                                                   profile.partitions.front())
                             .count());
         continue;
       }
-      if (const double s = TimedGuess(p, word); s >= 0) guesses.push_back(s * 1000);
+      if (const double s = TimedGuess(*p, word); s >= 0) guesses.push_back(s * 1000);
     }
-    BackToMenu(p, "UI_ResultLose");
+    BackToMenu(*p, "UI_ResultLose");
   }
   Print("tap to \"started\" (p50 of 3)", Percentile(starts, 0.5), rtt);
   Print("a guess, tap to scored row, p50", Percentile(guesses, 0.5), rtt);
@@ -162,7 +183,7 @@ int RunProfile(const NetProfile& profile) {
     Print("partition end to board back, p50", Percentile(backs, 0.5), rtt);
     Print("partition end to board back, max", Percentile(backs, 1.0), rtt);
   }
-  p.Quit();
+  p->Quit();
   return 0;
 }
 
