@@ -124,6 +124,15 @@ double FirstStart(PlayerClient& p, const std::filesystem::path& home, const Serv
   return ms;
 }
 
+// Lines of a client's error output telling that a received match frame was abandoned (it
+// did not decode): the match it belonged to then stalls.
+int AbandonedFrames(const std::filesystem::path& home) {
+  std::ifstream in(home / "stderr.txt");
+  int n = 0;
+  for (std::string line; std::getline(in, line);) n += line.find("received message abandoned") != std::string::npos;
+  return n;
+}
+
 int RunProfile(const NetProfile& profile) {
   NetRig rig(profile);
   if (!rig.ok()) {
@@ -184,6 +193,8 @@ int RunProfile(const NetProfile& profile) {
     Print("partition end to board back, max", Percentile(backs, 1.0), rtt);
   }
   p->Quit();
+  std::printf("  %-34s %8d\n", "  match frames abandoned",
+              AbandonedFrames(dir.path() / ("player" + std::to_string(kBoots - 1))));
   return 0;
 }
 
