@@ -7,6 +7,9 @@
 #include "board/UI_Keyboard.h"
 #include "names/Names.h"
 #include "names/PrefKeys.h"
+#include "platform/Clock.h"
+#include "platform/InvariantDate.h"
+#include "platform/PreferenceStore.h"
 #include "tutorial/LocalScore.h"
 #include "tutorial/TotorialsHandler.h"
 
@@ -21,6 +24,16 @@ const std::string kMatch = "Canvas_Multiplayer/SafeArea/";
 void Menu(GoldenWorld& w) {
   w.engine().preferences().SetString(names::pref::NewsLastId, "1");
   w.BootToMenu();
+}
+
+// The menu with no try left, the last one taken five and a half hours ago: they refill in
+// 18 hours 30 minutes.
+void TriesSpent(GoldenWorld& w) {
+  Menu(w);
+  platform::PreferenceStore& prefs = w.engine().preferences();
+  prefs.SetInt(names::pref::SinglePlayTry, 0);
+  prefs.SetString(names::pref::LastEnterSinglePlayTime,
+                  platform::FormatInvariant(platform::AddSeconds(w.engine().Now(), -5.5 * 3600)));
 }
 
 void Scroll(GoldenWorld& w, const std::string& path, float x, float y) {
@@ -235,14 +248,12 @@ const std::vector<GoldenScreen>& GoldenScreens() {
        }},
       {"tries-spent",
        [](GoldenWorld& w) {
-         Menu(w);
-         w.engine().preferences().SetInt(names::pref::SinglePlayTry, 0);
+         TriesSpent(w);
          w.Tap(kMenu + "MainPanel/Button_Singleplayer");
        }},
       {"ad-video",
        [](GoldenWorld& w) {
-         Menu(w);
-         w.engine().preferences().SetInt(names::pref::SinglePlayTry, 0);
+         TriesSpent(w);
          w.Tap(kMenu + "MainPanel/Button_Singleplayer");
          w.Tap(kMenu + "UI_PanelVideoforTry/Box/Button_Video", 1.2);
        }},
