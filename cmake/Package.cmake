@@ -107,14 +107,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${WR_HOMEPAGE})
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Dependencies from the shared libraries the programs and the module link; libcurl, which
-# the program loads itself, is added at packaging time (cmake/PackageDepends.cmake).
+# Dependencies from the shared libraries the programs and the module link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The program loads libsecret itself, when a session bus runs, to keep the token's key in
 # the desktop's secret store; without it the key stays in its file.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsecret-1-0")
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake)
-set(CPACK_WR_PROGRAM ${PROJECT_BINARY_DIR}/src/app/wordrace)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Persian five-letter word race")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A hidden Persian word of five letters is guessed row by row on a Persian
 keyboard; each guess is scored letter by letter. Play alone a few tries a

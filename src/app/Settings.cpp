@@ -1,7 +1,6 @@
 #include "app/Settings.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/CurlLibrary.h"
+#include "net/HttpUrl.h"
 #include "platform/Guid.h"
 
 namespace wr::app {
@@ -275,29 +274,23 @@ std::optional<std::string> NormalizeServerAddress(const std::string& raw) {
   if (rest.empty() || rest.front() == '/' || rest.front() == ':') return std::nullopt;
   for (char c : text)
     if (static_cast<unsigned char>(c) <= ' ' || c == '?' || c == '#') return std::nullopt;
+  if (!net::ParseHttpUrl(text)) return std::nullopt;  // an address the HTTP client would refuse
   if (text.back() != '/') text += '/';
   return text;
 }
 
 bool IsLoopbackAddress(const std::string& address) {
-  // The host as libcurl itself reads it, so that "user@host" and the like cannot disguise it.
-  const net::CurlLibrary& curl = net::CurlLibrary::Get();
-  if (!curl.ok) return false;
-  std::unique_ptr<CURLU, decltype(curl.url_cleanup)> url(curl.url(), curl.url_cleanup);
-  char* part = nullptr;
-  if (!url || curl.url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK ||
-      curl.url_get(url.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK)
-    return false;
-  std::string host(part);
-  curl.free(part);
+  // The host as the HTTP client itself reads it, so that "user@host" and the like cannot
+  // disguise it.
+  const auto url = net::ParseHttpUrl(address);
+  if (!url) return false;
+  std::string host = url->host;
   std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
   if (host == "localhost") return true;
   in_addr v4{};
   if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
   in6_addr v6{};
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-    return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
-  return false;
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 std::string HostOfAddress(const std::string& base) {

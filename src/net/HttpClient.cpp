@@ -6,116 +6,22 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
 
-#include "net/CurlLibrary.h"
+#include "net/ConnectionPool.h"
+#include "net/HttpConnection.h"
+#include "net/HttpUrl.h"
 #include "platform/FrameWake.h"
 #include "platform/Log.h"
 
 namespace wr::net {
 namespace {
 
-const CurlLibrary& Curl() { return CurlLibrary::Get(); }
-
-// An answer larger than this is refused as if none came.
-constexpr std::size_t kMaxBodyBytes = 16u << 20;
-
-struct CurlEasyDeleter {
-  void operator()(CURL* h) const { Curl().easy_cleanup(h); }
-};
-using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
-
-struct CurlListDeleter {
-  void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
-};
-using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
-
-struct CurlMultiDeleter {
-  void operator()(CURLM* m) const { Curl().multi_cleanup(m); }
-};
-using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
-
-// Connections and name lookups shared by every worker of every client, so that the
-// start-up requests, whichever worker or client runs them (a new client is made when the
-// token or the time-out changes), go over one kept-alive connection. TLS sessions stay
-// with the handle that made them: a session resumed on one worker's thread while another
-// replaces it in a shared cache passes OpenSSL's session objects between threads,
-// synchronized only inside libcrypto, where ThreadSanitizer cannot see it, and every such
-// hand-over was reported as a data race.
-class CurlShare {
-public:
-  CurlShare() : share_(Curl().share_init()) {
-    if (!share_) return;
-    Curl().share_setopt(share_, CURLSHOPT_LOCKFUNC, &Lock);
-    Curl().share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Unlock);
-    Curl().share_setopt(share_, CURLSHOPT_USERDATA, this);
-    for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS})
-      Curl().share_setopt(share_, CURLSHOPT_SHARE, data);
-  }
-  CurlShare(const CurlShare&) = delete;
-  CurlShare& operator=(const CurlShare&) = delete;
-  CURLSH* get() const { return share_; }
-
-private:
-  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
-    static_cast<CurlShare*>(self)->mutexes_[data].lock();
-  }
-  static void Unlock(CURL*, curl_lock_data data, void* self) { static_cast<CurlShare*>(self)->mutexes_[data].unlock(); }
-  CURLSH* share_;
-  std::mutex mutexes_[CURL_LOCK_DATA_LAST];
-};
-
-// Made once libcurl has loaded; it lives as long as the process, so it outlasts every
-// handle that uses it.
-CURLSH* SharedConnections() {
-  static CurlShare* const share = new CurlShare;
-  return share->get();
-}
-
-std::string Trim(const std::string& s) {
-  const char* blanks = " \t\r\n\v\f";
-  const auto first = s.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(blanks);
-  return s.substr(first, last - first + 1);
-}
-
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
-bool Append(CurlList& list, const std::string& line) {
-  curl_slist* grown = Curl().slist_append(list.get(), line.c_str());
-  if (!grown) return false;
-  list.release();
-  list.reset(grown);
-  return true;
-}
-
-struct Body {
-  std::string text;
-  bool tooLarge = false;
-};
-
-// The request's own time-out counts from the moment its connection is ready (the
-// handshakes of a new one have kConnectTimeout of their own).
-struct AnswerClock {
-  CURL* handle;
-  curl_off_t limitUs;
-  bool expired = false;
-};
-
-int CheckAnswerTime(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* clock = static_cast<AnswerClock*>(user);
-  curl_off_t ready = 0, now = 0;
-  Curl().easy_getinfo(clock->handle, CURLINFO_PRETRANSFER_TIME_T, &ready);
-  Curl().easy_getinfo(clock->handle, CURLINFO_TOTAL_TIME_T, &now);
-  if (ready > 0 && now - ready > clock->limitUs) {
-    clock->expired = true;
-    return 1;  // aborts the transfer
-  }
-  return 0;
-}
+using Clock = std::chrono::steady_clock;
+using Outcome = HttpConnection::Outcome;
 
 // The pause before try `attempt` (1, 2, ...): 250 ms doubling, less up to half at random.
 std::chrono::milliseconds RetryPause(int attempt) {
@@ -124,22 +30,21 @@ std::chrono::milliseconds RetryPause(int attempt) {
   return std::chrono::milliseconds(full - std::uniform_int_distribution<long long>(0, full / 2)(random));
 }
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<Body*>(user);
-  const size_t n = size * count;
-  if (body->text.size() + n > kMaxBodyBytes) {
-    body->tooLarge = true;
-    return 0;  // aborts the transfer
-  }
-  body->text.append(data, n);
-  return n;
+long long MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
+
+// The request surely never reached the server: no connection was made in time.
+bool NeverReachedServer(Outcome o) { return o == Outcome::Unreachable || o == Outcome::ConnectTimedOut; }
 
 }  // namespace
 
 struct HttpClient::Impl {
   HttpClientOptions options;
   HttpHeaders headers;
+  // The client's first load of its trusted certificates: whether they load at all.
+  std::shared_ptr<const TlsTrust> trust;
+  std::string trustError;
   std::atomic<std::chrono::milliseconds> timeout{kDefaultTimeout};
   std::atomic<int> retryLimit{kDefaultRetryLimit};
   std::atomic<std::size_t> sent{0};
@@ -147,10 +52,11 @@ struct HttpClient::Impl {
   std::atomic<bool> stopping{false};
 
   struct Job {
-    HttpRequest request;
+    HttpRequest request;  // for a connection opened ahead, only its url
     HttpCompletion completion;
-    std::chrono::milliseconds timeout;
-    int retryLimit;
+    std::chrono::milliseconds timeout{};
+    int retryLimit = 0;
+    bool openAhead = false;
   };
   std::mutex jobsMutex;
   std::condition_variable jobsReady;
@@ -166,18 +72,33 @@ struct HttpClient::Impl {
   mutable std::condition_variable doneReady;
   std::vector<Done> done;  // taken whole by Dispatch, so a vector: an empty one allocates nothing
 
-  // Each worker's multi handle, woken when the client stops so a running transfer ends
-  // at once instead of at its next poll.
-  std::mutex multisMutex;
-  std::vector<CURLM*> multis;
+  // The connections the workers drive right now, aborted when the client stops so that a
+  // request under way ends at once.
+  std::mutex activeMutex;
+  std::vector<HttpConnection*> active;
 
   void Work();
-  HttpResponse Perform(CURLM* multi, CURL* h, const Job& job);
-  CURLcode PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body,
-                       AnswerClock& clock);
+  // A connection with a TLS context and certificate store of its own, as each connection
+  // is used by one thread at a time. Shared, two handshakes on two workers at once read
+  // and update the store's certificates under libcrypto's own synchronization, which
+  // ThreadSanitizer cannot see: every such pair was reported as a data race.
+  std::unique_ptr<HttpConnection> NewConnection(const HttpUrl& url) const {
+    std::string ignored;  // the first load gave the reason, and this one finds the same
+    return std::make_unique<HttpConnection>(url, LoadTlsTrust(options.caFile, ignored));
+  }
+  void StartWorkers();  // under jobsMutex
+  HttpResponse Perform(const Job& job);
+  // One try: over a kept connection, or a new one when none is idle (or the kept one
+  // turns out closed).
+  HttpConnection::Result TryOnce(const Job& job, const HttpUrl& url, Clock::time_point started);
+  void OpenAhead(const HttpUrl& url);
+  HttpConnection::Result Open(HttpConnection& connection);
+  // Drives `connection` in `step` while it can be aborted.
+  template <class Step>
+  HttpConnection::Result Drive(HttpConnection& connection, Step step);
+  std::string PoolKey(const HttpUrl& url) const { return url.Origin() + " " + options.caFile; }
   // Sleeps `pause` unless the client stops first; false when it stopped.
   bool Pause(std::chrono::milliseconds pause);
-  CURLcode Transfer(CURLM* multi, CURL* h);
   void Queue(HttpResponse response, HttpCompletion completion) {
     {
       std::lock_guard lock(doneMutex);
@@ -188,30 +109,12 @@ struct HttpClient::Impl {
   }
 };
 
-namespace {
-// The request surely never reached the server: no connection was made, or the time ran
-// out before the request was sent.
-bool NeverReachedServer(CURLcode rc, CURL* h) {
-  if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY) return true;
-  if (rc == CURLE_OPERATION_TIMEDOUT) {
-    curl_off_t pretransfer = 0;
-    Curl().easy_getinfo(h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
-    return pretransfer == 0;
-  }
-  return false;
+void HttpClient::Impl::StartWorkers() {
+  if (!workers.empty()) return;
+  for (int i = 0; i < options.workers; ++i) workers.emplace_back([this] { Work(); });
 }
-}  // namespace
 
 void HttpClient::Impl::Work() {
-  // One handle per worker, reset between requests; the connection cache they share lets
-  // requests to the same server reuse one TLS connection.
-  const CurlLibrary& curl = Curl();
-  CurlEasy handle(curl.ok ? curl.easy_init() : nullptr);
-  CurlMulti multi(curl.ok ? curl.multi_init() : nullptr);
-  {
-    std::lock_guard lock(multisMutex);
-    if (multi) multis.push_back(multi.get());
-  }
   for (;;) {
     Job job;
     {
@@ -221,105 +124,106 @@ void HttpClient::Impl::Work() {
       job = std::move(jobs.front());
       jobs.pop_front();
     }
-    HttpResponse response = handle && multi ? Perform(multi.get(), handle.get(), job) : HttpResponse{kNoAnswer, {}};
+    if (job.openAhead) {
+      const auto url = ParseHttpUrl(job.request.url);  // Preconnect read it
+      OpenAhead(*url);
+      options.connections->Opened(PoolKey(*url));
+      continue;
+    }
+    HttpResponse response = Perform(job);
     if (stopping) break;
     Queue(std::move(response), std::move(job.completion));
     --unfinished;
   }
-  std::lock_guard lock(multisMutex);
-  std::erase(multis, multi.get());
 }
 
-CURLcode HttpClient::Impl::Transfer(CURLM* multi, CURL* h) {
-  if (Curl().multi_add_handle(multi, h) != CURLM_OK) return CURLE_FAILED_INIT;
-  CURLcode result = CURLE_GOT_NOTHING;
-  for (bool finished = false; !finished;) {
-    int running = 0;
-    if (Curl().multi_perform(multi, &running) != CURLM_OK) break;
-    int queued = 0;
-    while (CURLMsg* m = Curl().multi_info_read(multi, &queued)) {
-      if (m->msg == CURLMSG_DONE && m->easy_handle == h) {
-        result = m->data.result;
-        finished = true;
-      }
-    }
-    if (finished || running == 0) break;
-    if (stopping) {
-      result = CURLE_ABORTED_BY_CALLBACK;
-      break;
-    }
-    // Short enough for the answer clock to be kept to within a fraction of a second.
-    Curl().multi_poll(multi, nullptr, 0, 200, nullptr);
+template <class Step>
+HttpConnection::Result HttpClient::Impl::Drive(HttpConnection& connection, Step step) {
+  {
+    std::lock_guard lock(activeMutex);
+    active.push_back(&connection);
+    if (stopping) connection.Abort();
   }
-  Curl().multi_remove_handle(multi, h);
-  return result;
+  HttpConnection::Result r = step();
+  std::lock_guard lock(activeMutex);
+  std::erase(active, &connection);
+  return r;
 }
 
-CURLcode HttpClient::Impl::PerformOnce(CURLM* multi, CURL* h, const Job& job, const std::string& url, Body& body,
-                                       AnswerClock& clock) {
-  Curl().easy_reset(h);
-  if (CURLSH* share = SharedConnections()) Curl().easy_setopt(h, CURLOPT_SHARE, share);
-  CurlList list;
-  for (const auto& [name, value] : headers) {
-    if (HasLineBreak(name) || HasLineBreak(value)) continue;
-    Append(list, name + ": " + value);
+HttpConnection::Result HttpClient::Impl::Open(HttpConnection& connection) {
+  const auto deadline = Clock::now() + kConnectTimeout;
+  return Drive(connection, [&] { return connection.Open(deadline); });
+}
+
+void HttpClient::Impl::OpenAhead(const HttpUrl& url) {
+  const auto started = Clock::now();
+  auto connection = NewConnection(url);
+  const auto r = Open(*connection);
+  if (r.outcome != Outcome::Answered) {
+    platform::Log::Debug([&] { return "HTTP connection to " + url.Origin() + " not opened ahead: " + r.error; });
+    return;
+  }
+  platform::Log::Debug([&] {
+    return "HTTP connection to " + url.Origin() + " opened ahead in " + std::to_string(MillisecondsSince(started)) +
+           " ms";
+  });
+  options.connections->Put(PoolKey(url), std::move(connection));
+}
+
+HttpConnection::Result HttpClient::Impl::TryOnce(const Job& job, const HttpUrl& url, Clock::time_point started) {
+  const std::string key = PoolKey(url);
+  for (;;) {
+    std::unique_ptr<HttpConnection> connection = options.connections->Take(key);
+    const bool kept = connection != nullptr;
+    if (!kept) {
+      connection = NewConnection(url);
+      if (auto opened = Open(*connection); opened.outcome != Outcome::Answered) return opened;
+    }
+    const bool carriedOne = connection->CarriedAnswer();
+    // The request's own time-out counts from the moment its connection is ready (the
+    // handshakes of a new one have kConnectTimeout of their own).
+    const auto deadline = Clock::now() + job.timeout;
+    auto r = Drive(*connection, [&] { return connection->Exchange(job.request, url, headers, deadline); });
+    if (r.outcome == Outcome::Closed && kept && carriedOne && !stopping) {
+      platform::Log::Debug([&] {
+        return "HTTP " + job.request.method + " " + url.Origin() + url.target +
+               ": the kept connection was closed by the server; again over a new one after " +
+               std::to_string(MillisecondsSince(started)) + " ms";
+      });
+      continue;
+    }
+    if (r.outcome == Outcome::Answered && connection->Reusable()) options.connections->Put(key, std::move(connection));
+    return r;
+  }
+}
+
+HttpResponse HttpClient::Impl::Perform(const Job& job) {
+  const auto url = ParseHttpUrl(job.request.url);
+  const std::string shown = url ? url->Origin() + url->target : job.request.url;
+  if (!url || !trust) {
+    platform::Log::Debug([&] {
+      return "HTTP " + job.request.method + " " + shown + " failed: " +
+             (url ? trustError : std::string("not an http or https address"));
+    });
+    return {kNoAnswer, {}};
   }
   const bool isGet = job.request.method == "GET";
-  if (!isGet && !job.request.contentType.empty() && !HasLineBreak(job.request.contentType))
-    Append(list, "Content-Type: " + job.request.contentType);
-  Append(list, "Expect:");
-
-  Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
-  Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  Curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  Curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.caFile.empty()) Curl().easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
-  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
-  Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>((kConnectTimeout + job.timeout).count()));
-  Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  Curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CheckAnswerTime);
-  Curl().easy_setopt(h, CURLOPT_XFERINFODATA, &clock);
-  Curl().easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
-  Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
-  Curl().easy_setopt(h, CURLOPT_WRITEDATA, &body);
-  if (isGet) {
-    Curl().easy_setopt(h, CURLOPT_HTTPGET, 1L);
-  } else {
-    Curl().easy_setopt(h, CURLOPT_POST, 1L);
-    Curl().easy_setopt(h, CURLOPT_POSTFIELDS, job.request.body.data());
-    Curl().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.request.body.size()));
-    if (job.request.method != "POST") Curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, job.request.method.c_str());
-  }
-  return Transfer(multi, h);
-}
-
-HttpResponse HttpClient::Impl::Perform(CURLM* multi, CURL* h, const Job& job) {
-  const std::string url = Trim(job.request.url);
-  const bool isGet = job.request.method == "GET";
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = Clock::now();
   for (int attempt = 0;; ++attempt) {
     if (attempt > 0 && !Pause(RetryPause(attempt))) return {kNoAnswer, {}};
-    Body body;
-    AnswerClock clock{h, static_cast<curl_off_t>(job.timeout.count()) * 1000};
-    CURLcode rc = PerformOnce(multi, h, job, url, body, clock);
-    if (clock.expired) rc = CURLE_OPERATION_TIMEDOUT;
-    long status = 0;
-    if (rc == CURLE_OK) Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-    if (rc == CURLE_OK && status > 0) {
+    HttpConnection::Result r = TryOnce(job, *url, started);
+    if (r.outcome == Outcome::Answered) {
       platform::Log::Debug([&] {
-        return "HTTP " + job.request.method + " " + url + " -> " + std::to_string(status) + " in " +
-               std::to_string(ms) + " ms";
+        return "HTTP " + job.request.method + " " + shown + " -> " + std::to_string(r.answer.status) + " in " +
+               std::to_string(MillisecondsSince(started)) + " ms";
       });
-      return {static_cast<int>(status), std::move(body.text)};
+      return std::move(r.answer);
     }
     if (stopping) return {kNoAnswer, {}};
-    const bool retry = NeverReachedServer(rc, h) || (isGet && rc == CURLE_OPERATION_TIMEDOUT);
+    const bool retry = NeverReachedServer(r.outcome) || (isGet && r.outcome == Outcome::TimedOut);
     platform::Log::Debug([&] {
-      return "HTTP " + job.request.method + " " + url + " attempt " + std::to_string(attempt + 1) +
-             " failed: " + Curl().easy_strerror(rc) + (body.tooLarge ? " (answer too large)" : "");
+      return "HTTP " + job.request.method + " " + shown + " attempt " + std::to_string(attempt + 1) +
+             " failed: " + r.error;
     });
     if (!retry || attempt >= job.retryLimit) return {kNoAnswer, {}};
   }
@@ -331,23 +235,26 @@ bool HttpClient::Impl::Pause(std::chrono::milliseconds pause) {
 }
 
 HttpClient::HttpClient(HttpClientOptions options, HttpHeaders defaultHeaders) : impl_(std::make_shared<Impl>()) {
-  CurlLibrary::Preload();
   impl_->options = std::move(options);
   impl_->options.workers = std::clamp(impl_->options.workers, 1, 16);
+  if (!impl_->options.connections) impl_->options.connections = std::make_shared<ConnectionPool>();
   impl_->headers = std::move(defaultHeaders);
+  impl_->trust = LoadTlsTrust(impl_->options.caFile, impl_->trustError);
 }
 
 HttpClient::~HttpClient() {
   {
     std::lock_guard lock(impl_->jobsMutex);
     impl_->stopping = true;
+    for (const Impl::Job& job : impl_->jobs)
+      if (job.openAhead) impl_->options.connections->Opened(impl_->PoolKey(*ParseHttpUrl(job.request.url)));
     impl_->jobs.clear();
   }
   impl_->jobsReady.notify_all();
   impl_->stopWake.notify_all();
   {
-    std::lock_guard lock(impl_->multisMutex);
-    for (CURLM* m : impl_->multis) Curl().multi_wakeup(m);
+    std::lock_guard lock(impl_->activeMutex);
+    for (HttpConnection* c : impl_->active) c->Abort();
   }
   for (auto& t : impl_->workers) t.join();
 }
@@ -360,16 +267,36 @@ void HttpClient::SetRetryLimit(int retries) { impl_->retryLimit = std::clamp(ret
 int HttpClient::retryLimit() const { return impl_->retryLimit; }
 const HttpHeaders& HttpClient::defaultHeaders() const { return impl_->headers; }
 
+void HttpClient::Preconnect(const std::string& address) {
+  const auto url = ParseHttpUrl(address);
+  if (!url || !impl_->trust) return;
+  const std::string key = impl_->PoolKey(*url);
+  ConnectionPool& pool = *impl_->options.connections;
+  const std::size_t available = pool.Available(key);
+  const auto wanted = static_cast<std::size_t>(impl_->options.workers);
+  if (available >= wanted) return;
+  {
+    std::lock_guard lock(impl_->jobsMutex);
+    impl_->StartWorkers();
+    for (std::size_t i = available; i < wanted; ++i) {
+      Impl::Job job;
+      job.request.url = address;
+      job.openAhead = true;
+      pool.Opening(key);
+      impl_->jobs.push_back(std::move(job));
+    }
+  }
+  impl_->jobsReady.notify_all();
+}
+
 void HttpClient::Send(HttpRequest request, HttpCompletion completion) {
   ++impl_->sent;
   ++impl_->unfinished;
   {
     std::lock_guard lock(impl_->jobsMutex);
-    if (impl_->workers.empty()) {
-      for (int i = 0; i < impl_->options.workers; ++i)
-        impl_->workers.emplace_back([impl = impl_.get()] { impl->Work(); });
-    }
-    impl_->jobs.push_back({std::move(request), std::move(completion), impl_->timeout.load(), impl_->retryLimit.load()});
+    impl_->StartWorkers();
+    impl_->jobs.push_back(
+        {std::move(request), std::move(completion), impl_->timeout.load(), impl_->retryLimit.load(), false});
   }
   impl_->jobsReady.notify_one();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The HTTPS client: requests run with libcurl on a small pool of worker threads; each
-// finished request is queued under a lock and its completion runs on the main thread when
-// Dispatch drains the queue, once per frame.
+// The HTTPS client: requests run on a small pool of worker threads, over HTTP/1.1
+// connections kept alive in a ConnectionPool; each finished request is queued under a lock
+// and its completion runs on the main thread when Dispatch drains the queue, once per frame.
 
 #include <chrono>
 #include <cstddef>
@@ -13,9 +13,16 @@
 
 namespace wr::net {
 
+class ConnectionPool;
+
 struct HttpClientOptions {
   std::string caFile;  // trusted CA certificates (PEM); empty: the system store
-  int workers = 2;     // worker threads, started with the first request
+  // Worker threads, started with the first request. Each carries one request at a time
+  // over a connection of its own: three serve the requests the start-up sends together.
+  int workers = 3;
+  // Where idle connections wait; clients given the same pool share their connections.
+  // Null: a pool of the client's own.
+  std::shared_ptr<ConnectionPool> connections;
 };
 
 class HttpClient {
@@ -46,10 +53,17 @@ public:
   int retryLimit() const;
   const HttpHeaders& defaultHeaders() const;
 
+  // Opens connections to the origin of `address` ahead of any request, on the workers, one
+  // per worker less those already idle in the pool, so that requests sent together later
+  // each find one ready and wait for no handshake. Sends nothing; a connection that cannot
+  // be opened is left out (the request that needs one tries again).
+  void Preconnect(const std::string& address);
+
   // Hands the request to a worker and returns at once. A request is tried again only
   // when it never reached the server (no connection); a GET also after a time-out; never
-  // after any answer; each try after a pause that doubles, less a random part. Without an
-  // answer the completion gets kNoAnswer and an empty body.
+  // after any answer; each try after a pause that doubles, less a random part. A kept
+  // connection that the server closed while it waited carries nothing: the request goes at
+  // once over a new one. Without an answer the completion gets kNoAnswer and an empty body.
   void Send(HttpRequest request, HttpCompletion completion);
 
   // Main thread: runs the completions queued before the call, in the order queued;

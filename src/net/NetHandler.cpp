@@ -8,6 +8,7 @@
 #include <locale>
 
 #include "names/PrefKeys.h"
+#include "net/ConnectionPool.h"
 #include "net/NetHandlerInternal.h"
 #include "net/NetSeams.h"
 #include "net/userInfo.h"
@@ -20,7 +21,10 @@ namespace wr::net {
 
 using platform::Json;
 
-NetHandler::NetHandler(NetOptions options) : ServerAddress(options.ServerAddress), options_(std::move(options)) {}
+NetHandler::NetHandler(NetOptions options)
+    : ServerAddress(options.ServerAddress),
+      options_(std::move(options)),
+      connections_(std::make_shared<ConnectionPool>()) {}
 
 // The clients go with the handler: their workers are joined, running requests aborted
 // and completions still queued dropped, so no handler runs on a destroyed NetHandler.
@@ -55,6 +59,9 @@ void NetHandler::OnFirstShow() {
     return;
   }
   SetHttpeClient();
+  // The second before the launch request is the handshakes' time: the start-up's requests
+  // then each find a ready connection (the three sent together, three of them).
+  if (!sink_) client->Preconnect(ServerAddress);
   Invoke("launch", 1.0, [this] { launch(); });
 }
 
@@ -79,7 +86,7 @@ void NetHandler::SetHttpeClient() {
     platform::Log::AddSecret(token);
     header = HttpHeaders{{"Authorization", "Bearer " + token}};
   }
-  auto next = std::make_shared<HttpClient>(HttpClientOptions{options_.caFile, options_.workers},
+  auto next = std::make_shared<HttpClient>(HttpClientOptions{options_.caFile, options_.workers, connections_},
                                            header.value_or(HttpHeaders{}));
   next->SetTimeout(HttpClient::kDefaultTimeout);
   next->SetRetryLimit(HttpClient::kDefaultRetryLimit);

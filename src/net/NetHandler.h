@@ -115,6 +115,7 @@ private:
 
   NetOptions options_;
   RequestSink sink_;
+  std::shared_ptr<ConnectionPool> connections_;  // shared by every client of this handler
   std::vector<std::shared_ptr<HttpClient>> retired_;
   std::set<int> unlocking_;  // avatars whose purchase is on its way
 };

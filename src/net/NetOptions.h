@@ -9,8 +9,8 @@ struct NetOptions {
   std::string ServerAddress;
   // A PEM file of trusted CA certificates; empty: the system store.
   std::string caFile;
-  // Worker threads of each HTTP client.
-  int workers = 2;
+  // Worker threads of each HTTP client: the start-up sends three requests together.
+  int workers = 3;
 };
 
 }  // namespace wr::net

@@ -23,7 +23,7 @@ struct SceneContext {
   std::string caFile;         // PEM file of the CA to trust; empty: the system store
   std::string storeWebHost;   // the store's web host for the update page
   int avatarCount = 24;       // entries of the avatar catalogue
-  int httpWorkers = 2;        // worker threads of the HTTP client
+  int httpWorkers = 3;        // worker threads of the HTTP client
   ads::AdSettings ads;        // the ad networks and their desktop stand-ins
   tracking::TrackingSettings tracking;
   std::filesystem::path trackingFile;  // JSON lines of the push and analytics calls; empty: none

@@ -327,6 +327,7 @@ TEST_F(SettingsTest, PlainHttpServerOnlyOnLoopback) {
   struct Case {
     const char* address;
     bool allowed;
+    const char* refusal = "use https";  // in the error of a refused one
   };
   const Case cases[] = {
       {"http://localhost:8080/", true},
@@ -341,8 +342,9 @@ TEST_F(SettingsTest, PlainHttpServerOnlyOnLoopback) {
       {"http://[::2]/", false},
       {"http://localhost.game.example/", false},
       {"http://127.0.0.1.game.example/", false},
-      {"http://localhost@game.example/", false},  // "localhost" is the user name here
-      {"http://localhost:80@game.example/", false},
+      // "localhost" is the user name here; no address with one is read.
+      {"http://localhost@game.example/", false, "not an http or https address"},
+      {"http://localhost:80@game.example/", false, "not an http or https address"},
   };
   for (const Case& c : cases) {
     const fs::path config = dir.path() / "server.json";
@@ -358,7 +360,7 @@ TEST_F(SettingsTest, PlainHttpServerOnlyOnLoopback) {
       EXPECT_EQ(r.settings.has_value(), c.allowed) << source << " " << c.address << ": " << r.error;
       if (!c.allowed) {
         EXPECT_EQ(r.error.rfind(source, 0), 0u) << r.error;
-        EXPECT_NE(r.error.find("use https"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.refusal), std::string::npos) << r.error;
       }
     }
   }

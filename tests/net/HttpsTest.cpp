@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -38,22 +39,32 @@ protected:
   TestHttpsServer server{ca};
   NetWorld w;
 
-  // One worker, so the server sees requests in the order they were sent. The address
-  // begins with a blank, as the shipped default does.
-  net::NetHandler& Make() { return w.MakeGameManager({" " + server.BaseAddress(), caFile, 1}, false); }
+  // One worker unless told, so the server sees requests in the order they were sent. The
+  // address begins with a blank, as the shipped default does.
+  net::NetHandler& Make(int workers = 1) {
+    return w.MakeGameManager({" " + server.BaseAddress(), caFile, workers}, false);
+  }
 
   std::string Launch(
       const std::string& extra = R"("maintenance":false,"outdated":false,"httpRetryLimit":2,"httpTimeout":5000)") {
     return R"({"time":")" + IsoUtc(w.h.engine().Now()) + R"(",)" + extra + "}";
   }
 
-  void ScriptStartUp() {
+  // The start-up's answers; the three loading requests' after `loadingDelay`.
+  void ScriptStartUp(std::chrono::milliseconds loadingDelay = 0ms) {
     server.Script("POST /api/launch", {200, Launch()});
     server.Script("POST /api/register", {201, R"({"id_token":"guest-token-1"})"});
     server.Script("GET /api/account", {200, kProfile});
-    server.Script("POST /api/assets/list", {200, R"([{"id":1,"price":"g.100"}])"});
-    server.Script("GET /api/news/current", {200, R"({"id":"n1","body":"b"})"});
-    server.Script("POST /api/settings/list", {200, R"([{"id":"singleplaycount","value":"3"}])"});
+    const std::pair<const char*, const char*> loading[] = {
+        {"POST /api/assets/list", R"([{"id":1,"price":"g.100"}])"},
+        {"GET /api/news/current", R"({"id":"n1","body":"b"})"},
+        {"POST /api/settings/list", R"([{"id":"singleplaycount","value":"3"}])"},
+    };
+    for (const auto& [line, body] : loading) {
+      ScriptedAnswer answer{200, body};
+      answer.delay = loadingDelay;
+      server.Script(line, answer);
+    }
   }
 
   // Runs frames until `done` holds, waiting for HTTP completions between frames; false
@@ -108,6 +119,31 @@ TEST_F(Https, StartUpWithoutTokenRegistersAGuestAndReachesTheMainMenu) {
   EXPECT_EQ(w.profile().FriendCode, "ZZ");
   // The client made for the token goes on over the connection the first one opened.
   EXPECT_EQ(server.Connections(), 1u);
+}
+
+TEST_F(Https, TheLoadingRequestsRunTogetherOverConnectionsOpenedBeforeTheLaunch) {
+  w.h.prefs().SetInt(keys::TutorialPassed, 1);
+  // Answers slow enough for the three loading requests to meet at the server if sent together.
+  ScriptStartUp(300ms);
+  auto& n = Make(net::NetOptions{}.workers);  // as shipped
+  w.Start();
+  w.h.Frame();
+  // While the launch waits its second, the connections open; nothing is sent on them.
+  ASSERT_TRUE(wr::testing::Eventually([&] { return server.Connections() == 3; }, 10s,
+                                      [] { std::this_thread::sleep_for(5ms); }));
+  EXPECT_EQ(server.Count(), 0u);
+  EXPECT_EQ(n.client->requestsSent(), 0u);
+
+  ASSERT_TRUE(PumpUntil([&] { return w.h.engine().ActiveSceneName() == names::scene::MainMenu; }));
+  auto lines = server.Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+            (std::vector<std::string>{"POST /api/launch", "POST /api/register", "GET /api/account"}));
+  std::sort(lines.begin() + 3, lines.end());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+            (std::vector<std::string>{"GET /api/news/current", "POST /api/assets/list", "POST /api/settings/list"}));
+  EXPECT_EQ(server.PeakInFlight(), 3u);  // none waited for another
+  EXPECT_EQ(server.Connections(), 3u);   // and none for a handshake
 }
 
 TEST_F(Https, StartUpWithStoredTokenLoadsTheProfileWithTheToken) {
@@ -388,6 +424,42 @@ TEST_F(Client, ManyRequestsOnTwoWorkersEachCompleteOnceOnTheCallingThread) {
   EXPECT_EQ(completed, std::vector<int>(kRequests, 1));
   EXPECT_FALSE(offThread);
   EXPECT_EQ(server.Count(), static_cast<size_t>(kRequests));
+}
+
+TEST_F(Client, RequestsSentTogetherGoOutAtOnceOverConnectionsOpenedAhead) {
+  ScriptedAnswer slow{200, "ok"};
+  slow.delay = 300ms;
+  server.Script("GET /n", slow);
+  net::HttpClient client({caFile, 3});
+  client.Preconnect(server.BaseAddress());
+  ASSERT_TRUE(wr::testing::Eventually([&] { return server.Connections() == 3; }, 10s,
+                                      [] { std::this_thread::sleep_for(5ms); }));
+  client.Preconnect(server.BaseAddress() + "api/");  // the same origin: enough are open
+  int answered = 0;
+  for (int i = 0; i < 3; ++i)
+    client.Send({"GET", server.BaseAddress() + "n", "", ""},
+                [&](const net::HttpResponse& r) { answered += r.status == 200; });
+  wr::testing::Eventually([&] { return client.Idle(); }, 10s,
+                          [&] {
+                            client.WaitForCompletion(20ms);
+                            client.Dispatch();
+                          });
+  EXPECT_EQ(answered, 3);
+  EXPECT_EQ(server.PeakInFlight(), 3u);
+  EXPECT_EQ(server.Connections(), 3u);
+}
+
+TEST_F(Client, AKeptConnectionTheServerClosedIsLeftForANewOneAndNothingIsSentTwice) {
+  server.Script("POST /x", {200, "ok"});
+  net::HttpClient client({caFile, 1});
+  const net::HttpRequest post{"POST", server.BaseAddress() + "x", "{}", "application/json"};
+  EXPECT_EQ(Run(client, post).status, 200);
+  server.CloseIdleConnections();
+  EXPECT_EQ(Run(client, post).status, 200);
+  EXPECT_EQ(server.Count(), 2u);
+  EXPECT_EQ(server.Connections(), 2u);
+  EXPECT_EQ(Run(client, post).status, 200);
+  EXPECT_EQ(server.Connections(), 2u);  // the new one is kept in turn
 }
 
 TEST_F(Client, DestroyingTheClientWhileRequestsRunDropsTheirCompletions) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +20,10 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
+
+namespace {
+class Session;
+}
 
 struct TestHttpsServer::Impl {
   ssl::context tls{ssl::context::tls_server};
@@ -31,6 +36,9 @@ struct TestHttpsServer::Impl {
   std::vector<RecordedRequest> requests;
   std::map<std::string, std::deque<ScriptedAnswer>> script;
   std::size_t connections = 0;
+  std::size_t inFlight = 0;
+  std::size_t peakInFlight = 0;
+  std::vector<std::weak_ptr<Session>> sessions;  // touched on the I/O thread only
 
   ScriptedAnswer Take(const std::string& line) {
     std::lock_guard lock(mutex);
@@ -57,8 +65,15 @@ public:
     });
   }
 
+  void CloseIfIdle() {
+    if (!idle_) return;
+    beast::error_code ignored;
+    beast::get_lowest_layer(stream_).socket().close(ignored);
+  }
+
 private:
   void Read() {
+    idle_ = true;
     request_ = {};
     http::async_read(stream_, buffer_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (!ec) self->OnRequest();
@@ -66,6 +81,7 @@ private:
   }
 
   void OnRequest() {
+    idle_ = false;
     RecordedRequest r;
     r.method = std::string(request_.method_string());
     r.target = std::string(request_.target());
@@ -79,9 +95,11 @@ private:
     {
       std::lock_guard lock(server_.mutex);
       server_.requests.push_back(std::move(r));
+      server_.peakInFlight = std::max(server_.peakInFlight, ++server_.inFlight);
     }
     answer_ = server_.Take(line);
     if (answer_.hangUp) {
+      Answered();
       beast::error_code ignored;
       beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
       beast::get_lowest_layer(stream_).socket().close(ignored);
@@ -103,6 +121,7 @@ private:
     response_.keep_alive(request_.keep_alive());
     response_.prepare_payload();
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      self->Answered();
       if (ec) return;
       if (self->response_.keep_alive())
         self->Read();
@@ -111,7 +130,13 @@ private:
     });
   }
 
+  void Answered() {
+    std::lock_guard lock(server_.mutex);
+    --server_.inFlight;
+  }
+
   beast::ssl_stream<beast::tcp_stream> stream_;
+  bool idle_ = false;  // waiting for the next request
   asio::steady_timer timer_;
   TestHttpsServer::Impl& server_;
   beast::flat_buffer buffer_;
@@ -129,7 +154,10 @@ void TestHttpsServer::Impl::Accept() {
       std::lock_guard lock(mutex);
       ++connections;
     }
-    std::make_shared<Session>(std::move(socket), *this)->Run();
+    auto session = std::make_shared<Session>(std::move(socket), *this);
+    std::erase_if(sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+    sessions.push_back(session);
+    session->Run();
     Accept();
   });
 }
@@ -173,6 +201,21 @@ std::vector<std::string> TestHttpsServer::Lines() const {
 std::size_t TestHttpsServer::Count() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->requests.size();
+}
+
+std::size_t TestHttpsServer::PeakInFlight() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->peakInFlight;
+}
+
+void TestHttpsServer::CloseIdleConnections() {
+  std::promise<void> closed;
+  asio::post(impl_->io, [&] {
+    for (auto& weak : impl_->sessions)
+      if (auto s = weak.lock()) s->CloseIfIdle();
+    closed.set_value();
+  });
+  closed.get_future().wait();
 }
 
 std::size_t TestHttpsServer::Connections() const {

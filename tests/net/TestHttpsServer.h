@@ -49,6 +49,11 @@ public:
   std::size_t Count() const;
   // TCP connections accepted so far.
   std::size_t Connections() const;
+  // The most requests that were received and not yet answered at one time.
+  std::size_t PeakInFlight() const;
+  // Closes every connection that waits for its next request, as a server does with
+  // connections idle too long; returns once they are closed.
+  void CloseIdleConnections();
 
   struct Impl;  // public so the connection code in the .cpp can reach it
 
