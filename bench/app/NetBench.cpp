@@ -50,8 +50,10 @@ constexpr char kSingle[] = "Canvas_Singleplayer/SafeArea";
 
 // A first start's chain: TCP and TLS of the HTTP connection (two round trips), then
 // launch, guest registration and profile one after the other, then the avatar list, the
-// news and the settings together.
-constexpr int kBootChainRoundTrips = 2 + 3 + 1;
+// news and the settings together. The connections open during the imposed second before
+// the launch: where two round trips fit in it, the chain after it is the four requests'.
+constexpr int kHandshakeRoundTrips = 2;
+constexpr int kBootChainRoundTrips = kHandshakeRoundTrips + 3 + 1;
 constexpr int kBoots = 5;
 
 // "ok wait-active PATH 0.12s" -> 0.12; negative when the last answer is not such a line
@@ -163,6 +165,8 @@ int RunProfile(const NetProfile& profile) {
   Print("start to main menu, worst", Percentile(boots, 1.0), rtt);
   std::printf("  %-34s %8zu\n", "  first starts", boots.size());
   std::printf("  %-34s %8s     %5d round trips\n", "  its chain of requests needs", "", kBootChainRoundTrips);
+  std::printf("  %-34s %8s     %5d round trips\n", "  less its handshakes, opened ahead", "",
+              kBootChainRoundTrips - kHandshakeRoundTrips);
 
   std::vector<double> starts, guesses, backs;
   const bool tunnel = !profile.partitions.empty();
