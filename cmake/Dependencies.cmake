@@ -7,6 +7,12 @@ find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc)
 find_package(spdlog REQUIRED)
 find_package(Boost 1.81 EXACT REQUIRED)
+# Boost's internal assertions are off in every build, as NDEBUG turns them off in Release:
+# the test and play builds keep our own assert()s, but Beast 1.81's HTTP parser asserts
+# a wrong assumption (a chunked answer's final chunk line ending one read, then a read of
+# one byte) and would abort the program on a server's answer. One definition for the
+# whole project, so every object instantiates Beast's templates alike.
+add_compile_definitions(BOOST_DISABLE_ASSERTS)
 find_package(PkgConfig REQUIRED)
 # libsecret's headers only: the library is loaded at run time (src/platform/SecretServiceVault.cpp).
 pkg_check_modules(LIBSECRET REQUIRED libsecret-1)
