@@ -133,6 +133,21 @@ struct HttpConnection::Impl {
       if (ioc.run_one() == 0) break;
   }
 
+  // Runs the step under way to its end and disarms its deadline. True, with `r` filled,
+  // when it ended early: aborted, or out of time (`late` and `lateWhy` say how).
+  bool EndedEarly(Result& r, Outcome late, const char* lateWhy) {
+    Run();
+    Disarm();
+    if (aborted) {
+      r.outcome = Outcome::Aborted;
+      r.error = "aborted";
+    } else if (timedOut) {
+      r.outcome = late;
+      r.error = lateWhy;
+    }
+    return aborted || timedOut;
+  }
+
   void Connect(std::vector<tcp::endpoint> endpoints);
   void Handshake();
   bool VerifyHost(std::string& error);
@@ -221,16 +236,8 @@ HttpConnection::Result HttpConnection::Open(Clock::time_point deadline) {
                                 c.Connect({endpoints.begin(), endpoints.end()});
                               });
   }
-  c.Run();
-  c.Disarm();
-
-  if (c.aborted) {
-    r.outcome = Outcome::Aborted;
-    r.error = "aborted";
-  } else if (c.timedOut) {
-    r.outcome = Outcome::ConnectTimedOut;
-    r.error = "the connection was not ready in time";
-  } else if (c.ec) {
+  if (c.EndedEarly(r, Outcome::ConnectTimedOut, "the connection was not ready in time")) return r;
+  if (c.ec) {
     r.error = std::string(c.step) + " failed: " + c.ec.message();
     if (c.step == kHandshakeStep) {
       r.outcome = Outcome::Untrusted;
@@ -285,16 +292,8 @@ HttpConnection::Result HttpConnection::Exchange(const HttpRequest& request, cons
                        [&c](beast::error_code readCode, std::size_t) { c.Finish("receive", readCode); });
     });
   });
-  c.Run();
-  c.Disarm();
-
-  if (c.aborted) {
-    r.outcome = Outcome::Aborted;
-    r.error = "aborted";
-  } else if (c.timedOut) {
-    r.outcome = Outcome::TimedOut;
-    r.error = "no whole answer in time";
-  } else if (c.ec == http::error::body_limit) {
+  if (c.EndedEarly(r, Outcome::TimedOut, "no whole answer in time")) return r;
+  if (c.ec == http::error::body_limit) {
     r.outcome = Outcome::TooLarge;
     r.error = "the answer is too large";
   } else if (c.ec) {
