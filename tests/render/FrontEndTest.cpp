@@ -38,6 +38,15 @@ protected:
     blue = p[kBlue];
     root = &AddCanvasRoot(w->h.engine(), "Canvas");
   }
+  // A sideways list like the league cards' view, at its left end.
+  GameObject& AddSidewaysView() {
+    GameObject& view = AddBox(*root, "Leagues", {0, 300, 720, 400}, Color::Panel);
+    view.scroll = platform::ScrollViewWidget{};
+    view.scroll->horizontal = true;
+    view.scroll->vertical = false;
+    view.scroll->normalizedPosition = {0, 1};
+    return view;
+  }
   Image Shoot(const std::string& name) {
     w->Frame();
     const std::string path = w->Shot(dir.path().string(), name);
@@ -249,11 +258,7 @@ TEST_F(FrontEndTest, ScrollViewClipsItsContentAndScrollsByDragAndWheel) {
 
 // The league cards: a sideways list dragged by the pointer, whose release the game reads.
 TEST_F(FrontEndTest, ASidewaysDragMovesTheViewAndTheReleaseReachesTheGame) {
-  GameObject& view = AddBox(*root, "Leagues", {0, 300, 720, 400}, Color::Panel);
-  view.scroll = platform::ScrollViewWidget{};
-  view.scroll->horizontal = true;
-  view.scroll->vertical = false;
-  view.scroll->normalizedPosition = {0, 1};
+  GameObject& view = AddSidewaysView();
   GameObject& content = view.AddChild("Content");
   content.rect = At(0, 0, 1720, 400);  // 1000 wider than the view
   int clicked = 0;
@@ -277,11 +282,7 @@ TEST_F(FrontEndTest, ASidewaysDragMovesTheViewAndTheReleaseReachesTheGame) {
 // The league cards with a wheel: an ordinary (vertical) wheel moves the sideways view, and
 // when it rests the game reads a release, as at the end of a swipe, so the cards snap.
 TEST_F(FrontEndTest, AnOrdinaryWheelMovesASidewaysViewAndItsRestIsARelease) {
-  GameObject& view = AddBox(*root, "Leagues", {0, 300, 720, 400}, Color::Panel);
-  view.scroll = platform::ScrollViewWidget{};
-  view.scroll->horizontal = true;
-  view.scroll->vertical = false;
-  view.scroll->normalizedPosition = {0, 1};
+  GameObject& view = AddSidewaysView();
   GameObject& content = view.AddChild("Content");
   content.rect = At(0, 0, 1720, 400);
   w->Frame();

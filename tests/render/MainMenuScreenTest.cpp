@@ -61,18 +61,23 @@ TEST(MainMenuScreen, HeaderLabelsAreShapedAndEndAtTheirRightMargins) {
   }
 }
 
-// The menu hides its main panel under a panel it opens; a dialog still shows the menu it
-// covers, dimmed, rather than a blank screen, and none of it can be touched.
-TEST(MainMenuScreen, ADialogDimsTheMenuItCoversThoughTheMainPanelIsHidden) {
-  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
-  Window w;
-  ASSERT_TRUE(w.fe->ok());
+// The real main menu scene, settled, with a server that never answers.
+void OpenMainMenu(Window& w) {
   scenes::SceneContext context;
   context.serverAddress = "https://127.0.0.1:9/";
   context.host = "127.0.0.1:9";
   scenes::RegisterAll(w.h.engine(), context);
   w.h.LoadScene(names::scene::MainMenu);
   w.h.RunFor(3);
+}
+
+// The menu hides its main panel under a panel it opens; a dialog still shows the menu it
+// covers, dimmed, rather than a blank screen, and none of it can be touched.
+TEST(MainMenuScreen, ADialogDimsTheMenuItCoversThoughTheMainPanelIsHidden) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
+  Window w;
+  ASSERT_TRUE(w.fe->ok());
+  OpenMainMenu(w);
   auto& e = w.h.engine();
   auto* menu = e.FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu);
   ASSERT_TRUE(menu && menu->MainPanel);
@@ -100,12 +105,7 @@ TEST(MainMenuScreen, TheBusySpinnerLeavesADialogsTextReadable) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no X display (run through with-xvfb.sh)";
   Window w;
   ASSERT_TRUE(w.fe->ok());
-  scenes::SceneContext context;
-  context.serverAddress = "https://127.0.0.1:9/";
-  context.host = "127.0.0.1:9";
-  scenes::RegisterAll(w.h.engine(), context);
-  w.h.LoadScene(names::scene::MainMenu);
-  w.h.RunFor(3);
+  OpenMainMenu(w);
   auto* menu = w.h.engine().FindComponent<menu::MainMenuHandler>(names::object::Canvas_MainMenu);
   ASSERT_TRUE(menu && menu->UI_PanelVideoforTry && menu->UI_Loading);
   menu->OpenUI_PanelVideoforTry();
