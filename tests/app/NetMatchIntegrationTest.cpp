@@ -92,8 +92,9 @@ TEST_P(NetMatch, ALeagueMatchAgainstTheBotWithEachHintOnce) {
   p.WaitInactive("Canvas_Multiplayer/UI_SceneChange");
   for (const char* kind : {"WrongWords", "IncludedWords", "CorrectWords"}) Hint(p, kOnline, kind);
   const std::string bot = p.Text(Online("UI_Header_Multiplayer/RivalPlayerName"));
+  // The bot is still playing, so the found-the-word panel comes first, but on a slow link
+  // the server's "victory" can arrive in the same read and the win opens straight away.
   p.Guess(kOnline, kAnswer);
-  p.WaitActive(Online("UI_ResultFindWord"), 20);
   BackToMenu(p, kOnline, "UI_ResultWin");
   const PlayerRecord r = ExpectAgreesWithServer(p, "victory", bot);
   EXPECT_EQ(r.wins, 1);
